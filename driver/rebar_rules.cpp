@@ -1,0 +1,65 @@
+#include "driver/rebar_rules.h"
+
+#include <cmath>
+
+namespace twall {
+
+double unitMassPerMetre(int diameter) {
+  switch (diameter) {
+    case 13: return 0.995;
+    case 16: return 1.56;
+    case 19: return 2.25;
+    case 22: return 3.04;
+    case 25: return 3.98;
+    case 29: return 5.04;
+    case 32: return 6.23;
+    case 35: return 7.51;
+    case 38: return 8.95;
+    case 41: return 10.5;
+    case 51: return 15.9;
+    default: return 0.0;
+  }
+}
+
+double diameterMultiple(int diameter, int kind) {
+  if (kind == 1) return 31.25 * diameter;
+  if (kind == 2) return 15.0 * diameter;
+  return 0.0;
+}
+
+namespace {
+
+// Rounds a length up to the next multiple of 10 unless it is one already.
+double roundUpTo10(double v) {
+  if (v / 10 != std::floor(v / 10)) return (std::floor(v / 10) + 1) * 10;
+  return v;
+}
+
+}  // namespace
+
+double anchorageLength(int diameter) { return roundUpTo10(diameterMultiple(diameter, 1)); }
+
+FootingBarLengths footingBarLengths(double h, double dA, double dB, double footingThickness,
+                                    double footingBottomCover) {
+  // The next multiple of 500 above h.
+  const double S = (std::floor(2 * h / 1000) + 1) * 500;
+  const double R = h - 210;
+  auto bar = [&](double d, double& length, double& leg) {
+    const double L = roundUpTo10(31.25 * d);
+    const double M = 15 * d;
+    // With no diameter there is nothing to count in diameters.
+    const double diameters =
+        d == 0 ? 0 : std::ceil((3 * d + L - (footingThickness - footingBottomCover - 3 * d)) / d);
+    leg = diameters * d;
+    if (leg < M) leg = M;
+    length = S - leg;
+    if (length > R) length -= 500;
+  };
+  FootingBarLengths r;
+  bar(dA, r.lengthA, r.legA);
+  bar(dB, r.lengthB, r.legB);
+  r.upperLength = R - std::fmin(r.lengthA, r.lengthB) + 260;
+  return r;
+}
+
+}  // namespace twall

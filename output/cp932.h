@@ -1,0 +1,17 @@
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+namespace twall {
+
+// The drawing's texts are kept in UTF-8 in the source and written as cp932
+// bytes. Only the characters the sheet uses are known; ASCII passes unchanged.
+// A character outside that set is written as "?".
+std::string toCp932(std::string_view utf8);
+
+// Length in bytes of the text once written, which is what centring measures.
+std::size_t cp932Length(std::string_view utf8);
+
+}  // namespace twall

@@ -1,0 +1,55 @@
+#include "output/layer_table.h"
+
+#include <istream>
+#include <iterator>
+
+#include "output/text_scanner.h"
+
+namespace twall {
+
+const Layer& LayerTable::layer(long long i) const {
+  const auto kept = static_cast<long long>(layers.size());
+  return layers[static_cast<std::size_t>((i <= kept ? i : kept) - 1)];
+}
+
+const char* linetypeName(int code) {
+  switch (code) {
+    case 1: return "CONTINUOUS";
+    case 2: return "HIDDEN";
+    case 3: return "CENTER";
+    case 4: return "PHANTOM";
+    case 5: return "DOT";
+    default: return "";
+  }
+}
+
+LayerTable readLayerTable(std::istream& in) {
+  TextScanner scan(std::string(std::istreambuf_iterator<char>(in), {}));
+  LayerTable table;
+  int count = 0;
+  scan.beginPattern();
+  scan.skipSpace();
+  scan.readInt(count);
+  scan.skipSpace();
+  table.layerCount = count;
+  for (long long i = 1; i <= table.layerCount; ++i) {
+    const std::size_t before = scan.position();
+    Layer layer;
+    scan.beginPattern();
+    scan.readInt(layer.colour);
+    scan.skipSpace();
+    scan.readInt(layer.linetypeCode);
+    scan.skipSpace();
+    scan.readDouble(layer.thickness);
+    scan.skipSpace();
+    scan.readWord(layer.name);
+    scan.skipSpace();
+    const bool stuck = scan.position() == before;
+    table.layers.push_back(std::move(layer));
+    // Nothing was consumed: every later layer reads the same from the same place.
+    if (stuck) break;
+  }
+  return table;
+}
+
+}  // namespace twall

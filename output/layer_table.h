@@ -1,0 +1,35 @@
+#pragma once
+
+#include <iosfwd>
+#include <string>
+#include <vector>
+
+namespace twall {
+
+// One line of the layer file: colour, linetype code, thickness and name.
+// The name is kept as the bytes that stand in the file.
+struct Layer {
+  int colour = 0;
+  int linetypeCode = 0;
+  double thickness = 0.0;
+  std::string name;
+};
+
+// The layers of GasouT.dat. Every announced layer is written to the LAYER
+// table. Once the file can no longer be read, all further announced layers
+// come out alike, so only the layers up to that point are kept: layer i for
+// i beyond layers.size() is the last kept one.
+struct LayerTable {
+  long long layerCount = 0;
+  std::vector<Layer> layers;
+
+  const Layer& layer(long long i) const;  // 1-based, i <= layerCount
+};
+
+// Reads the layer file: " %d\n" once, then "%d %d %lf %s\n" per layer.
+LayerTable readLayerTable(std::istream& in);
+
+// The DXF linetype names of codes 1 to 5; an empty view for any other code.
+const char* linetypeName(int code);
+
+}  // namespace twall

@@ -1,0 +1,201 @@
+// The command script and the operations that draw into both files at once.
+#include <ostream>
+#include <string>
+
+#include "output/cp932.h"
+#include "output/number_format.h"
+#include "output/sheet.h"
+
+namespace twall {
+
+namespace {
+
+// "%5.0lf,%5.0lf " of one point.
+void appendPoint(std::string& line, double x, double y) {
+  appendFixed(line, x, 5, 0);
+  line += ',';
+  appendFixed(line, y, 5, 0);
+  line += ' ';
+}
+
+}  // namespace
+
+void Sheet::writeScriptLine(std::string_view text) {
+  const std::string bytes = toCp932(text);
+  script_.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+  script_.write("\r\n", 2);
+}
+
+void Sheet::drawPolylineOfKind(LineKind kind, const Points& points, std::string_view layer,
+                               double thickness, int colour, double dx, double dy) {
+  line_.assign("PLINE ");
+  for (const Point& p : points) appendPoint(line_, p.x + dx, p.y + dy);
+  writeScriptLine(line_);
+  for (std::size_t i = 0; i + 1 < points.size(); ++i) {
+    const double x1 = points[i].x + dx;
+    const double y1 = points[i].y + dy;
+    const double x2 = points[i + 1].x + dx;
+    const double y2 = points[i + 1].y + dy;
+    switch (kind) {
+      case LineKind::Plain: writeDxfLine(layer, thickness, colour, x1, y1, x2, y2); break;
+      case LineKind::Hidden: writeDxfHiddenLine(layer, thickness, colour, x1, y1, x2, y2); break;
+      case LineKind::Center: writeDxfCenterLine(layer, thickness, colour, x1, y1, x2, y2); break;
+    }
+  }
+}
+
+void Sheet::drawPolyline(const Points& points, std::string_view layer, double thickness,
+                         int colour, double dx, double dy) {
+  drawPolylineOfKind(LineKind::Plain, points, layer, thickness, colour, dx, dy);
+}
+
+void Sheet::drawHiddenPolyline(const Points& points, std::string_view layer, double thickness,
+                               int colour, double dx, double dy) {
+  drawPolylineOfKind(LineKind::Hidden, points, layer, thickness, colour, dx, dy);
+}
+
+void Sheet::drawCenterPolyline(const Points& points, std::string_view layer, double thickness,
+                               int colour, double dx, double dy) {
+  drawPolylineOfKind(LineKind::Center, points, layer, thickness, colour, dx, dy);
+}
+
+void Sheet::drawPolyline(const Points& points) {
+  drawPolyline(points, pen.layer, pen.thickness, pen.colour, offset.dx, offset.dy);
+}
+
+void Sheet::drawHiddenPolyline(const Points& points) {
+  drawHiddenPolyline(points, pen.layer, pen.thickness, pen.colour, offset.dx, offset.dy);
+}
+
+void Sheet::drawCenterPolyline(const Points& points) {
+  drawCenterPolyline(points, pen.layer, pen.thickness, pen.colour, offset.dx, offset.dy);
+}
+
+void Sheet::drawText(double x, double y, int height, double angle, std::string_view text,
+                     double dx, double dy) {
+  line_.assign("text ");
+  appendPoint(line_, x + dx, y + dy);
+  line_ += std::to_string(height);
+  line_ += ' ';
+  appendFixed(line_, angle, 5, 0);
+  line_ += ' ';
+  line_ += text;
+  line_ += ' ';
+  writeScriptLine(line_);
+  writeDxfText(pen.layer, pen.thickness, 0, height, text, 1.0, angle, x + dx, y + dy);
+}
+
+void Sheet::drawText(double x, double y, int height, double angle, std::string_view text) {
+  drawText(x, y, height, angle, text, offset.dx, offset.dy);
+}
+
+void Sheet::drawAlignedText(double x1, double y1, double x2, double y2, int height,
+                            double rotation, std::string_view text, std::string_view style,
+                            double dx, double dy) {
+  writeDxfAlignedText(pen.layer, pen.thickness, 0, height, text, 1.0, rotation, style, x1 + dx,
+                      y1 + dy, x2 + dx, y2 + dy);
+}
+
+void Sheet::drawAlignedText(double x1, double y1, double x2, double y2, int height,
+                            double rotation, std::string_view text, std::string_view style) {
+  drawAlignedText(x1, y1, x2, y2, height, rotation, text, style, offset.dx, offset.dy);
+}
+
+// The radius closes the command with a line end of its own, so an empty
+// line follows the command in the script.
+void Sheet::drawCircle(double x, double y, double radius, double dx, double dy) {
+  line_.assign("CIRCLE ");
+  appendPoint(line_, x + dx, y + dy);
+  appendFixed(line_, radius, 5, 0);
+  line_ += "\r\n";
+  writeScriptLine(line_);
+  writeDxfCircle(x, y, radius, pen.thickness, dx, dy);
+}
+
+void Sheet::drawCircle(double x, double y, double radius) {
+  drawCircle(x, y, radius, offset.dx, offset.dy);
+}
+
+void Sheet::drawBarMark(double x, double y, double radius, int height, double angle,
+                        std::string_view mark, std::string_view diameterText) {
+  const double dx = offset.dx;
+  const double dy = offset.dy;
+  drawText(x, y + 125, height, angle, mark, dx, dy);
+  drawCircle(x + radius - 80, y + radius, radius, dx, dy);
+  drawText(x + 600, y, height, angle, diameterText, dx, dy);
+}
+
+void Sheet::drawBarDots(double x, double y, int size, double pitch, long long count,
+                        int directionX, int directionY, double dx, double dy) {
+  setViewOffset(dx, dy);
+  for (long long i = 1; i <= count; ++i) {
+    line_.assign("donut 0 ");
+    line_ += std::to_string(size);
+    line_ += ' ';
+    appendPoint(line_, x + dx, y + dy);
+    writeScriptLine(line_);
+    writeDxfDot(x, y, size, dx, dy);
+    x += directionX * pitch;
+    y += directionY * pitch;
+  }
+}
+
+void Sheet::scalePoints(double factor, Points& points) {
+  for (Point& p : points) {
+    p.x *= factor;
+    p.y *= factor;
+  }
+}
+
+void Sheet::scriptLeader(double x1, double y1, double x2, double y2) {
+  line_.assign("qleader ");
+  appendPoint(line_, x1 + offset.dx, y1 + offset.dy);
+  appendPoint(line_, x2 + offset.dx, y2 + offset.dy);
+  writeScriptLine(line_);
+}
+
+void Sheet::scriptLeader3(double x1, double y1, double x2, double y2, double x3, double y3) {
+  line_.assign("qleader ");
+  appendPoint(line_, x1 + offset.dx, y1 + offset.dy);
+  appendPoint(line_, x2 + offset.dx, y2 + offset.dy);
+  appendFixed(line_, x3 + offset.dx, 5, 0);
+  line_ += ',';
+  appendFixed(line_, y3 + offset.dy, 5, 0);
+  line_ += "\r\n";
+  writeScriptLine(line_);
+}
+
+void Sheet::scriptDimVertical(double x1, double y1, double x2, double y2, double x3, double y3) {
+  line_.assign("dimlinear ");
+  appendPoint(line_, x1 + offset.dx, y1 + offset.dy);
+  appendPoint(line_, x2 + offset.dx, y2 + offset.dy);
+  line_ += "V ";
+  appendPoint(line_, x3 + offset.dx, y3 + offset.dy);
+  writeScriptLine(line_);
+}
+
+void Sheet::scriptDimHorizontal(double x1, double y1, double x2, double y2, double x3,
+                                double y3) {
+  line_.assign("dimlinear ");
+  appendPoint(line_, x1 + offset.dx, y1 + offset.dy);
+  appendPoint(line_, x2 + offset.dx, y2 + offset.dy);
+  line_ += "H ";
+  appendPoint(line_, x3 + offset.dx, y3 + offset.dy);
+  writeScriptLine(line_);
+}
+
+// The given text replaces the measured value; its line end closes the text
+// input before the dimension-line point.
+void Sheet::scriptDimWithText(double x1, double y1, double x2, double y2, double x3, double y3,
+                              std::string_view text) {
+  line_.assign("dimlinear ");
+  appendPoint(line_, x1 + offset.dx, y1 + offset.dy);
+  appendPoint(line_, x2 + offset.dx, y2 + offset.dy);
+  line_ += "M ";
+  line_ += text;
+  line_ += "\r\n";
+  appendPoint(line_, x3 + offset.dx, y3 + offset.dy);
+  writeScriptLine(line_);
+}
+
+}  // namespace twall

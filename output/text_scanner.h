@@ -1,0 +1,44 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace twall {
+
+// Reads the two input files the way their patterns are defined: a pattern
+// is a list of steps applied one after the other, and it stops at the first
+// character that does not fit. Values read before that are stored, later
+// fields keep what they had, and the next pattern starts at the character
+// that did not fit.
+class TextScanner {
+ public:
+  explicit TextScanner(std::string text) : text_(std::move(text)) {}
+
+  // Starts a new pattern.
+  void beginPattern() { stopped_ = false; }
+  bool stopped() const { return stopped_; }
+
+  // "%d": optional blanks, then an optional sign and digits, within 32 bits.
+  bool readInt(int& value);
+  // "%lf": optional blanks, then a decimal number with optional exponent.
+  bool readDouble(double& value);
+  // "%s": optional blanks, then a run of non-blank characters.
+  bool readWord(std::string& value);
+  // A literal character of the pattern, such as ",".
+  bool expect(char c);
+  // White space in the pattern (" " or "\n"): any run of blanks, even none.
+  void skipSpace();
+
+  std::size_t position() const { return pos_; }
+  bool atEnd() const { return pos_ >= text_.size(); }
+
+ private:
+  bool isSpace(std::size_t at) const;
+  std::size_t numberEnd(std::size_t at, bool allowFraction, std::size_t& consumedOnFailure) const;
+
+  std::string text_;
+  std::size_t pos_ = 0;
+  bool stopped_ = false;
+};
+
+}  // namespace twall
