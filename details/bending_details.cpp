@@ -1,0 +1,41 @@
+// The bending details: the six forms in two rows of three, above the
+// fabrication table that names their legs.
+#include "details/detail_drawings.h"
+
+namespace twall {
+
+namespace {
+
+struct DetailRow {
+  int form;
+  double dx;
+  double dy;
+  FormDimensions dimensions;
+  double scale;
+  FormLabels labels;
+};
+
+// Fixed demonstration sizes: the details look the same whatever the wall.
+constexpr DetailRow kDetails[] = {
+    {1, 28000, 48000, {3000, 1000, 0}, 0.4, {"L1", "L2", ""}},
+    {2, 30500, 48000, {2000, 1000, 0}, 0.4, {"L1", "L2", "L1"}},
+    {3, 34000, 48000, {2000, 1000, 800}, 0.4, {"L1", "L2", "L3"}},
+    {4, 28000, 45000, {500, 2000, 0}, 0.3, {"L1", "L2", ""}},
+    {5, 30500, 45000, {2000, 0, 0}, 0.4, {"L1", "", ""}},
+    {6, 34000, 45000, {2000, 1000, 0}, 0.4, {"L1", "L2", ""}},
+};
+
+}  // namespace
+
+void drawBendingDetails(Sheet& sheet, ShapePoints& points) {
+  sheet.selectLayer("D-STR-STR1");
+  for (const DetailRow& detail : kDetails) {
+    sheet.setViewOffset(detail.dx, detail.dy);
+    drawBarForm(sheet, detail.form, detail.dimensions, points, detail.scale);
+    sheet.selectLayer("D-STR-DIM");
+    labelBarForm(sheet, detail.form, points, detail.labels);
+    if (detail.form != 6) sheet.selectLayer("D-STR-STR1");
+  }
+}
+
+}  // namespace twall

@@ -1,0 +1,35 @@
+#pragma once
+
+#include <array>
+
+#include "details/bar_forms.h"
+#include "driver/bar_list.h"
+#include "driver/wall_design.h"
+#include "output/sheet.h"
+
+namespace twall {
+
+// The nominal diameters the material table lists, smallest first.
+constexpr int kListedDiameters = 11;
+constexpr std::array<const char*, kListedDiameters> kListedDiameterNames = {
+    "D13", "D16", "D19", "D22", "D25", "D29", "D32", "D35", "D38", "D41", "D51"};
+
+// The rebar masses per metre of wall, by diameter, as the mass table totals them.
+struct RebarMassSummary {
+  std::array<double, kListedDiameters> massByDiameter{};
+  std::array<bool, kListedDiameters> diameterPresent{};
+  int diameterCount = 0;
+  double totalMass = 0;  // every row, also those of a diameter not listed
+};
+
+// One schematic shape of each bending form with its leg names and caption.
+void drawBendingDetails(Sheet& sheet, ShapePoints& points);
+// Every bar mark with form, diameter, count, length and legs; its frame also
+// encloses the bending details above it.
+void drawFabricationTable(Sheet& sheet, const BarList& bars);
+// Every bar mark with its masses and a sketch of the bar; returns the totals.
+RebarMassSummary drawRebarMassTable(Sheet& sheet, const BarList& bars, ShapePoints& points);
+// Concrete, formwork, rebar and base course per metre of wall.
+void drawMaterialTable(Sheet& sheet, const WallDesign& design, const RebarMassSummary& summary);
+
+}  // namespace twall

@@ -1,0 +1,111 @@
+// The rebar mass table: the masses of every bar mark, totalled by diameter
+// for the material table, with a sketch of each bar in the remarks column.
+#include <cstdlib>
+#include <string>
+
+#include "details/detail_drawings.h"
+#include "details/table_cells.h"
+#include "output/number_format.h"
+
+namespace twall {
+
+namespace {
+
+// Column by column, each upper line before its unit.
+constexpr TableCell kHeader[] = {
+    {"種 別", 50, 300, 400, 200},
+    {"径", 850, 300, 1350, 200},
+    {"長 さ", 2350, 500, 2550, 200},
+    {"(mm)", 2350, 100, 3050, 200},
+    {"本 数", 3250, 300, 3550, 200},
+    {"単位質量", 4050, 500, 4550, 200},
+    {"(kg/m)", 4050, 100, 4550, 200},
+    {"１本当り質量", 5370, 500, 6050, 200},
+    {"(kg)", 5350, 100, 5850, 200},
+    {"質 量", 6950, 500, 7450, 200},
+    {"(kg)", 6950, 100, 7450, 200},
+    {"摘 要", 8350, 300, 8850, 200},
+};
+
+constexpr double kColumnLines[] = {0, 800, 2000, 3200, 4000, 5300, 6900, 8300, 9400};
+
+struct SketchRow {
+  int form;
+  FormDimensions dimensions;
+  double dx;
+  double dy;
+};
+
+// One sketch per row, in bar-list order, each in the form the list gives
+// that mark. The hooked footing bars F1 and F2 sit 200 higher, since their
+// hooks hang down.
+constexpr SketchRow kSketches[] = {
+    {1, {1000, 500, 0}, 35000, 32500},   // W1
+    {1, {1000, 500, 0}, 35000, 32000},   // W2
+    {5, {1500, 0, 0}, 35000, 31500},     // W3
+    {5, {1500, 0, 0}, 35000, 31000},     // W4
+    {6, {1500, 800, 0}, 35000, 30500},   // W5
+    {4, {450, 1200, 0}, 35000, 30200},   // F1
+    {4, {450, 1200, 0}, 35000, 29700},   // F2
+    {2, {1500, 800, 0}, 35000, 29000},   // F3
+    {5, {1500, 0, 0}, 35000, 28500},     // F4
+    {5, {1500, 0, 0}, 35000, 28000},     // F5
+    {5, {1500, 0, 0}, 35000, 27500},     // F6
+    {6, {1500, 800, 0}, 35000, 27000},   // S1
+    {3, {1500, 800, 500}, 35000, 26500}, // S2
+    {3, {1500, 800, 500}, 35000, 26000}, // S3
+};
+
+}  // namespace
+
+RebarMassSummary drawRebarMassTable(Sheet& sheet, const BarList& bars, ShapePoints& points) {
+  sheet.setViewOffset(26500, 33000);
+  sheet.selectLayer("D-MTR-TXT");
+  sheet.drawAlignedText(1300, 1000, 1600, 1000, 400, 0, "鉄 筋 質 量 表", "KANJI");
+  sheet.drawAlignedText(8000, 1000, 8500, 1000, 200, 0, "(1m当たり)", "KANJI");
+
+  sheet.selectLayer("D-MTR-FRAM");
+  drawFourteenRowLines(sheet);
+  for (double x : kColumnLines) sheet.drawPolyline({{x, 900}, {x, -7100}});
+
+  sheet.selectLayer("D-MTR-TXT");
+  drawTableCells(sheet, kHeader);
+
+  sheet.selectLayerWithColour("D-MTR-MTXT", "黄", 0.13);
+  RebarMassSummary summary;
+  for (int i = 1; i <= BarList::kEntries; ++i) {
+    const BarListEntry& bar = bars[i];
+    const double y = -500 * i;
+    sheet.drawText(50, y, 125, 0, bar.mark);
+    sheet.drawText(850, y, 125, 0, bar.diameter);
+    sheet.drawText(2050, y, 125, 0, format("%5.0f", {bar.length}));
+    sheet.drawText(3250, y, 125, 0, format("%d", {bar.count}));
+    sheet.drawText(4050, y, 125, 0, format("%5.3f", {bar.unitMass}));
+
+    // The row is counted with the mass of one bar as printed, so that the
+    // table adds up as it reads.
+    const double barMass = bar.length / 1000 * bar.unitMass;
+    const std::string barMassText = format("%5.3f", {barMass});
+    sheet.drawText(5350, y, 125, 0, barMassText);
+    const double rowMass = std::strtod(barMassText.c_str(), nullptr) * static_cast<double>(bar.count);
+    sheet.drawText(6950, y, 125, 0, format("%5.3f", {rowMass}));
+
+    for (int d = 0; d < kListedDiameters; ++d) {
+      if (bar.diameter == kListedDiameterNames[d]) {
+        summary.massByDiameter[d] += rowMass;
+        summary.diameterPresent[d] = true;
+      }
+    }
+    summary.totalMass += rowMass;
+  }
+  for (bool present : summary.diameterPresent) summary.diameterCount += present ? 1 : 0;
+
+  sheet.selectLayer("D-STR-STR1");
+  for (const SketchRow& sketch : kSketches) {
+    sheet.setViewOffset(sketch.dx, sketch.dy);
+    drawBarForm(sheet, sketch.form, sketch.dimensions, points, 0.4);
+  }
+  return summary;
+}
+
+}  // namespace twall
