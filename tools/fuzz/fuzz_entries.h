@@ -1,0 +1,262 @@
+#pragma once
+
+// The three entry points the fuzzers drive and the corpus tests replay: the
+// design reader, the layer-table reader and a whole run in memory. Each
+// takes raw bytes and returns an empty text when everything held, or a
+// description of what went wrong. A memory or undefined-behaviour fault is
+// left to the sanitizers, which stop the process.
+
+#include <cmath>
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <sstream>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "driver/run.h"
+#include "driver/wall_design.h"
+#include "output/layer_table.h"
+
+namespace twall::fuzz {
+
+// The layers of the bundled example; a run input without a layer part
+// draws over these, so that the fuzzer can spend its time on the design.
+inline const char kExampleLayers[] =
+    "9\r\n"
+    "7 1 0.0 D-STR\r\n"
+    "3 1 0.0 D-STR-DIM\r\n"
+    "2 1 0.0 D-STR-HTXT\r\n"
+    "1 1 0.0 D-STR-STR1\r\n"
+    "6 3 0.0 D-BMK\r\n"
+    "7 1 0.0 D-TTL-FRAM\r\n"
+    "7 1 0.0 D-MTR-FRAM\r\n"
+    "7 1 0.0 D-MTR-TXT\r\n"
+    "2 1 0.13 D-MTR-MTXT\r\n";
+
+// A run input is the design file, a NUL byte and the layer file. Without a
+// NUL byte the whole input is the design and the example layers are used.
+struct RunInput {
+  std::string design;
+  std::string layers;
+};
+
+inline RunInput splitRunInput(const std::uint8_t* data, std::size_t size) {
+  const std::string_view all(reinterpret_cast<const char*>(data), size);
+  const std::size_t cut = all.find('\0');
+  if (cut == std::string_view::npos) return {std::string(all), kExampleLayers};
+  return {std::string(all.substr(0, cut)), std::string(all.substr(cut + 1))};
+}
+
+// Bounds a whole run is fed within. A count of a million bars draws a
+// million bars, so a legitimately huge count makes a legitimately huge file;
+// and lengths beyond a million millimetres are outside what the program
+// promises to draw without non-finite numbers.
+inline constexpr int kMaxCount = 300;          // zone counts, diameters, counts, tie values
+inline constexpr double kMaxLength = 1.0e6;    // dimensions, covers, pitches, thicknesses
+inline constexpr long long kMaxLayers = 50;
+
+inline bool lengthInBounds(double v) { return std::isfinite(v) && std::fabs(v) <= kMaxLength; }
+inline bool countInBounds(int v) { return v >= -kMaxCount && v <= kMaxCount; }
+
+inline bool groupInBounds(const BarGroup& g) {
+  if (!countInBounds(g.zoneCount)) return false;
+  for (int k = 1; k <= BarGroup::kZones; ++k) {
+    if (!countInBounds(g.diameter[k]) || !countInBounds(g.count[k]) ||
+        !lengthInBounds(g.pitch[k])) {
+      return false;
+    }
+  }
+  return true;
+}
+
+inline bool designInBounds(const WallDesign& d) {
+  for (double v : {d.toeLength, d.stemThickness, d.heelLength, d.stemHeight, d.footingThickness,
+                   d.wallLengthLeft, d.wallLengthRight, d.footingBottomCover, d.footingTopCover,
+                   d.stemFrontCover, d.stemBackCover, d.toeEndCover, d.heelEndCover,
+                   d.stemTopCover}) {
+    if (!lengthInBounds(v)) return false;
+  }
+  for (const BarGroup* g : {&d.f1, &d.f2, &d.f3, &d.f4, &d.f5, &d.f6, &d.w1, &d.w2, &d.w3, &d.w4,
+                            &d.w5}) {
+    if (!groupInBounds(*g)) return false;
+  }
+  for (int v : {d.s1Diameter, d.s2Diameter, d.s1Count, d.lastSpare}) {
+    if (!countInBounds(v)) return false;
+  }
+  return true;
+}
+
+inline bool layersInBounds(const LayerTable& t) {
+  if (t.layerCount > kMaxLayers) return false;
+  for (const Layer& layer : t.layers) {
+    if (!lengthInBounds(layer.thickness)) return false;
+  }
+  return true;
+}
+
+// ---- the readers: any bytes ----
+
+inline std::string checkDesignReader(const std::uint8_t* data, std::size_t size) {
+  std::istringstream in(std::string(reinterpret_cast<const char*>(data), size));
+  const WallDesign d = readDesign(in);
+  for (const BarGroup* g : {&d.f1, &d.f2, &d.f3, &d.f4, &d.f5, &d.f6, &d.w1, &d.w2, &d.w3, &d.w4,
+                            &d.w5}) {
+    const int zones = g->zonesInUse();
+    if (zones < 0 || zones > BarGroup::kZones) return "zonesInUse outside 0..5";
+  }
+  return {};
+}
+
+inline std::string checkLayerReader(const std::uint8_t* data, std::size_t size) {
+  std::istringstream in(std::string(reinterpret_cast<const char*>(data), size));
+  const LayerTable t = readLayerTable(in);
+  const auto kept = static_cast<long long>(t.layers.size());
+  if (t.layerCount <= 0) {
+    if (kept != 0) return "layers kept for a count of zero or less";
+    return {};
+  }
+  if (kept < 1 || kept > t.layerCount) return "kept layers outside 1..layerCount";
+  if (static_cast<std::size_t>(kept) > size + 1) return "more layers kept than bytes read";
+  // Every announced layer must be reachable, the last one included.
+  for (long long i : {1LL, kept, t.layerCount}) {
+    if (t.layer(i).name.size() > size) return "a layer name longer than the file";
+  }
+  return {};
+}
+
+// ---- a whole run ----
+
+namespace detail {
+
+inline std::vector<std::string_view> splitLines(std::string_view text) {
+  std::vector<std::string_view> out;
+  std::size_t start = 0;
+  while (start < text.size()) {
+    std::size_t end = text.find("\r\n", start);
+    if (end == std::string_view::npos) end = text.size();
+    out.push_back(text.substr(start, end - start));
+    start = end + 2;
+  }
+  return out;
+}
+
+inline bool isNonFiniteToken(std::string_view token) {
+  if (!token.empty() && (token[0] == '-' || token[0] == '+')) token.remove_prefix(1);
+  if (token.size() != 3) return false;
+  auto lower = [](char c) { return static_cast<char>(c >= 'A' && c <= 'Z' ? c + 32 : c); };
+  const std::string t{lower(token[0]), lower(token[1]), lower(token[2])};
+  return t == "nan" || t == "inf";
+}
+
+// A text holds a non-finite number when one of its blank- or comma-separated
+// words reads as nan or inf.
+inline bool holdsNonFinite(std::string_view text) {
+  std::size_t start = 0;
+  while (start <= text.size()) {
+    std::size_t end = text.find_first_of(" ,\t", start);
+    if (end == std::string_view::npos) end = text.size();
+    if (isNonFiniteToken(text.substr(start, end - start))) return true;
+    start = end + 1;
+  }
+  return false;
+}
+
+inline bool isInteger(std::string_view s) {
+  while (!s.empty() && s.front() == ' ') s.remove_prefix(1);
+  if (!s.empty() && s.front() == '-') s.remove_prefix(1);
+  if (s.empty()) return false;
+  for (char c : s) {
+    if (c < '0' || c > '9') return false;
+  }
+  return true;
+}
+
+// Group codes and values alternate; every group code is an integer, every
+// real is a whole number (the "%5.0lf" of the writer), and no text carries
+// a non-finite number.
+inline std::string checkDxf(std::string_view dxf) {
+  const auto lines = splitLines(dxf);
+  for (std::size_t i = 0; i + 1 < lines.size(); i += 2) {
+    if (!isInteger(lines[i])) {
+      return "DXF line " + std::to_string(i + 1) + " is not a group code: " +
+             std::string(lines[i].substr(0, 40));
+    }
+    const long code = std::strtol(std::string(lines[i]).c_str(), nullptr, 10);
+    const std::string_view value = lines[i + 1];
+    if (code >= 10 && code <= 59 && !isInteger(value)) {
+      return "DXF line " + std::to_string(i + 2) + " (group " + std::to_string(code) +
+             ") is not a whole number: " + std::string(value.substr(0, 40));
+    }
+    if (code == 1 && holdsNonFinite(value)) {
+      return "DXF text on line " + std::to_string(i + 2) + " holds a non-finite number";
+    }
+  }
+  return {};
+}
+
+}  // namespace detail
+
+struct RunOutput {
+  int status = -1;
+  std::string dxf, script, console;
+};
+
+inline RunOutput runInMemory(const RunInput& input) {
+  std::istringstream design(input.design), layers(input.layers);
+  std::ostringstream dxf, script, console;
+  RunOutput out;
+  out.status = drawSheet(design, layers, dxf, script, console);
+  out.dxf = dxf.str();
+  out.script = script.str();
+  out.console = console.str();
+  return out;
+}
+
+// Whether a run input lies within the bounds a fuzzed run is fed with.
+inline bool runInputInBounds(const RunInput& input) {
+  std::istringstream design(input.design), layers(input.layers);
+  return designInBounds(readDesign(design)) && layersInBounds(readLayerTable(layers));
+}
+
+inline std::string checkRun(const RunInput& input) {
+  std::istringstream designIn(input.design);
+  const WallDesign d = readDesign(designIn);
+  const bool tooWide = d.toeLength + d.stemThickness + d.heelLength > 2500;
+  const bool tooHigh = d.footingThickness + d.stemHeight > 3500;
+
+  const RunOutput first = runInMemory(input);
+  const int expected = tooWide || tooHigh ? kExitLimit : kExitOk;
+  if (first.status != expected) {
+    return "exit status " + std::to_string(first.status) + ", expected " +
+           std::to_string(expected);
+  }
+  if (expected == kExitOk) {
+    if (!first.console.empty()) return "a complete run printed a message";
+    const std::string_view tail = "ENDSEC\r\n0\r\nEOF\r\n";
+    if (first.dxf.size() < tail.size() ||
+        first.dxf.compare(first.dxf.size() - tail.size(), tail.size(), tail) != 0) {
+      return "the DXF file does not end with ENDSEC and EOF";
+    }
+  } else {
+    if (!first.script.empty()) return "a refused design wrote to the script";
+    if (first.console.empty()) return "a refused design printed no message";
+  }
+  if (std::string problem = detail::checkDxf(first.dxf); !problem.empty()) return problem;
+  for (std::string_view line : detail::splitLines(first.script)) {
+    if (detail::holdsNonFinite(line)) {
+      return "script line holds a non-finite number: " + std::string(line.substr(0, 80));
+    }
+  }
+  // The same input must draw the same bytes: nothing may depend on memory
+  // that was never written.
+  const RunOutput second = runInMemory(input);
+  if (second.dxf != first.dxf || second.script != first.script ||
+      second.console != first.console || second.status != first.status) {
+    return "two runs of the same input differ";
+  }
+  return {};
+}
+
+}  // namespace twall::fuzz

@@ -1,0 +1,233 @@
+#!/usr/bin/python3
+"""Random plausible retaining walls for twall, seeded and repeatable.
+
+    random_wall.py --seed 7 --out DIR        tempoT.dat and GasouT.dat in DIR
+    random_wall.py --largest --out DIR       the largest wall this generator makes
+    random_wall.py --seed 7 --describe       what wall seed 7 is, without writing
+
+Dimensions, covers, zones, diameters, pitches and counts lie in the ranges
+real walls use; about half of the walls also carry one or two edge values:
+zero counts, a toe of exactly 1000 or 999.9, an F1 pitch of 125, 250 or
+another value, widths and heights at and over the 2500 / 3500 limits, zone
+counts of 0 and above 5, and diameters outside the unit-mass table. The
+layer file is always the bundled example's.
+
+Standard library only, so that /usr/bin/python3 runs it anywhere.
+"""
+
+import argparse
+import os
+import random
+import shutil
+import sys
+
+ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
+EXAMPLE_LAYERS = os.path.join(ROOT, "examples", "basic", "GasouT.dat")
+
+WIDTH_LIMIT = 2500
+HEIGHT_LIMIT = 3500
+
+# The diameters the unit-mass table knows, and a few it does not.
+TABLE_DIAMETERS = [13, 16, 19, 22, 25, 29, 32, 35, 38, 41, 51]
+OTHER_DIAMETERS = [0, 6, 10, 20, 57]
+PITCHES = [100, 125, 150, 200, 250, 300]
+
+# File order of the eleven bar groups.
+GROUPS = ["f1", "f2", "f3", "f4", "f5", "f6", "w1", "w2", "w3", "w4", "w5"]
+
+EDGES = [
+    "zero_counts",
+    "toe_1000",
+    "toe_999.9",
+    "f1_pitch_125",
+    "f1_pitch_250",
+    "f1_pitch_other",
+    "width_at_limit",
+    "width_over_limit",
+    "height_at_limit",
+    "height_over_limit",
+    "zone_count_0",
+    "zone_count_over_5",
+    "diameter_outside_table",
+    "zero_dimensions",
+]
+
+
+def number(v):
+    """A value as the design file writes it: whole numbers without decimals,
+    anything else as the shortest text that reads back as the same double."""
+    if isinstance(v, int):
+        return str(v)
+    if v == int(v) and abs(v) < 1e15:
+        return str(int(v))
+    return repr(v)
+
+
+class Wall:
+    """One design: the fields of tempoT.dat, in file order."""
+
+    def __init__(self):
+        self.toe = self.stem = self.heel = 0.0
+        self.height = self.footing = 0.0
+        self.left = self.right = 0.0
+        self.covers = [0.0] * 6  # bottom, top, front, back, toe end, heel end
+        self.top_cover = 0.0
+        # group -> [zoneCount, diameters[5], pitches[5], counts[5]]
+        self.groups = {g: [0, [0] * 5, [0.0] * 5, [0] * 5] for g in GROUPS}
+        self.ties = [13, 13, 0, 0]
+        self.edges = []
+
+    def width(self):
+        return self.toe + self.stem + self.heel
+
+    def total_height(self):
+        return self.footing + self.height
+
+    def expected_status(self):
+        """1 with the width message, 1 with the height message, or 0."""
+        if self.width() > WIDTH_LIMIT:
+            return 1, "width"
+        if self.total_height() > HEIGHT_LIMIT:
+            return 1, "height"
+        return 0, None
+
+    def text(self):
+        rows = [
+            [self.toe, self.stem, self.heel],
+            [self.height, self.footing],
+            [self.left, self.right],
+            list(self.covers),
+            [self.top_cover],
+        ]
+        for g in GROUPS:
+            zones, diameters, pitches, counts = self.groups[g]
+            rows += [[zones], diameters, pitches, counts]
+        rows.append(self.ties)
+        return "".join(",".join(number(v) for v in row) + "\r\n" for row in rows)
+
+    def describe(self):
+        status, limit = self.expected_status()
+        return "width %s height %s edges [%s] expect %d%s" % (
+            number(self.width()), number(self.total_height()), ", ".join(self.edges), status,
+            " (%s)" % limit if limit else "")
+
+
+def plausible(rng):
+    w = Wall()
+    w.stem = float(rng.choice(range(200, 601, 50)))
+    w.toe = float(rng.choice(range(300, 1201, 50)))
+    # Walls fit the sheet unless an edge value says otherwise.
+    w.heel = float(rng.choice(range(300, max(350, int(WIDTH_LIMIT - w.toe - w.stem) + 1), 50)))
+    w.footing = float(rng.choice(range(300, 801, 50)))
+    w.height = float(rng.choice(range(500, 3001, 100)))
+    if w.total_height() > HEIGHT_LIMIT:
+        w.height = HEIGHT_LIMIT - w.footing
+    w.left = float(rng.choice([500, 750, 1000, 1250, 1500]))
+    w.right = float(rng.choice([500, 750, 1000, 1250, 1500]))
+    w.covers = [float(rng.choice([70, 80, 100, 120])) for _ in range(6)]
+    w.top_cover = float(rng.choice([50, 70, 100]))
+    for g in GROUPS:
+        zones = rng.randint(1, 5)
+        d = rng.choice(TABLE_DIAMETERS[:6])
+        diameters = [d if k < zones else 0 for k in range(5)]
+        if zones > 1 and rng.random() < 0.3:
+            diameters[1] = rng.choice(TABLE_DIAMETERS)
+        pitches = [float(rng.choice(PITCHES)) if k < zones else 0.0 for k in range(5)]
+        counts = [rng.randint(1, 10) if k < zones else 0 for k in range(5)]
+        w.groups[g] = [zones, diameters, pitches, counts]
+    w.groups["f1"][2][0] = float(rng.choice([125, 250]))
+    w.ties = [13, rng.choice([13, 16]), rng.randint(0, 8), 0]
+    return w
+
+
+def apply_edge(w, edge, rng):
+    w.edges.append(edge)
+    if edge == "zero_counts":
+        for g in rng.sample(GROUPS, rng.randint(1, 4)):
+            w.groups[g][3] = [0] * 5
+    elif edge == "toe_1000":
+        w.toe = 1000.0
+    elif edge == "toe_999.9":
+        w.toe = 999.9
+    elif edge == "f1_pitch_125":
+        w.groups["f1"][2][0] = 125.0
+    elif edge == "f1_pitch_250":
+        w.groups["f1"][2][0] = 250.0
+    elif edge == "f1_pitch_other":
+        w.groups["f1"][2][0] = float(rng.choice([100, 150, 200, 124.9, 250.5, 300]))
+    elif edge == "width_at_limit":
+        w.heel = WIDTH_LIMIT - w.toe - w.stem
+    elif edge == "width_over_limit":
+        w.heel = WIDTH_LIMIT - w.toe - w.stem + rng.choice([0.1, 1.0, 50.0, 1000.0])
+    elif edge == "height_at_limit":
+        w.height = HEIGHT_LIMIT - w.footing
+    elif edge == "height_over_limit":
+        w.height = HEIGHT_LIMIT - w.footing + rng.choice([0.1, 1.0, 100.0])
+    elif edge == "zone_count_0":
+        for g in rng.sample(GROUPS, rng.randint(1, 3)) + ["f4", "f6"][: rng.randint(0, 2)]:
+            w.groups[g][0] = 0
+    elif edge == "zone_count_over_5":
+        for g in rng.sample(GROUPS, rng.randint(1, 3)) + ["f4", "f6"][: rng.randint(0, 2)]:
+            w.groups[g][0] = rng.choice([6, 7, 10, 99])
+    elif edge == "diameter_outside_table":
+        for g in rng.sample(GROUPS, rng.randint(1, 3)):
+            w.groups[g][1][rng.randint(0, 1)] = rng.choice(OTHER_DIAMETERS)
+        if rng.random() < 0.3:
+            w.ties[1] = rng.choice(OTHER_DIAMETERS)
+    elif edge == "zero_dimensions":
+        for field in rng.sample(["toe", "stem", "heel", "height", "footing"], rng.randint(1, 2)):
+            setattr(w, field, 0.0)
+
+
+def random_wall(seed):
+    """The wall of one seed: the same seed always gives the same wall."""
+    rng = random.Random(seed)
+    w = plausible(rng)
+    roll = rng.random()
+    edges = 0 if roll < 0.5 else (1 if roll < 0.85 else 2)
+    for edge in rng.sample(EDGES, edges):
+        apply_edge(w, edge, rng)
+    return w
+
+
+def largest_wall():
+    """Every range at its top: the widest and highest wall that still draws,
+    five zones everywhere, the largest counts and the smallest pitch."""
+    w = Wall()
+    w.toe, w.stem, w.heel = 1200.0, 600.0, 700.0
+    w.footing, w.height = 800.0, 2700.0
+    w.left = w.right = 1500.0
+    w.covers = [70.0] * 6
+    w.top_cover = 50.0
+    for g in GROUPS:
+        w.groups[g] = [5, [51] * 5, [100.0] * 5, [10] * 5]
+    w.groups["f1"][2][0] = 125.0
+    w.ties = [13, 51, 8, 0]
+    w.edges = ["largest"]
+    return w
+
+
+def write_wall(w, out_dir):
+    os.makedirs(out_dir, exist_ok=True)
+    with open(os.path.join(out_dir, "tempoT.dat"), "w", newline="") as f:
+        f.write(w.text())
+    shutil.copyfile(EXAMPLE_LAYERS, os.path.join(out_dir, "GasouT.dat"))
+
+
+def main(argv):
+    p = argparse.ArgumentParser(description=__doc__.splitlines()[0])
+    p.add_argument("--seed", type=int, default=0)
+    p.add_argument("--largest", action="store_true", help="the largest wall instead of a seed's")
+    p.add_argument("--out", help="folder to write tempoT.dat and GasouT.dat into")
+    p.add_argument("--describe", action="store_true", help="print what the wall is")
+    args = p.parse_args(argv)
+    w = largest_wall() if args.largest else random_wall(args.seed)
+    if args.out:
+        write_wall(w, args.out)
+    if args.describe or not args.out:
+        print(w.describe())
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main(sys.argv[1:]))
