@@ -166,4 +166,20 @@ std::string toCp932(std::string_view utf8) {
 
 std::size_t cp932Length(std::string_view utf8) { return toCp932(utf8).size(); }
 
+std::string knownCharacters() {
+  std::string out;
+  for (const Mapping& m : kMappings) {
+    const char32_t c = m.codePoint;
+    if (c < 0x800) {
+      out += static_cast<char>(0xC0 | (c >> 6));
+      out += static_cast<char>(0x80 | (c & 0x3F));
+    } else {
+      out += static_cast<char>(0xE0 | (c >> 12));
+      out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+      out += static_cast<char>(0x80 | (c & 0x3F));
+    }
+  }
+  return out;
+}
+
 }  // namespace twall

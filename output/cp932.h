@@ -14,4 +14,7 @@ std::string toCp932(std::string_view utf8);
 // Length in bytes of the text once written, which is what centring measures.
 std::size_t cp932Length(std::string_view utf8);
 
+// Every non-ASCII character the converter knows, in UTF-8.
+std::string knownCharacters();
+
 }  // namespace twall
