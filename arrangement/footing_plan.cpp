@@ -1,0 +1,209 @@
+#include <string>
+
+#include "arrangement/pictures.h"
+#include "output/cp932.h"
+#include "output/number_format.h"
+
+namespace twall {
+
+namespace {
+
+constexpr double kTextHeight = 125;
+
+enum class Along { Vertical, Horizontal };
+
+// How a dimension is written: one measured value; a chain of count × pitch,
+// which the script gives as one text and the drawing as a product above a
+// total; or one such chain per zone of the top distribution bars.
+enum class Kind { Value, Chain, Zones };
+
+// How a horizontal text is centred on x: on the middle with the exact half
+// of its length, on the middle with the whole half, or on the first point.
+enum class Centre { Exact, Whole, OnFirst };
+
+// One drawn text of a dimension. A vertical dimension's text stands at
+// (line + shift, centred on the middle in y); a horizontal one's at
+// (centred in x, line + shift), with shiftEven for the even zones.
+struct DimText {
+  const char* pattern;
+  double shift;
+  double shiftEven;
+};
+
+struct DimensionRow {
+  Along along;
+  Kind kind;
+  Point p1, p2;  // for Zones, only their y is used
+  double line;
+  Centre centre;
+  DimText single;         // the measured value, or a chain of one
+  const char* script;     // chains: the script's own text
+  DimText product, total; // chains of more than one
+  int count;              // Chain: the count and pitch
+  double pitch;
+  double value;           // Value: what is measured
+};
+
+double textAt(const DimensionRow& row, const Point& p1, const Point& p2, const std::string& text) {
+  const std::size_t n = cp932Length(text);
+  if (row.along == Along::Vertical) {
+    return (p1.y + p2.y) / 2 - static_cast<double>(n) * kTextHeight / 2;
+  }
+  switch (row.centre) {
+    case Centre::Exact: return (p1.x + p2.x) / 2 - static_cast<double>(n) * kTextHeight / 2;
+    case Centre::Whole: return (p1.x + p2.x) / 2 - static_cast<double>(n / 2) * kTextHeight;
+    case Centre::OnFirst: break;
+  }
+  return p1.x - static_cast<double>(n) * kTextHeight / 2;
+}
+
+void drawDimensionText(Sheet& sheet, const DimensionRow& row, const Point& p1, const Point& p2,
+                       const DimText& place, const std::string& text, bool evenZone) {
+  const double shift = evenZone ? place.shiftEven : place.shift;
+  if (row.along == Along::Vertical) {
+    sheet.drawDimVertical(p1.x, p1.y, p2.x, p2.y, row.line, p1.y, row.line + shift,
+                          textAt(row, p1, p2, text), kTextHeight, text);
+  } else {
+    sheet.drawDimHorizontal(p1.x, p1.y, p2.x, p2.y, p1.x, row.line, textAt(row, p1, p2, text),
+                            row.line + shift, kTextHeight, text);
+  }
+}
+
+// The script command with the chain's full text first, then the drawn
+// dimension: the total alone for a chain of one, else product and total.
+void drawChain(Sheet& sheet, const DimensionRow& row, const Point& p1, const Point& p2, int m,
+               double p, bool evenZone) {
+  const double length = m * p;
+  const Point at = row.along == Along::Vertical ? Point{row.line, p1.y} : Point{p1.x, row.line};
+  sheet.scriptDimWithText(p1.x, p1.y, p2.x, p2.y, at.x, at.y, format(row.script, {m, p, length}));
+  if (m == 1) {
+    drawDimensionText(sheet, row, p1, p2, row.single, format(row.single.pattern, {length}), false);
+  } else {
+    drawDimensionText(sheet, row, p1, p2, row.product, format(row.product.pattern, {m, p}),
+                      evenZone);
+    drawDimensionText(sheet, row, p1, p2, row.total, format(row.total.pattern, {length}),
+                      evenZone);
+  }
+}
+
+void drawDimensionRow(Sheet& sheet, const DimensionRow& row, const BarGroup& zones, double x0) {
+  switch (row.kind) {
+    case Kind::Value:
+      if (row.along == Along::Vertical) {
+        sheet.scriptDimVertical(row.p1.x, row.p1.y, row.p2.x, row.p2.y, row.line, row.p1.y);
+      } else {
+        sheet.scriptDimHorizontal(row.p1.x, row.p1.y, row.p2.x, row.p2.y, row.p1.x, row.line);
+      }
+      drawDimensionText(sheet, row, row.p1, row.p2, row.single,
+                        format(row.single.pattern, {row.value}), false);
+      break;
+    case Kind::Chain:
+      drawChain(sheet, row, row.p1, row.p2, row.count, row.pitch, false);
+      break;
+    case Kind::Zones:
+      // Each zone starts where the one before it ended.
+      for (int k = 1; k <= zones.zonesInUse(); ++k) {
+        const Point p1{x0, row.p1.y};
+        const Point p2{x0 + zones.count[k] * zones.pitch[k], row.p2.y};
+        drawChain(sheet, row, p1, p2, zones.count[k], zones.pitch[k], k % 2 == 0);
+        x0 = p2.x;
+      }
+      break;
+  }
+}
+
+}  // namespace
+
+void drawFootingPlanFrame(Sheet& sheet, const WallDesign& design) {
+  const double Bt = design.toeLength;
+  const double T = design.stemThickness;
+  const double Bh = design.heelLength;
+  const double ck = design.stemBackCover;
+  const double wL = design.wallLengthLeft;
+  const double wR = design.wallLengthRight;
+  const BarGroup& f1 = design.f1;
+  const BarGroup& f2 = design.f2;
+  const double xL = -T / 2 - Bt;
+  const double xR = T / 2 + Bh;
+  const double width = Bt + T + Bh;
+
+  sheet.setViewOffset(10000, 32000);
+  sheet.selectLayer("D-STR");
+  sheet.drawPolyline({{xL, wR}, {xR, wR}, {xR, -wL}, {xL, -wL}, {xL, wR}});
+
+  // The left side carries the plan length, the right side the F1 and F2
+  // pitches; above and below, the widths, the side covers and the zones of
+  // the distribution bars, which both edges dimension by the F4 zones.
+  using A = Along;
+  using K = Kind;
+  using C = Centre;
+  const DimText none{"", 0, 0};
+  const DimensionRow rows[] = {
+      // P1 plan length
+      {A::Vertical, K::Value, {xL - 100, -wL}, {xL - 100, wR}, xL - 1100, C::Exact,
+       {"%5.0f", -50, 0}, nullptr, none, none, 0, 0, wL + wR},
+      // P2 F1 pitch
+      {A::Vertical, K::Chain, {xR + 100, 0}, {xR + 100, f1.count[1] * f1.pitch[1]}, xR + 2100,
+       C::Exact, {"%5.0f", 300, 0}, "%d×%3.0f \\P= %5.0f", {"%d×%3.0f", -200, 0},
+       {"= %5.0f", -50, 0}, f1.count[1], f1.pitch[1], 0},
+      // P3 F2 zone 1 pitch
+      {A::Vertical, K::Chain, {xR + 100, 0}, {xR + 100, -f2.count[1] * f2.pitch[1]}, xR + 2100,
+       C::Exact, {"%5.0f", -350, 0}, "%d×%3.0f P= %5.0f", {"%d×%3.0f", -200, 0},
+       {"= %5.0f", -50, 0}, f2.count[1], f2.pitch[1], 0},
+      // P4 overall width, top
+      {A::Horizontal, K::Value, {xL, wR + 100}, {xR, wR + 100}, wR + 3100, C::Whole,
+       {"%5.0lf", 50, 0}, nullptr, none, none, 0, 0, width},
+      // P5 side cover, top left
+      {A::Horizontal, K::Value, {xL, wR + 100}, {xL + ck, wR + 100}, wR + 2100, C::Whole,
+       {"%5.0lf", -200, 0}, nullptr, none, none, 0, 0, ck},
+      // P6 F4 zones, top: the even zones' texts go under the line
+      {A::Horizontal, K::Zones, {0, wR + 100}, {0, wR + 100}, wR + 2100, C::Whole,
+       {"%5.0lf", 50, 50}, "%d×%3.0lf = %5.0lf", {"%d×%3.0lf", 200, -300},
+       {"=%5.0lf", 50, -450}, 0, 0, 0},
+      // P7 side cover, top right
+      {A::Horizontal, K::Value, {xR - ck, wR + 100}, {xR, wR + 100}, wR + 2100, C::Whole,
+       {"%5.0lf", -200, 0}, nullptr, none, none, 0, 0, ck},
+      // P8 overall width, bottom
+      {A::Horizontal, K::Value, {xL, -wL - 100}, {xR, -wL - 100}, -wL - 2600, C::Exact,
+       {"%5.0f", 50, 0}, nullptr, none, none, 0, 0, width},
+      // P9 side cover, bottom left
+      {A::Horizontal, K::Value, {xL + ck, -wL - 100}, {xL, -wL - 100}, -wL - 2100, C::OnFirst,
+       {"%5.0f", -150, 0}, nullptr, none, none, 0, 0, ck},
+      // P10 F4 zones, bottom
+      {A::Horizontal, K::Zones, {0, -wL - 100}, {0, -wL - 100}, -wL - 2100, C::Exact,
+       {" %5.0f", 350, 350}, "%d×%3.0f \\P= %5.0f ", {"%d×%3.0f", 250, 250},
+       {"=%5.0f", 50, 50}, 0, 0, 0},
+      // P11 side cover, bottom right
+      {A::Horizontal, K::Value, {xR - ck, -wL - 100}, {xR, -wL - 100}, -wL - 2100, C::Exact,
+       {"%5.0f", 50, 0}, nullptr, none, none, 0, 0, ck},
+  };
+  sheet.selectLayer("D-STR-DIM");
+  for (const DimensionRow& row : rows) drawDimensionRow(sheet, row, design.f4, xL + ck);
+
+  sheet.selectLayer("D-BMK");
+  sheet.drawCenterPolyline({{xL - 1500, 0}, {xR + 1500, 0}});
+
+  sheet.selectLayer("D-STR-DIM");
+  sheet.scriptLeader(xL - 1500, -1500, xL - 1500, 0);
+  sheet.drawLeaderArrow(xL - 1500, -1500, xL - 1500, 0);
+  sheet.selectLayer("D-STR-HTXT");
+  sheet.drawAlignedText(xL - 1500, -2800.0 / 3, xL - 1550, -2800.0 / 3 + 50, 200, 90, "下 面 ",
+                        "KANJI");
+
+  sheet.selectLayer("D-STR-DIM");
+  sheet.scriptLeader(xL - 1500, 1500, xL - 1500, 0);
+  sheet.drawLeaderArrow(xL - 1500, 1500, xL - 1500, 0);
+  sheet.selectLayer("D-STR-HTXT");
+  sheet.drawAlignedText(xL - 1500, 500, xL - 1500, 550, 200, 90, "上 面 ", "KANJI");
+
+  sheet.drawAlignedText(xL - 2000, -300, xL - 2000, 200, 400, 90, "底　版", "KANJI");
+}
+
+// The back face of the stem over the first metre of the top face.
+void drawStemBackFace(Sheet& sheet, const WallDesign& design) {
+  const double T = design.stemThickness;
+  sheet.setViewOffset(10000, 32000);
+  sheet.drawHiddenPolyline({{T / 2, 0}, {T / 2, 1000}});
+}
+
+}  // namespace twall
