@@ -1,0 +1,64 @@
+#pragma once
+
+// The steps of the cross-section drawing, in the order the sheet draws them.
+// Each step selects its own layers; the section is drawn at (10000, 42000),
+// the stem elevation beside it at (20000, 42000).
+
+#include <string_view>
+
+#include "driver/bar_list.h"
+#include "driver/wall_design.h"
+#include "output/cp932.h"
+#include "output/sheet.h"
+
+namespace twall::section {
+
+constexpr double kSectionDx = 10000;
+constexpr double kSectionDy = 42000;
+constexpr double kElevationDx = 20000;
+constexpr double kElevationDy = 42000;
+
+constexpr double kDimensionTextHeight = 125;
+
+// The shift that centres a dimension text: half its length in bytes as
+// written, at the dimension text height.
+inline double halfTextLength(std::string_view text) {
+  return static_cast<double>(cp932Length(text)) * 125 / 2;
+}
+
+// A bar's call-out: the mark in a circle with its diameter beside it.
+void drawMark(Sheet& sheet, double x, double y, std::string_view mark, int diameter);
+
+// Section: concrete outline and title.
+void drawSectionOutline(Sheet& sheet, const WallDesign& design);
+void drawSectionTitle(Sheet& sheet, const WallDesign& design);
+// Section: the dimensions of the concrete (numbers 1 to 10) and of the
+// covers at the stem top and the heel end (numbers 11 to 14).
+void drawSectionDimensions(Sheet& sheet, const WallDesign& design, int firstNumber,
+                           int lastNumber);
+
+// Section: stem bars.
+void drawStemVerticalBars(Sheet& sheet, const WallDesign& design);
+void drawStemHorizontalBarDots(Sheet& sheet, const WallDesign& design);
+void drawStemTies(Sheet& sheet, WallDesign& design, BarList& bars);
+
+// Section: footing bars.
+void drawFootingMainBars(Sheet& sheet, const WallDesign& design);
+void drawFootingDistributionBarDots(Sheet& sheet, const WallDesign& design);
+void drawFootingTies(Sheet& sheet, const WallDesign& design);
+
+// The spacing of the footing ties along the wall, which also spaces the
+// tie marks of the stem elevation: 500 for a top heel bar pitch of 250 or
+// 125, otherwise 0.
+double tieSpacing(const WallDesign& design);
+
+// Stem elevation.
+void drawElevationFrame(Sheet& sheet, const WallDesign& design);
+void drawElevationDimensions(Sheet& sheet, const WallDesign& design);
+void drawElevationLabels(Sheet& sheet, const WallDesign& design);
+void drawElevationBars(Sheet& sheet, const WallDesign& design, BarList& bars);
+void drawElevationTieMarks(Sheet& sheet, WallDesign& design, BarList& bars);
+void drawElevationPitchChains(Sheet& sheet, const WallDesign& design);
+void drawElevationFootingTop(Sheet& sheet, const WallDesign& design);
+
+}  // namespace twall::section

@@ -1,0 +1,226 @@
+// The bars of the stem elevation: rows of vertical and horizontal bars, the
+// legs of the cap bar, the tie marks, the pitch chains with their marks, and
+// the bar-list entries of the horizontal bars and the ties.
+#include <algorithm>
+#include <array>
+#include <cmath>
+
+#include "driver/rebar_rules.h"
+#include "section/section_steps.h"
+
+namespace twall::section {
+
+namespace {
+
+// A row of copies of one line, each shifted by the step along the direction.
+struct LineRow {
+  Point from;
+  Point to;
+  double step;
+  long long copies;
+  int directionX;
+  int directionY;
+};
+
+template <std::size_t N>
+void drawLineRows(Sheet& sheet, const std::array<LineRow, N>& rows) {
+  for (const LineRow& row : rows) {
+    Point a = row.from;
+    Point b = row.to;
+    sheet.drawLineRow(a, b, row.step, row.copies, row.directionX, row.directionY, kElevationDx,
+                      kElevationDy);
+  }
+}
+
+// The horizontal bars of one face: zone 1 and zone 2 are listed, zone 3 is
+// only drawn.
+void fillHorizontalBarEntry(BarListEntry& entry, const char* mark, const BarGroup& g,
+                            double wL, double wR) {
+  entry.mark = mark;
+  entry.form = "5";
+  entry.diameter = diameterText(g.diameter[1]);
+  entry.count = g.count[1] + 1LL + g.count[2];
+  entry.leg1 = entry.length = (wL + wR) / 2;
+  entry.unitMass = unitMassPerMetre(g.diameter[1]);
+}
+
+}  // namespace
+
+void drawElevationBars(Sheet& sheet, const WallDesign& design, BarList& bars) {
+  const double H = design.stemHeight;
+  const double D = design.footingThickness;
+  const double cb = design.footingBottomCover;
+  const double ct = design.footingTopCover;
+  const double ctop = design.stemTopCover;
+  const double wL = design.wallLengthLeft;
+  const double wR = design.wallLengthRight;
+  const BarGroup& w1 = design.w1;
+  const BarGroup& w2 = design.w2;
+  const BarGroup& w3 = design.w3;
+  const BarGroup& w4 = design.w4;
+  const BarGroup& w5 = design.w5;
+
+  const double yt = D + H - ctop;
+  const double z0 = D - ct;
+  const double z1f = z0 + w4.count[1] * w4.pitch[1];
+  const double z2f = z1f + w4.count[2] * w4.pitch[2];
+  const double z1b = z0 + w3.count[1] * w3.pitch[1];
+  const double z2b = z1b + w3.count[2] * w3.pitch[2];
+
+  sheet.selectLayer("D-STR-STR1");
+  // Zone 2 starts one pitch above the last bar of zone 1; zone 3 starts on
+  // the last bar of zone 2, which is then drawn twice.
+  const std::array<LineRow, 7> frontRows = {{
+      {{wR, cb}, {wR, yt}, w1.pitch[1], w1.count[1] + 1LL, -1, 0},
+      {{-wL, cb}, {-wL, yt}, w2.pitch[1], w2.count[1], 1, 0},
+      {{-wL, cb}, {0, cb}, 0, 1, 0, 0},
+      {{-wL, z0}, {0, z0}, w4.pitch[1], w4.count[1] + 1LL, 0, 1},
+      {{0, cb}, {wR, cb}, 0, 1, 0, 0},
+      {{-wL, z1f + w4.pitch[2]}, {0, z1f + w4.pitch[2]}, w4.pitch[2], w4.count[2], 0, 1},
+      {{-wL, z2f}, {0, z2f}, w4.pitch[3], w4.count[3], 0, 1},
+  }};
+  drawLineRows(sheet, frontRows);
+  fillHorizontalBarEntry(bars[kW4], "W4", w4, wL, wR);
+
+  const std::array<LineRow, 3> backRows = {{
+      {{wR, z0}, {0, z0}, w3.pitch[1], w3.count[1] + 1LL, 0, 1},
+      {{wR, z1b + w3.pitch[2]}, {0, z1b + w3.pitch[2]}, w3.pitch[2], w3.count[2], 0, 1},
+      {{wR, z2b}, {0, z2b}, w3.pitch[3], w3.count[3], 0, 1},
+  }};
+  drawLineRows(sheet, backRows);
+  fillHorizontalBarEntry(bars[kW3], "W3", w3, wL, wR);
+
+  // The cap bar's legs hang down by their development length.
+  const double legEnd = yt - diameterMultiple(w5.diameter[1], 1);
+  const double xBack = w5.pitch[1] + w5.diameter[1];
+  const double xFront = -w5.pitch[2] + w5.diameter[2];
+  const std::array<LineRow, 2> capLegs = {{
+      {{xBack, yt}, {xBack, legEnd}, w5.pitch[1], w5.count[1], 1, 0},
+      {{xFront, yt}, {xFront, legEnd}, w5.pitch[2], w5.count[2], -1, 0},
+  }};
+  drawLineRows(sheet, capLegs);
+}
+
+void drawElevationTieMarks(Sheet& sheet, WallDesign& design, BarList& bars) {
+  const double D = design.footingThickness;
+  const double ct = design.footingTopCover;
+  const BarGroup& w2 = design.w2;
+  const BarGroup& w4 = design.w4;
+  const double s = tieSpacing(design);
+  const double z0 = D - ct;
+  const double z1 = z0 + w4.count[1] * w4.pitch[1];
+
+  // The tie strokes follow the front bars from the centre line to the left,
+  // staggered between even and odd columns.
+  const long long m1 = w2.count[1];
+  const long long m2 = std::max(w2.count[2] - 1LL, 0LL);
+  const long long front = static_cast<long long>(w4.count[1]) + w4.count[2];
+  long long strokes = 0;
+  Point A;
+  Point Bp;
+  double x = 0;
+  sheet.selectLayer("D-STR-STR1");
+  sheet.setViewOffset(kElevationDx, kElevationDy);
+  for (long long f = 1; f <= m1 + m2; ++f) {
+    x = f <= m1 ? x - w2.pitch[1] : x - w2.pitch[2];
+    const bool even = f % 2 == 0;
+    const long long rows =
+        static_cast<long long>(std::floor((even ? front - 4 : front - 6) / 4.0)) + 1;
+    const double y0 = even ? z0 + 2 * w4.pitch[1] : z0 + 4 * w4.pitch[1];
+    for (long long j = 1; j <= rows; ++j) {
+      double y = y0 + 2 * (j - 1) * s;
+      if (y > z1) y = z1 + w4.pitch[2];
+      sheet.drawPolyline({{x - 50, y - 50}, {x, y}, {x + 50, y + 50}});
+      ++strokes;
+      if (j == 2 && f == 2) A = {x, y};
+      if (j == 2 && f == 4) Bp = {x, y};
+    }
+  }
+
+  const Point q = {A.x - 1500, A.y + 1000};
+  sheet.selectLayer("D-STR-DIM");
+  sheet.scriptLeader(A.x, A.y, q.x, q.y);
+  sheet.drawLeaderArrow(A.x, A.y, q.x, q.y);
+  sheet.scriptLeader(Bp.x, Bp.y, q.x, q.y);
+  sheet.drawLeaderArrow(Bp.x, Bp.y, q.x, q.y);
+  sheet.drawPolyline({q, {q.x - 1000, q.y}});
+
+  design.s1Diameter = 13;
+  bars[kS1].count = strokes;
+  drawMark(sheet, q.x - 1000, q.y, "S1", design.s1Diameter);
+}
+
+void drawElevationPitchChains(Sheet& sheet, const WallDesign& design) {
+  const double H = design.stemHeight;
+  const double D = design.footingThickness;
+  const double ct = design.footingTopCover;
+  const double wL = design.wallLengthLeft;
+  const double wR = design.wallLengthRight;
+  const BarGroup& w1 = design.w1;
+  const BarGroup& w2 = design.w2;
+  const BarGroup& w3 = design.w3;
+  const BarGroup& w4 = design.w4;
+  const BarGroup& w5 = design.w5;
+  const double z0 = D - ct;
+  const double z1f = z0 + w4.count[1] * w4.pitch[1];
+  const double z1b = z0 + w3.count[1] * w3.pitch[1];
+  const double dx = kElevationDx;
+  const double dy = kElevationDy;
+
+  auto dimLine = [&](const Points& points) {
+    sheet.selectLayer("D-STR-DIM");
+    sheet.drawPolyline(points);
+  };
+  Point e;
+
+  sheet.selectLayer("D-STR-DIM");
+  sheet.drawPitchChainHorizontal(w1.pitch[1], 5 * w3.pitch[1] + 100, 1000, w1.pitch[1],
+                                 w1.count[1], 1, dx, dy);
+  e = sheet.chainEnd;
+  drawMark(sheet, e.x - 550, e.y, "W1", w1.diameter[1]);
+
+  sheet.selectLayer("D-STR-DIM");
+  sheet.drawPitchChainHorizontal(-w2.pitch[1], 5 * w4.pitch[1] + 100, 1000, w2.pitch[1],
+                                 w2.count[1], -1, dx, dy);
+  e = sheet.chainEnd;
+  drawMark(sheet, e.x - 50, e.y, "W2", w2.diameter[1]);
+
+  sheet.selectLayer("D-STR-DIM");
+  sheet.drawPitchChainVertical(-wL / 2.2, z0, 1000, w4.pitch[1], w4.count[1] + 1LL, 1, dx, dy);
+  sheet.drawPitchChainVertical(-wL / 2.2, z1f + w4.pitch[2], 1000, w4.pitch[2], w4.count[2], 1,
+                               dx, dy);
+  e = sheet.chainEnd;
+  drawMark(sheet, e.x - 1500, e.y, "W4", w4.diameter[1]);
+  dimLine({e, {e.x - 1500, e.y}});
+
+  sheet.selectLayer("D-STR-DIM");
+  sheet.drawPitchChainVertical(wR / 2.2, z0, 1000, w3.pitch[1], w3.count[1] + 1LL, 1, dx, dy);
+  sheet.drawPitchChainVertical(wR / 2.2, z1b + w3.pitch[2], 1000, w3.pitch[2], w3.count[2], 1,
+                               dx, dy);
+  e = sheet.chainEnd;
+  drawMark(sheet, e.x, e.y, "W3", w3.diameter[1]);
+  dimLine({e, {e.x + 1500, e.y}});
+
+  // Both halves of the cap bar are chained with the pitch and count of its
+  // first zone.
+  const double yc = D + H - 100 - 1.5 * w4.pitch[2];
+  sheet.selectLayer("D-STR-DIM");
+  sheet.drawPitchChainHorizontal(-w5.pitch[1], yc, 500, w5.pitch[1], w5.count[1], -1, dx, dy);
+  e = sheet.chainEnd;
+  dimLine({e, {e.x, e.y + 800}, {e.x - 1500, e.y + 800}});
+  drawMark(sheet, e.x - 1450, e.y + 800, "W5", w5.diameter[1]);
+
+  sheet.selectLayer("D-STR-DIM");
+  sheet.drawPitchChainHorizontal(w5.pitch[1], yc, 500, w5.pitch[1], w5.count[1], 1, dx, dy);
+  e = sheet.chainEnd;
+  dimLine({e, {e.x, e.y + 800}, {e.x + 1500, e.y + 800}});
+  drawMark(sheet, e.x + 50, e.y + 800, "W5", w5.diameter[1]);
+}
+
+// Drawn with the pen the marks left, as the elevation has always done.
+void drawElevationFootingTop(Sheet& sheet, const WallDesign& design) {
+  const double D = design.footingThickness;
+  sheet.drawHiddenPolyline({{-design.wallLengthLeft, D}, {design.wallLengthRight, D}});
+}
+
+}  // namespace twall::section
