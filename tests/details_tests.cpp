@@ -1,1 +1,336 @@
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "details/bar_details.h"
+#include "details/bar_forms.h"
+#include "details/detail_drawings.h"
+#include "output/cp932.h"
+#include "output/number_format.h"
+#include "sheet_fixture.h"
+
+namespace twall {
+namespace {
+
+using testing::MemorySheet;
+
+// One DXF entity of the sheet: its name and its group values by code.
+struct Entity {
+  std::string name;
+  std::map<std::string, std::string> values;
+  std::string operator[](const std::string& code) const {
+    auto it = values.find(code);
+    return it == values.end() ? std::string() : it->second;
+  }
+};
+
+std::vector<Entity> entities(const MemorySheet& m) {
+  const std::vector<std::string> l = m.dxfLines();
+  std::vector<Entity> out;
+  std::size_t i = 0;
+  while (i < l.size()) {
+    Entity e;
+    e.name = l[i++];
+    while (i + 1 < l.size() && l[i] != "0") {
+      e.values[l[i]] = l[i + 1];
+      i += 2;
+    }
+    ++i;  // the "0" that opens the next record
+    out.push_back(e);
+  }
+  return out;
+}
+
+// A text as the DXF shows it: cp932 bytes, first point and rotation.
+struct PlacedText {
+  std::string text;
+  std::string x;
+  std::string y;
+  std::string rotation;
+  bool operator==(const PlacedText& o) const {
+    return text == o.text && x == o.x && y == o.y && rotation == o.rotation;
+  }
+};
+
+std::ostream& operator<<(std::ostream& os, const PlacedText& t) {
+  return os << "'" << t.text << "' at (" << t.x << "," << t.y << ") rot " << t.rotation;
+}
+
+std::vector<PlacedText> texts(const MemorySheet& m, const std::string& layer = "") {
+  std::vector<PlacedText> out;
+  for (const Entity& e : entities(m)) {
+    if (e.name != "TEXT" || (!layer.empty() && e["8"] != layer)) continue;
+    out.push_back({e["1"], e["10"], e["20"], e.values.count("50") ? e["50"] : e["51"]});
+  }
+  return out;
+}
+
+std::string real(double v) { return format("%5.0lf", {v}); }
+
+PlacedText placed(const char* text, double x, double y, double rotation) {
+  return {toCp932(text), real(x), real(y), real(rotation)};
+}
+
+// ---------------------------------------------------------------- bar forms
+
+struct FormCase {
+  const char* name;
+  std::function<void(Sheet&, ShapePoints&)> shape;
+  std::function<void(Sheet&, const ShapePoints&)> label;
+  const char* polyline;
+  std::vector<PlacedText> labels;        // leg names in drawing order, then the caption
+  std::vector<std::string> scriptDims;   // each command and its dimension-line point
+};
+
+class BarFormTest : public ::testing::TestWithParam<FormCase> {};
+
+TEST_P(BarFormTest, DrawsTheScaledShapeAndNamesItsLegs) {
+  const FormCase& c = GetParam();
+  MemorySheet m;
+  ShapePoints points;
+  c.shape(m.sheet, points);
+  ASSERT_EQ(m.scriptLines().at(0), c.polyline);
+  m.clear();
+  c.label(m.sheet, points);
+  EXPECT_EQ(texts(m), c.labels);
+
+  // Every leg goes to the script as a dimension carrying its name, just
+  // before the lines of its drawn dimension.
+  std::vector<std::string> dims;
+  const std::vector<std::string> l = m.scriptLines();
+  for (std::size_t i = 0; i < l.size(); ++i) {
+    if (l[i].rfind("dimlinear", 0) != 0) continue;
+    dims.push_back(l[i] + "|" + l.at(i + 1));
+    EXPECT_EQ(l.at(i + 2).rfind("PLINE", 0), 0u);
+  }
+  EXPECT_EQ(l.at(0).rfind("dimlinear", 0), 0u);
+  EXPECT_EQ(dims, c.scriptDims);
+}
+
+const FormCase kFormCases[] = {
+    // The script places the first leg's dimension line from the bend.
+    {"LBar",
+     [](Sheet& s, ShapePoints& p) { drawBarForm1(s, 3000, 1000, p, 0.4); },
+     [](Sheet& s, const ShapePoints& p) { labelBarForm1(s, p, "L1", "L2"); },
+     "PLINE     0, 1200     0,    0   400,    0 ",
+     {placed("L1", -750, 400, 90), placed("L2", 133.33, -650, 0),
+      placed("形 式 １", -200, -1000, 0)},
+     {"dimlinear     0, 1200     0,    0 M L1| -700,    0 ",
+      "dimlinear     0,    0   400,    0 M L2|  400, -700 "}},
+    // The second bottom piece runs leftwards: its name still stands a third
+    // of the way from its left end.
+    {"ClosedHoop",
+     [](Sheet& s, ShapePoints& p) { drawBarForm3(s, 2000, 1000, 800, p, 0.4); },
+     [](Sheet& s, const ShapePoints& p) { labelBarForm3(s, p, "L1", "L2", "L3"); },
+     "PLINE   400,    0     0,    0     0,  400   800,  400   800,    0   480,    0 ",
+     {placed("L1", 133.33, -650, 0), placed("L2", -750, 133.33, 90),
+      placed("L3", 266.67, 1150, 0), placed("L2", 1450, 133.33, 90),
+      placed("L1", 586.67, -650, 0), placed("形 式 ３", -200, -1000, 0)},
+     {"dimlinear   400,    0     0,    0 M L1|  400, -700 ",
+      "dimlinear     0,    0     0,  400 M L2| -700,    0 ",
+      "dimlinear     0,  400   800,  400 M L3|    0, 1100 ",
+      "dimlinear   800,  400   800,    0 M L2| 1500,  400 ",
+      "dimlinear   800,    0   480,    0 M L1|  800, -700 "}},
+    // The hooked bar centres its names on the legs by their length in bytes.
+    {"HookedBar",
+     [](Sheet& s, ShapePoints& p) { drawBarForm4(s, 500, 2000, p, 0.3); },
+     [](Sheet& s, const ShapePoints& p) { labelBarForm4(s, p, "L1", "L2"); },
+     "PLINE     0,    0   600,    0   600, -150 ",
+     {placed("L1", 175, 850, 0), placed("L2", 1350, -200, 90),
+      placed("形 式 ４", -200, -500, 0)},
+     {"dimlinear     0,    0   600,    0 M L1|    0,  800 ",
+      "dimlinear   600, -150   600,    0 M L2| 1400, -150 "}},
+};
+
+INSTANTIATE_TEST_SUITE_P(Forms, BarFormTest, ::testing::ValuesIn(kFormCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// ---------------------------------------------------------- rebar mass table
+
+BarListEntry bar(const char* diameter, double length, long long count, double unitMass) {
+  BarListEntry e;
+  e.diameter = diameter;
+  e.length = length;
+  e.count = count;
+  e.unitMass = unitMass;
+  return e;
+}
+
+TEST(RebarMassTable, CountsEachRowWithTheMassOfOneBarAsPrinted) {
+  BarList bars;
+  bars[1] = bar("D13", 2400, 4, 0.995);
+  bars[2] = bar("D13", 2345, 10, 0.995);  // one bar 2.333275, printed 2.333
+  bars[3] = bar("D16", 3000, 0, 1.56);    // present, though no bar is counted
+  bars[4] = bar("D10", 1000, 3, 0.56);    // not a listed diameter
+  MemorySheet m;
+  ShapePoints points;
+  const RebarMassSummary s = drawRebarMassTable(m.sheet, bars, points);
+
+  const std::vector<std::string> l = m.scriptLines();
+  auto has = [&](const std::string& line) {
+    return std::find(l.begin(), l.end(), line) != l.end();
+  };
+  EXPECT_TRUE(has("text 31850,32500 125     0 2.388 "));
+  EXPECT_TRUE(has("text 33450,32500 125     0 9.552 "));
+  EXPECT_TRUE(has("text 31850,32000 125     0 2.333 "));
+  EXPECT_TRUE(has("text 33450,32000 125     0 23.330 "));
+  EXPECT_TRUE(has("text 33450,31500 125     0 0.000 "));
+
+  EXPECT_DOUBLE_EQ(s.massByDiameter[0], 9.552 + 23.330);
+  EXPECT_TRUE(s.diameterPresent[1]);
+  EXPECT_EQ(s.massByDiameter[1], 0.0);
+  EXPECT_EQ(s.diameterCount, 2);
+  EXPECT_DOUBLE_EQ(s.totalMass, 9.552 + 23.330 + 1.680);
+}
+
+TEST(RebarMassTable, HooksOfTheFootingBarSketchesEndAboveTheirRow) {
+  MemorySheet m;
+  ShapePoints points;
+  drawRebarMassTable(m.sheet, BarList{}, points);
+  const std::vector<std::string> l = m.scriptLines();
+  EXPECT_NE(std::find(l.begin(), l.end(), "PLINE 35000,30200 35480,30200 35480,30020 "), l.end());
+  EXPECT_EQ(l.back(), "PLINE 35320,26000 35000,26000 35000,26320 35600,26320 35600,26000 35400,26000 ");
+}
+
+// ------------------------------------------------------- fabrication table
+
+TEST(FabricationTable, ThirdLegIsPrintedAlsoWhereItEqualsTheFirst) {
+  BarList bars;
+  bars[kS2].mark = "S2";
+  bars[kS2].leg1 = 700;
+  bars[kS2].leg2 = 300;
+  bars[kS2].leg3 = 700;
+  MemorySheet m;
+  drawFabricationTable(m.sheet, bars);
+  const std::vector<PlacedText> row = texts(m, "D-MTR-MTXT");
+  ASSERT_EQ(row.size(), 14u * 8u);
+  // Row 13 of 14, cells L2 and L3; a straight bar's empty legs print as zeros.
+  EXPECT_EQ(row[12 * 8 + 6], (PlacedText{"  300", "33350", "36500", "    0"}));
+  EXPECT_EQ(row[12 * 8 + 7], (PlacedText{"  700", "34750", "36500", "    0"}));
+  EXPECT_EQ(row[2 * 8 + 7].text, "    0");
+}
+
+// --------------------------------------------------------- material table
+
+WallDesign exampleWall() {
+  WallDesign d;
+  d.stemThickness = 400;
+  d.stemHeight = 3000;
+  d.toeLength = 800;
+  d.heelLength = 1600;
+  d.footingThickness = 500;
+  return d;
+}
+
+TEST(MaterialTable, QuantitiesOfConcreteFormworkAndBaseCourse) {
+  MemorySheet m;
+  drawMaterialTable(m.sheet, exampleWall(), RebarMassSummary{});
+  const std::vector<std::string> values = m.scriptLines();
+  const std::vector<std::string> expected = {
+      "text 40550,35500 125     0 1.200 ", "text 40550,35000 125     0 1.400 ",
+      "text 40550,34500 125     0 2.600 ", "text 40550,34000 125     0 6.000 ",
+      "text 40550,33500 125     0 1.000 ", "text 41850,33000 125     0 2.600 ",
+      "text 40550,32500 125     0 7.000 ",
+  };
+  auto first = std::find(values.begin(), values.end(), expected.front());
+  ASSERT_NE(first, values.end());
+  EXPECT_EQ(std::vector<std::string>(first, first + 7), expected);
+  EXPECT_NE(std::find(values.begin(), values.end(), "text 40550,30000 125     0   3.0 "), values.end());
+  EXPECT_NE(std::find(values.begin(), values.end(), "text 40550,29500 125     0   3.0 "), values.end());
+}
+
+struct SteelCase {
+  const char* name;
+  std::vector<std::pair<int, double>> present;  // index into D13..D51, mass
+  double totalMass;
+  std::vector<PlacedText> names;                // diameter names and the steel total label
+  std::vector<PlacedText> masses;               // the n masses, j = 1 to n
+  PlacedText baseCourseLabel;
+  const char* bottomLine;
+};
+
+class SteelBlockTest : public ::testing::TestWithParam<SteelCase> {};
+
+TEST_P(SteelBlockTest, RowsRunUpwardsFromTheTotalAndPushTheBaseCourseDown) {
+  const SteelCase& c = GetParam();
+  RebarMassSummary s;
+  for (const auto& [d, mass] : c.present) {
+    s.diameterPresent[d] = true;
+    s.massByDiameter[d] = mass;
+    ++s.diameterCount;
+  }
+  s.totalMass = c.totalMass;
+  MemorySheet m;
+  drawMaterialTable(m.sheet, exampleWall(), s);
+
+  std::vector<PlacedText> names;
+  for (const PlacedText& t : texts(m, "D-MTR-TXT")) {
+    if (t.text[0] == 'D' || t.y == c.names.back().y) names.push_back(t);
+  }
+  EXPECT_EQ(names, c.names);
+  std::vector<PlacedText> masses;
+  for (const Entity& e : entities(m)) {
+    if (e.name == "TEXT" && e["8"] == "D-MTR-MTXT" && e["11"] == "38850") {
+      masses.push_back({e["1"], e["10"], e["20"], e["50"]});
+    }
+  }
+  EXPECT_EQ(masses, c.masses);
+  const std::vector<PlacedText> labels = texts(m, "D-MTR-TXT");
+  EXPECT_NE(std::find(labels.begin(), labels.end(), c.baseCourseLabel), labels.end());
+  const std::vector<std::string> l = m.scriptLines();
+  EXPECT_NE(std::find(l.begin(), l.end(), c.bottomLine), l.end());
+}
+
+const SteelCase kSteelCases[] = {
+    {"ThreeDiameters",
+     {{0, 10}, {1, 20.5}, {3, 300}},
+     330.5,
+     {placed("D13", 38500, 31000, 0), placed("D16", 38500, 31500, 0),
+      placed("D22", 38500, 32000, 0), placed("　計　", 38500, 30500, 0)},
+     {placed("10.000", 40550, 31000, 0), placed("20.500", 40550, 31500, 0),
+      placed("300.000", 40550, 32000, 0)},
+     placed("基礎材", 36700, 29900, 0),
+     "PLINE 36500,29400 43100,29400 "},
+    // Five diameters, one of them only in rows with count 0: five rows, the
+    // top one without a name.
+    {"FiveDiametersOneWithoutBars",
+     {{0, 1}, {1, 2}, {2, 3}, {4, 4}, {5, 0}},
+     10,
+     {placed("D13", 38500, 30000, 0), placed("D16", 38500, 30500, 0),
+      placed("D19", 38500, 31000, 0), placed("D25", 38500, 31500, 0),
+      placed("　計　", 38500, 29500, 0)},
+     {placed("1.000", 40550, 30000, 0), placed("2.000", 40550, 30500, 0),
+      placed("3.000", 40550, 31000, 0), placed("4.000", 40550, 31500, 0),
+      placed("0.000", 40550, 32000, 0)},
+     placed("基礎材", 36700, 28900, 0),
+     "PLINE 36500,28400 43100,28400 "},
+};
+
+INSTANTIATE_TEST_SUITE_P(Material, SteelBlockTest, ::testing::ValuesIn(kSteelCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// ------------------------------------------------------------ whole drawing
+
+TEST(BarDetailsAndTables, DrawsTheDetailsThenTheThreeTables) {
+  MemorySheet m;
+  drawBarDetailsAndTables(m.sheet, exampleWall(), BarList{});
+  EXPECT_EQ(m.scriptLines().at(0), "PLINE 28000,49200 28000,48000 28400,48000 ");
+  std::vector<std::string> order;
+  for (const PlacedText& t : texts(m)) {
+    for (const char* title : {"形 式 １", "形 式 ２", "形 式 ３", "形 式 ４", "形 式 ５",
+                              "形 式 ６", "鉄 筋 加 工 表", "鉄 筋 質 量 表", "材 料 表"}) {
+      if (t.text == toCp932(title)) order.push_back(title);
+    }
+  }
+  EXPECT_EQ(order, (std::vector<std::string>{"形 式 １", "形 式 ２", "形 式 ３", "形 式 ４",
+                                             "形 式 ５", "形 式 ６", "鉄 筋 加 工 表",
+                                             "鉄 筋 質 量 表", "材 料 表"}));
+  for (const PlacedText& t : texts(m)) EXPECT_EQ(t.text.find('?'), std::string::npos) << t;
+}
+
+}  // namespace
+}  // namespace twall
