@@ -3,9 +3,11 @@
 
     check_dxf.py DIR [--status N] [--limit width|height]
 
-Twall.dxf must load with ezdxf (cp932) and audit without errors; no real
-value of the DXF file and no number of tempoT.scr may be nan or inf; every
-layer an entity is drawn on must be listed in the LAYER table. With a
+Twall.dxf must load with ezdxf (cp932) and audit without errors, and no
+number of it or of tempoT.scr may be nan or inf (tests/e2e/dxf_check.py);
+every group code must be an integer, and every layer an entity is drawn
+on must be listed in the file's own LAYER table (ezdxf adds "0" and
+"Defpoints" to its list when it loads a file, so its list is not enough). With a
 refused design (status 1) the DXF file stops right after the opening of
 the entity section and the script is empty.
 
@@ -16,6 +18,10 @@ import argparse
 import math
 import os
 import sys
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.dirname(os.path.abspath(__file__))),
+                                "tests", "e2e"))
+import dxf_check  # noqa: E402
 
 WIDTH_MESSAGE = "幅の制限を超えています。\r\n".encode("cp932")
 HEIGHT_MESSAGE = "高さの制限を超えています。\r\n".encode("cp932")
@@ -85,35 +91,6 @@ def check_tags(data, complete=True):
     return problems
 
 
-def check_ezdxf(path):
-    """Load and audit with ezdxf; the problems as texts."""
-    import ezdxf
-    from ezdxf import recover
-
-    try:
-        doc = ezdxf.readfile(path, encoding="cp932")
-    except Exception as e:  # any load failure is a finding
-        detail = ""
-        try:
-            _, auditor = recover.readfile(path)
-            detail = "; recover: %s" % "; ".join(str(x.message) for x in auditor.errors[:5])
-        except Exception as e2:
-            detail = "; recover failed too: %s" % e2
-        return ["ezdxf cannot load the DXF: %s: %s%s" % (type(e).__name__, e, detail)]
-    auditor = doc.audit()
-    problems = ["audit error: %s" % err.message for err in auditor.errors[:20]]
-    # Coordinates through ezdxf's eyes as well: every vertex of the drawing.
-    for e in doc.modelspace():
-        for attr in ("start", "end", "insert", "center", "align_point"):
-            if e.dxf.hasattr(attr):
-                if not all(math.isfinite(c) for c in e.dxf.get(attr)):
-                    problems.append("%s %s %s is not finite" % (e.dxftype(), attr, e.dxf.get(attr)))
-        for attr in ("radius", "height", "rotation", "thickness"):
-            if e.dxf.hasattr(attr) and not math.isfinite(e.dxf.get(attr)):
-                problems.append("%s %s is not finite" % (e.dxftype(), attr))
-    return problems
-
-
 def check_run(folder, status, stdout, limit):
     """Everything a finished run must satisfy. limit is None, "width" or
     "height" as the design demands; status and stdout are what the run gave."""
@@ -140,12 +117,9 @@ def check_run(folder, status, stdout, limit):
     if not dxf.endswith(b"ENDSEC\r\n0\r\nEOF\r\n"):
         problems.append("the DXF does not end with ENDSEC and EOF")
     problems += check_tags(dxf)
-    for n, line in enumerate(script.split(b"\r\n"), 1):
-        word = nonfinite_word(line)
-        if word:
-            problems.append("script line %d holds %r: %r" % (n, word, line[:80]))
-            break
-    problems += check_ezdxf(dxf_path)
+    # Loading, auditing, non-finite values and line ends: the end-to-end
+    # tests' reader check.
+    problems += dxf_check.check_drawing(dxf_path, os.path.join(folder, "tempoT.scr"))
     return problems
 
 

@@ -57,7 +57,7 @@ def main(argv):
     seeds = [None] + list(range(args.first_seed, args.first_seed + args.count))
     failures = 0
     keep = args.keep
-    with concurrent.futures.ThreadPoolExecutor(max_workers=args.jobs) as pool:
+    with concurrent.futures.ProcessPoolExecutor(max_workers=args.jobs) as pool:
         jobs = [pool.submit(run_one, twall, seed, args.timeout) for seed in seeds]
         for job in jobs:
             seed, description, problems, folder = job.result()
