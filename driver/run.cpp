@@ -57,10 +57,6 @@ int drawSheet(std::istream& designIn, std::istream& layersIn, std::ostream& dxf,
 }
 
 int runInDirectory(std::ostream& console) {
-  struct FileStep {
-    const char* name;
-    int status;
-  };
   auto cannotOpen = [&](const char* name) {
     console << "can't create " << name << "\r\n";
     console.flush();

@@ -173,7 +173,7 @@ void Sheet::drawPitchChainVertical(double x, double y, double tail, double pitch
   for (long long i = 1; i <= steps + 1; ++i) {
     setViewOffset(dx, dy);
     drawPolyline({prev, cur}, pen.layer, pen.thickness, pen.colour, dx, dy);
-    drawArrowheadAtSecond(cur.x, cur.y, prev.x, prev.y, direction * 50, halfWidth, dx, dy);
+    drawArrowheadAtSecond(cur.x, cur.y, prev.x, prev.y, direction * 50.0, halfWidth, dx, dy);
     prev = cur;
     cur.y = cur.y + direction * pitch;
   }
@@ -193,7 +193,7 @@ void Sheet::drawPitchChainHorizontal(double x, double y, double tail, double pit
   for (long long i = 1; i <= steps + 1; ++i) {
     setViewOffset(dx, dy);
     drawPolyline({prev, cur}, pen.layer, pen.thickness, pen.colour, dx, dy);
-    drawArrowheadAtSecond(cur.x, cur.y, prev.x, prev.y, direction * 50, halfWidth, dx, dy);
+    drawArrowheadAtSecond(cur.x, cur.y, prev.x, prev.y, direction * 50.0, halfWidth, dx, dy);
     prev = cur;
     cur.x = cur.x + direction * pitch;
   }

@@ -203,7 +203,7 @@ void Sheet::writeDxfCircle(double x, double y, double radius, double thickness, 
 
 // A filled dot is drawn as concentric circles half a unit apart.
 void Sheet::writeDxfDot(double x, double y, int size, double dx, double dy) {
-  for (int i = 1; i <= size; ++i) {
+  for (long long i = 1; i <= size; ++i) {
     writeDxfCircle(x, y, i * 0.5, pen.thickness, dx, dy);
   }
 }

@@ -8,7 +8,9 @@
 namespace twall {
 
 const Layer& LayerTable::layer(long long i) const {
+  static const Layer kBlank;
   const auto kept = static_cast<long long>(layers.size());
+  if (kept == 0 || i < 1) return kBlank;
   return layers[static_cast<std::size_t>((i <= kept ? i : kept) - 1)];
 }
 

@@ -1,6 +1,5 @@
 #include "output/text_scanner.h"
 
-#include <cerrno>
 #include <climits>
 #include <cmath>
 #include <cstdlib>
@@ -111,7 +110,6 @@ bool TextScanner::readDouble(double& value) {
     return false;
   }
   const std::string number = text_.substr(pos_, end - pos_);
-  errno = 0;
   const double v = std::strtod(number.c_str(), nullptr);
   if (std::isinf(v)) {
     stopped_ = true;
