@@ -9,6 +9,7 @@ import tempfile
 import unittest
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from cross_check import cross_check  # noqa: E402
 from dxf_check import check_drawing  # noqa: E402
 
 TWALL = None
@@ -67,6 +68,7 @@ class ProgramTest(unittest.TestCase):
         problems = check_drawing(folder.file("Twall.dxf"), folder.file("tempoT.scr"))
         self.assertEqual(problems, [])
         self.assertTrue(folder.read("Twall.dxf").endswith(b"0\r\nENDSEC\r\n0\r\nEOF\r\n"))
+        self.assertEqual(cross_check(folder.read("Twall.dxf"), folder.read("tempoT.scr")), [])
 
     def test_example_draws_a_sound_sheet(self):
         f = self.folder(design=open(os.path.join(EXAMPLE, "tempoT.dat"), "rb").read())
