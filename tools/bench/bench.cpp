@@ -1,0 +1,118 @@
+// Times one design: the program run as a process in the design's folder,
+// the drawing alone into memory, and the floor process that only writes
+// the same bytes. Prints medians of several runs; asserts nothing.
+//
+//   twall_bench DIR TWALL WRITE_FLOOR [runs]
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "driver/run.h"
+
+extern char** environ;
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+std::string readFile(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+double median(std::vector<double> v) {
+  std::sort(v.begin(), v.end());
+  return v[v.size() / 2];
+}
+
+// Seconds one process takes from spawn to exit, in the current folder.
+double timeProcess(const std::vector<std::string>& args) {
+  std::vector<char*> argv;
+  for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+  argv.push_back(nullptr);
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+  const auto start = Clock::now();
+  pid_t pid = 0;
+  if (posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ) != 0) {
+    std::perror(argv[0]);
+    std::exit(1);
+  }
+  int status = 0;
+  waitpid(pid, &status, 0);
+  const auto stop = Clock::now();
+  posix_spawn_file_actions_destroy(&actions);
+  return std::chrono::duration<double>(stop - start).count();
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc < 4) {
+    std::fprintf(stderr, "usage: twall_bench DIR TWALL WRITE_FLOOR [runs]\n");
+    return 2;
+  }
+  const std::string dir = argv[1];
+  const std::string twall = argv[2];
+  const std::string floorProgram = argv[3];
+  const int runs = argc > 4 ? std::atoi(argv[4]) : 21;
+  if (chdir(dir.c_str()) != 0) {
+    std::perror(dir.c_str());
+    return 1;
+  }
+  const std::string design = readFile("tempoT.dat");
+  const std::string layers = readFile("GasouT.dat");
+
+  // The drawing alone: both input files already in memory, both outputs
+  // into string streams.
+  std::vector<double> inMemory;
+  std::size_t dxfBytes = 0, scriptBytes = 0;
+  int status = 0;
+  for (int i = 0; i < runs; ++i) {
+    std::istringstream designIn(design), layersIn(layers);
+    std::ostringstream dxf, script, console;
+    const auto start = Clock::now();
+    status = twall::drawSheet(designIn, layersIn, dxf, script, console);
+    const auto stop = Clock::now();
+    inMemory.push_back(std::chrono::duration<double>(stop - start).count());
+    dxfBytes = dxf.str().size();
+    scriptBytes = script.str().size();
+  }
+
+  std::vector<double> process, floorTimes;
+  for (int i = 0; i < runs; ++i) process.push_back(timeProcess({twall}));
+  // The floor writes into a folder of its own, so the design's files stay.
+  const std::string floorDir = dir + "/floor";
+  mkdir(floorDir.c_str(), 0755);
+  if (chdir(floorDir.c_str()) != 0) return 1;
+  for (int i = 0; i < runs; ++i) {
+    floorTimes.push_back(
+        timeProcess({floorProgram, std::to_string(dxfBytes), std::to_string(scriptBytes)}));
+  }
+
+  const double p = median(process), m = median(inMemory), f = median(floorTimes);
+  std::printf("  exit status                 %d\n", status);
+  std::printf("  bytes written               %zu (Twall.dxf %zu, tempoT.scr %zu)\n",
+              dxfBytes + scriptBytes, dxfBytes, scriptBytes);
+  std::printf("  run as a process            %8.2f ms (median of %d)\n", p * 1e3, runs);
+  std::printf("  drawing alone, in memory    %8.2f ms\n", m * 1e3);
+  std::printf("  floor: writing those bytes  %8.2f ms\n", f * 1e3);
+  std::printf("  ratio run / floor           %8.2f\n", p / f);
+  std::printf("  throughput in memory        %8.1f MB/s\n", (dxfBytes + scriptBytes) / m / 1e6);
+  return 0;
+}

@@ -1,0 +1,27 @@
+#!/bin/sh
+# Times the program on the example design and on the largest wall the
+# random-wall generator makes: one run as a process, the drawing alone in
+# memory, the bytes written and the ratio to a process that only writes
+# those bytes. A release build in build-bench; nothing here is a test.
+#
+#   tools/benchmark.sh [runs per figure, default 21]
+set -eu
+root=$(cd "$(dirname "$0")/.." && pwd)
+build=${TWALL_BENCH_BUILD:-$root/build-bench}
+runs=${1:-21}
+
+cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release -DTWALL_BENCH=ON -DTWALL_TESTS=OFF >/dev/null
+cmake --build "$build" -j"$(nproc)" --target twall twall_bench twall_write_floor >/dev/null
+
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+mkdir "$work/example"
+cp "$root/examples/basic/tempoT.dat" "$root/examples/basic/GasouT.dat" "$work/example/"
+/usr/bin/python3 "$root/tools/random_wall.py" --largest --out "$work/largest" >/dev/null
+
+echo "cores: $(nproc)  ($(grep -m1 'model name' /proc/cpuinfo | sed 's/.*: //'))"
+for design in example largest; do
+  echo "$design design:"
+  "$build/tools/bench/twall_bench" "$work/$design" "$build/twall" \
+    "$build/tools/bench/twall_write_floor" "$runs"
+done

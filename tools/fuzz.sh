@@ -1,0 +1,47 @@
+#!/bin/sh
+# Builds the three fuzz targets with clang's libFuzzer and runs them side by
+# side for a while each, starting from the kept corpus in tests/corpus.
+#
+#   tools/fuzz.sh [seconds, default 60] [design|layers|run ...]
+#
+# New interesting inputs go to build-fuzz/corpus/<target> (not into the
+# repository); a crash is written to build-fuzz/artifacts/<target>/ and the
+# script ends with status 1. Keep a crash as a regression case by copying
+# it to tests/corpus/<target>/ under a name that says what it is.
+set -eu
+root=$(cd "$(dirname "$0")/.." && pwd)
+build=${TWALL_FUZZ_BUILD:-$root/build-fuzz}
+seconds=${1:-60}
+[ $# -gt 0 ] && shift
+targets=${*:-design layers run}
+
+if [ ! -f "$build/CMakeCache.txt" ]; then
+  CXX=${CXX:-clang++-14} cmake -S "$root" -B "$build" -DTWALL_FUZZ=ON -DTWALL_TESTS=OFF >/dev/null
+fi
+cmake --build "$build" -j"$(nproc)" >/dev/null
+
+pids=""
+for t in $targets; do
+  corpus=$build/corpus/$t
+  artifacts=$build/artifacts/$t
+  mkdir -p "$corpus" "$artifacts"
+  cp "$root/tests/corpus/$t/"* "$corpus/"
+  "$build/tools/fuzz/${t}_fuzzer" "$corpus" \
+    -dict="$root/tools/fuzz/$t.dict" -max_total_time="$seconds" -timeout=20 \
+    -rss_limit_mb=4096 -max_len=4096 -print_final_stats=1 \
+    -artifact_prefix="$artifacts/" >"$build/$t.log" 2>&1 &
+  pids="$pids $!"
+done
+
+status=0
+for pid in $pids; do wait "$pid" || status=1; done
+for t in $targets; do
+  runs=$(grep -o 'stat::number_of_executed_units: *[0-9]*' "$build/$t.log" | grep -o '[0-9]*$' || true)
+  echo "$t: ${runs:-?} inputs tried, log $build/$t.log"
+  for crash in "$build/artifacts/$t/"*; do
+    [ -e "$crash" ] || continue
+    echo "  found: $crash"
+    status=1
+  done
+done
+exit $status
