@@ -87,7 +87,8 @@ RebarMassSummary drawRebarMassTable(Sheet& sheet, const BarList& bars, ShapePoin
     const double barMass = bar.length / 1000 * bar.unitMass;
     const std::string barMassText = format("%5.3f", {barMass});
     sheet.drawText(5350, y, 125, 0, barMassText);
-    const double rowMass = std::strtod(barMassText.c_str(), nullptr) * static_cast<double>(bar.count);
+    const double rowMass =
+        std::strtod(barMassText.c_str(), nullptr) * static_cast<double>(bar.count);
     sheet.drawText(6950, y, 125, 0, format("%5.3f", {rowMass}));
 
     for (int d = 0; d < kListedDiameters; ++d) {

@@ -82,9 +82,11 @@ struct FormCase {
   std::function<void(Sheet&, ShapePoints&)> shape;
   std::function<void(Sheet&, const ShapePoints&)> label;
   const char* polyline;
-  std::vector<PlacedText> labels;        // leg names in drawing order, then the caption
-  std::vector<std::string> scriptDims;   // each command and its dimension-line point
+  std::vector<PlacedText> labels;       // leg names in drawing order, then the caption
+  std::vector<std::string> scriptDims;  // each command and its dimension-line point
 };
+
+void PrintTo(const FormCase& c, std::ostream* os) { *os << c.name; }
 
 class BarFormTest : public ::testing::TestWithParam<FormCase> {};
 
@@ -193,7 +195,8 @@ TEST(RebarMassTable, HooksOfTheFootingBarSketchesEndAboveTheirRow) {
   drawRebarMassTable(m.sheet, BarList{}, points);
   const std::vector<std::string> l = m.scriptLines();
   EXPECT_NE(std::find(l.begin(), l.end(), "PLINE 35000,30200 35480,30200 35480,30020 "), l.end());
-  EXPECT_EQ(l.back(), "PLINE 35320,26000 35000,26000 35000,26320 35600,26320 35600,26000 35400,26000 ");
+  EXPECT_EQ(l.back(),
+            "PLINE 35320,26000 35000,26000 35000,26320 35600,26320 35600,26000 35400,26000 ");
 }
 
 // ------------------------------------------------------- fabrication table
@@ -239,8 +242,9 @@ TEST(MaterialTable, QuantitiesOfConcreteFormworkAndBaseCourse) {
   auto first = std::find(values.begin(), values.end(), expected.front());
   ASSERT_NE(first, values.end());
   EXPECT_EQ(std::vector<std::string>(first, first + 7), expected);
-  EXPECT_NE(std::find(values.begin(), values.end(), "text 40550,30000 125     0   3.0 "), values.end());
-  EXPECT_NE(std::find(values.begin(), values.end(), "text 40550,29500 125     0   3.0 "), values.end());
+  for (const char* ab : {"text 40550,30000 125     0   3.0 ", "text 40550,29500 125     0   3.0 "}) {
+    EXPECT_NE(std::find(values.begin(), values.end(), ab), values.end()) << ab;
+  }
 }
 
 struct SteelCase {
@@ -252,6 +256,8 @@ struct SteelCase {
   PlacedText baseCourseLabel;
   const char* bottomLine;
 };
+
+void PrintTo(const SteelCase& c, std::ostream* os) { *os << c.name; }
 
 class SteelBlockTest : public ::testing::TestWithParam<SteelCase> {};
 
