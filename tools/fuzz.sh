@@ -5,7 +5,7 @@
 #   tools/fuzz.sh [seconds, default 60] [design|layers|run ...]
 #
 # New interesting inputs go to build-fuzz/corpus/<target> (not into the
-# repository); a crash is written to build-fuzz/artifacts/<target>/ and the
+# repository; cleared at the next invocation); a crash is written to build-fuzz/artifacts/<target>/ and the
 # script ends with status 1. Keep a crash as a regression case by copying
 # it to tests/corpus/<target>/ under a name that says what it is.
 set -eu
@@ -20,16 +20,26 @@ if [ ! -f "$build/CMakeCache.txt" ]; then
 fi
 cmake --build "$build" -j"$(nproc)" >/dev/null
 
+# A whole run is some thousand times slower than a read: it gets the spare
+# cores as forked workers.
+cores=$(nproc)
+run_workers=$((cores > 4 ? cores - 3 : 1))
+
 pids=""
 for t in $targets; do
+  extra=""
+  [ "$t" = run ] && [ "$run_workers" -gt 1 ] && extra="-fork=$run_workers"
   corpus=$build/corpus/$t
   artifacts=$build/artifacts/$t
+  # Each invocation starts from the kept corpus alone, so that a short run
+  # does not spend its minute replaying what an earlier run found.
+  rm -rf "$corpus"
   mkdir -p "$corpus" "$artifacts"
   cp "$root/tests/corpus/$t/"* "$corpus/"
   "$build/tools/fuzz/${t}_fuzzer" "$corpus" \
     -dict="$root/tools/fuzz/$t.dict" -max_total_time="$seconds" -timeout=20 \
     -rss_limit_mb=4096 -max_len=4096 -print_final_stats=1 \
-    -artifact_prefix="$artifacts/" >"$build/$t.log" 2>&1 &
+    -artifact_prefix="$artifacts/" $extra >"$build/$t.log" 2>&1 &
   pids="$pids $!"
 done
 
@@ -37,6 +47,7 @@ status=0
 for pid in $pids; do wait "$pid" || status=1; done
 for t in $targets; do
   runs=$(grep -o 'stat::number_of_executed_units: *[0-9]*' "$build/$t.log" | grep -o '[0-9]*$' || true)
+  [ -n "$runs" ] || runs=$(grep -o '^#[0-9]*' "$build/$t.log" | tail -1 | tr -d '#' || true)
   echo "$t: ${runs:-?} inputs tried, log $build/$t.log"
   for crash in "$build/artifacts/$t/"*; do
     [ -e "$crash" ] || continue
