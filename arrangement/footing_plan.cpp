@@ -147,7 +147,7 @@ void drawFootingPlanFrame(Sheet& sheet, const WallDesign& design) {
        C::Exact, {"%5.0f", 300, 0}, "%d×%3.0f \\P= %5.0f", {"%d×%3.0f", -200, 0},
        {"= %5.0f", -50, 0}, f1.count[1], f1.pitch[1], 0},
       // P3 F2 zone 1 pitch
-      {A::Vertical, K::Chain, {xR + 100, 0}, {xR + 100, -f2.count[1] * f2.pitch[1]}, xR + 2100,
+      {A::Vertical, K::Chain, {xR + 100, 0}, {xR + 100, -static_cast<double>(f2.count[1]) * f2.pitch[1]}, xR + 2100,
        C::Exact, {"%5.0f", -350, 0}, "%d×%3.0f P= %5.0f", {"%d×%3.0f", -200, 0},
        {"= %5.0f", -50, 0}, f2.count[1], f2.pitch[1], 0},
       // P4 overall width, top
