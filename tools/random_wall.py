@@ -190,6 +190,45 @@ def random_wall(seed):
     return w
 
 
+def wild_wall(seed):
+    """Not a plausible wall: any value the program promises to survive,
+    lengths within a million millimetres either way, counts, zone counts
+    and diameters within a few hundred. Most of these are refused by the
+    limits; those that pass draw with odd and negative values."""
+    rng = random.Random(seed)
+    w = Wall()
+
+    def length():
+        pick = rng.random()
+        if pick < 0.2:
+            return 0.0
+        if pick < 0.5:
+            return float(rng.randint(-1000, 3000))
+        if pick < 0.8:
+            return round(rng.uniform(-1e6, 1e6), rng.randint(0, 3))
+        return rng.choice([1e6, -1e6, 0.5, -0.5, 1e-300, 999.9, 1000.0, 2500.0])
+
+    def small():
+        return rng.choice([0, 0, 1, -1, rng.randint(-300, 300), rng.randint(-20, 60)])
+
+    w.toe, w.stem, w.heel = length(), length(), length()
+    w.height, w.footing = length(), length()
+    # Keep about half of them within the limits, or nothing would be drawn.
+    if rng.random() < 0.5 and w.width() > WIDTH_LIMIT:
+        w.heel = WIDTH_LIMIT - w.toe - w.stem - abs(length())
+    if rng.random() < 0.5 and w.total_height() > HEIGHT_LIMIT:
+        w.height = HEIGHT_LIMIT - w.footing - abs(length())
+    w.left, w.right = length(), length()
+    w.covers = [length() for _ in range(6)]
+    w.top_cover = length()
+    for g in GROUPS:
+        w.groups[g] = [small(), [small() for _ in range(5)], [length() for _ in range(5)],
+                       [small() for _ in range(5)]]
+    w.ties = [small(), small(), small(), small()]
+    w.edges = ["wild"]
+    return w
+
+
 def largest_wall():
     """Every range at its top: the widest and highest wall that still draws,
     five zones everywhere, the largest counts and the smallest pitch."""
@@ -218,10 +257,15 @@ def main(argv):
     p = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     p.add_argument("--seed", type=int, default=0)
     p.add_argument("--largest", action="store_true", help="the largest wall instead of a seed's")
+    p.add_argument("--wild", action="store_true",
+                   help="any values within the bounds the program must survive")
     p.add_argument("--out", help="folder to write tempoT.dat and GasouT.dat into")
     p.add_argument("--describe", action="store_true", help="print what the wall is")
     args = p.parse_args(argv)
-    w = largest_wall() if args.largest else random_wall(args.seed)
+    if args.largest:
+        w = largest_wall()
+    else:
+        w = wild_wall(args.seed) if args.wild else random_wall(args.seed)
     if args.out:
         write_wall(w, args.out)
     if args.describe or not args.out:
