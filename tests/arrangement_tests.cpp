@@ -29,17 +29,8 @@ struct DxfText {
 // The TEXT records of an entity section, in the order they were written.
 std::vector<DxfText> dxfTexts(const std::vector<std::string>& lines) {
   std::vector<DxfText> texts;
-  std::size_t i = 0;
-  while (i < lines.size()) {
-    const bool isText = lines[i] == "TEXT";
-    DxfText t;
-    for (++i; i + 1 < lines.size() && lines[i] != "0"; i += 2) {
-      if (lines[i] == "1") t.text = lines[i + 1];
-      if (lines[i] == "10") t.x = std::stod(lines[i + 1]);
-      if (lines[i] == "20") t.y = std::stod(lines[i + 1]);
-    }
-    ++i;  // the "0" that introduces the next record
-    if (isText) texts.push_back(t);
+  for (const testing::DxfEntity& e : testing::dxfEntities(lines)) {
+    if (e.type == "TEXT") texts.push_back({e.get("1"), e.real("10"), e.real("20")});
   }
   return texts;
 }

@@ -18,32 +18,9 @@ namespace {
 
 using testing::MemorySheet;
 
-// One DXF entity of the sheet: its name and its group values by code.
-struct Entity {
-  std::string name;
-  std::map<std::string, std::string> values;
-  std::string operator[](const std::string& code) const {
-    auto it = values.find(code);
-    return it == values.end() ? std::string() : it->second;
-  }
-};
+using Entity = testing::DxfEntity;
 
-std::vector<Entity> entities(const MemorySheet& m) {
-  const std::vector<std::string> l = m.dxfLines();
-  std::vector<Entity> out;
-  std::size_t i = 0;
-  while (i < l.size()) {
-    Entity e;
-    e.name = l[i++];
-    while (i + 1 < l.size() && l[i] != "0") {
-      e.values[l[i]] = l[i + 1];
-      i += 2;
-    }
-    ++i;  // the "0" that opens the next record
-    out.push_back(e);
-  }
-  return out;
-}
+std::vector<Entity> entities(const MemorySheet& m) { return m.entities(); }
 
 // A text as the DXF shows it: cp932 bytes, first point and rotation.
 struct PlacedText {
@@ -63,8 +40,8 @@ std::ostream& operator<<(std::ostream& os, const PlacedText& t) {
 std::vector<PlacedText> texts(const MemorySheet& m, const std::string& layer = "") {
   std::vector<PlacedText> out;
   for (const Entity& e : entities(m)) {
-    if (e.name != "TEXT" || (!layer.empty() && e["8"] != layer)) continue;
-    out.push_back({e["1"], e["10"], e["20"], e.values.count("50") ? e["50"] : e["51"]});
+    if (e.type != "TEXT" || (!layer.empty() && e.get("8") != layer)) continue;
+    out.push_back({e.get("1"), e.get("10"), e.get("20"), e.has("50") ? e.get("50") : e.get("51")});
   }
   return out;
 }
@@ -280,8 +257,8 @@ TEST_P(SteelBlockTest, RowsRunUpwardsFromTheTotalAndPushTheBaseCourseDown) {
   EXPECT_EQ(names, c.names);
   std::vector<PlacedText> masses;
   for (const Entity& e : entities(m)) {
-    if (e.name == "TEXT" && e["8"] == "D-MTR-MTXT" && e["11"] == "38850") {
-      masses.push_back({e["1"], e["10"], e["20"], e["50"]});
+    if (e.type == "TEXT" && e.get("8") == "D-MTR-MTXT" && e.get("11") == "38850") {
+      masses.push_back({e.get("1"), e.get("10"), e.get("20"), e.get("50")});
     }
   }
   EXPECT_EQ(masses, c.masses);

@@ -19,37 +19,11 @@ namespace {
 
 using testing::MemorySheet;
 
-// One DXF entity: its name and its (group code, value) pairs.
-struct Entity {
-  std::string type;
-  std::vector<std::pair<std::string, std::string>> groups;
+using Entity = testing::DxfEntity;
 
-  std::string get(const std::string& code) const {
-    for (const auto& g : groups) {
-      if (g.first == code) return g.second;
-    }
-    return "";
-  }
-  double real(const std::string& code) const { return std::stod(get(code)); }
-  bool hidden() const { return get("6") == "HIDDEN"; }
-};
+std::vector<Entity> entities(const MemorySheet& m) { return m.entities(); }
 
-std::vector<Entity> entities(const MemorySheet& m) {
-  const std::vector<std::string> l = m.dxfLines();
-  std::vector<Entity> out;
-  std::size_t i = 0;
-  while (i < l.size()) {
-    Entity e;
-    e.type = l[i++];
-    while (i + 1 < l.size() && l[i] != "0") {
-      e.groups.emplace_back(l[i], l[i + 1]);
-      i += 2;
-    }
-    ++i;  // the "0" that opens the next record
-    out.push_back(e);
-  }
-  return out;
-}
+bool hidden(const Entity& e) { return e.get("6") == "HIDDEN"; }
 
 std::vector<Entity> linesOn(const MemorySheet& m, const std::string& layer) {
   std::vector<Entity> out;
@@ -135,7 +109,7 @@ TEST(StemTies, LevelsAndChainStepsFollowTheBackBarCounts) {
       EXPECT_EQ(ties[i].real("11"), 10000 + 130);
       EXPECT_EQ(ties[i].real("20"), 42000 + c.levels[i]);
       EXPECT_EQ(ties[i].real("21"), 42000 + c.levels[i]);
-      EXPECT_EQ(ties[i].hidden(), i % 2 == 1) << "tie " << i;
+      EXPECT_EQ(hidden(ties[i]), i % 2 == 1) << "tie " << i;
     }
 
     // The leader rises at x = -20 from the chain's end to D + H + 1000.

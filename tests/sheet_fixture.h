@@ -50,12 +50,52 @@ inline std::vector<std::string> lines(const std::string& text) {
   return out;
 }
 
+// One DXF entity as written: its name and its (group code, value) pairs.
+struct DxfEntity {
+  std::string type;
+  std::vector<std::pair<std::string, std::string>> groups;
+
+  bool has(const std::string& code) const {
+    for (const auto& g : groups) {
+      if (g.first == code) return true;
+    }
+    return false;
+  }
+  // The value of a group code, or "" when the entity has none.
+  std::string get(const std::string& code) const {
+    for (const auto& g : groups) {
+      if (g.first == code) return g.second;
+    }
+    return "";
+  }
+  double real(const std::string& code) const { return std::stod(get(code)); }
+};
+
+// The entities of an entity section, each opened by its name and ended by
+// the "0" that introduces the next record.
+inline std::vector<DxfEntity> dxfEntities(const std::vector<std::string>& l) {
+  std::vector<DxfEntity> out;
+  std::size_t i = 0;
+  while (i < l.size()) {
+    DxfEntity e;
+    e.type = l[i++];
+    while (i + 1 < l.size() && l[i] != "0") {
+      e.groups.emplace_back(l[i], l[i + 1]);
+      i += 2;
+    }
+    ++i;
+    out.push_back(std::move(e));
+  }
+  return out;
+}
+
 struct MemorySheet {
   explicit MemorySheet(LayerTable table = exampleLayers())
       : layers(std::move(table)), sheet(dxf, script, layers) {}
 
   std::vector<std::string> dxfLines() const { return lines(dxf.str()); }
   std::vector<std::string> scriptLines() const { return lines(script.str()); }
+  std::vector<DxfEntity> entities() const { return dxfEntities(dxfLines()); }
   void clear() {
     dxf.str("");
     script.str("");
