@@ -154,8 +154,8 @@ void drawStemTies(Sheet& sheet, WallDesign& design, BarList& bars) {
   s1.diameter = diameterText(design.s1Diameter);
   s1.count = design.s1Count;
   s1.unitMass = unitMassPerMetre(design.s1Diameter);
-  s1.leg2 = std::ceil((T - cf - ck) + (w1.diameter[1] + w2.diameter[1]) / 2 + w3.diameter[1] +
-                      w4.diameter[1] + 13);
+  const long long verticalDiameters = static_cast<long long>(w1.diameter[1]) + w2.diameter[1];
+  s1.leg2 = std::ceil((T - cf - ck) + verticalDiameters / 2 + w3.diameter[1] + w4.diameter[1] + 13);
   s1.length = std::floor((s1.leg2 + 200) / 10) * 10 + 10;
   s1.leg1 = std::ceil((s1.length - s1.leg2) / 2);
 }

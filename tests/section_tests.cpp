@@ -430,6 +430,8 @@ TEST(BarListEntries, StemTieLengths) {
       {435, 16, 13, 350, 560, 105},
       {440, 13, 13, 352, 560, 104},  // (13 + 13) div 2 = 13
       {440, 13, 16, 358, 560, 101},
+      // The two vertical diameters are summed without overflow.
+      {440, 2147483647, 0, 2147483960, 2147484170, 105},
   };
   for (const TieLengthCase& c : cases) {
     WallDesign d = smallWall();
