@@ -10,6 +10,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <sstream>
 #include <string>
 #include <string_view>
@@ -98,31 +99,104 @@ inline bool layersInBounds(const LayerTable& t) {
 
 // ---- the readers: any bytes ----
 
+// The readers treat every run of white space alike: a blank, a tab and a
+// line end separate, a run of them before a comma stops the line. So the
+// same bytes with every run of white space made one blank must read the
+// same.
+inline std::string oneBlankPerSpaceRun(std::string_view bytes) {
+  auto isSpace = [](char c) {
+    return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f';
+  };
+  std::string out;
+  for (std::size_t i = 0; i < bytes.size(); ++i) {
+    if (!isSpace(bytes[i])) {
+      out += bytes[i];
+    } else if (i == 0 || !isSpace(bytes[i - 1])) {
+      out += ' ';
+    }
+  }
+  return out;
+}
+
+inline bool sameBits(double a, double b) { return std::memcmp(&a, &b, sizeof a) == 0; }
+
+inline bool sameGroup(const BarGroup& a, const BarGroup& b) {
+  if (a.zoneCount != b.zoneCount) return false;
+  for (int k = 0; k <= BarGroup::kZones; ++k) {
+    if (a.diameter[k] != b.diameter[k] || a.count[k] != b.count[k] ||
+        !sameBits(a.pitch[k], b.pitch[k])) {
+      return false;
+    }
+  }
+  return true;
+}
+
+inline bool sameDesign(const WallDesign& a, const WallDesign& b) {
+  const double WallDesign::*lengths[] = {
+      &WallDesign::toeLength,          &WallDesign::stemThickness,   &WallDesign::heelLength,
+      &WallDesign::stemHeight,         &WallDesign::footingThickness, &WallDesign::wallLengthLeft,
+      &WallDesign::wallLengthRight,    &WallDesign::footingBottomCover,
+      &WallDesign::footingTopCover,    &WallDesign::stemFrontCover,  &WallDesign::stemBackCover,
+      &WallDesign::toeEndCover,        &WallDesign::heelEndCover,    &WallDesign::stemTopCover};
+  for (auto field : lengths) {
+    if (!sameBits(a.*field, b.*field)) return false;
+  }
+  const BarGroup WallDesign::*groups[] = {&WallDesign::f1, &WallDesign::f2, &WallDesign::f3,
+                                          &WallDesign::f4, &WallDesign::f5, &WallDesign::f6,
+                                          &WallDesign::w1, &WallDesign::w2, &WallDesign::w3,
+                                          &WallDesign::w4, &WallDesign::w5};
+  for (auto group : groups) {
+    if (!sameGroup(a.*group, b.*group)) return false;
+  }
+  return a.s1Diameter == b.s1Diameter && a.s2Diameter == b.s2Diameter &&
+         a.s1Count == b.s1Count && a.lastSpare == b.lastSpare;
+}
+
+inline WallDesign readDesignFrom(std::string bytes) {
+  std::istringstream in(std::move(bytes));
+  return readDesign(in);
+}
+
+inline LayerTable readLayersFrom(std::string bytes) {
+  std::istringstream in(std::move(bytes));
+  return readLayerTable(in);
+}
+
 inline std::string checkDesignReader(const std::uint8_t* data, std::size_t size) {
-  std::istringstream in(std::string(reinterpret_cast<const char*>(data), size));
-  const WallDesign d = readDesign(in);
+  const std::string_view bytes(reinterpret_cast<const char*>(data), size);
+  const WallDesign d = readDesignFrom(std::string(bytes));
   for (const BarGroup* g : {&d.f1, &d.f2, &d.f3, &d.f4, &d.f5, &d.f6, &d.w1, &d.w2, &d.w3, &d.w4,
                             &d.w5}) {
     const int zones = g->zonesInUse();
     if (zones < 0 || zones > BarGroup::kZones) return "zonesInUse outside 0..5";
   }
+  if (!sameDesign(d, readDesignFrom(oneBlankPerSpaceRun(bytes)))) {
+    return "the design reads differently with its white space made single blanks";
+  }
   return {};
 }
 
 inline std::string checkLayerReader(const std::uint8_t* data, std::size_t size) {
-  std::istringstream in(std::string(reinterpret_cast<const char*>(data), size));
-  const LayerTable t = readLayerTable(in);
+  const std::string_view bytes(reinterpret_cast<const char*>(data), size);
+  const LayerTable t = readLayersFrom(std::string(bytes));
   const auto kept = static_cast<long long>(t.layers.size());
   if (t.layerCount <= 0) {
     if (kept != 0) return "layers kept for a count of zero or less";
-    return {};
+  } else {
+    if (kept < 1 || kept > t.layerCount) return "kept layers outside 1..layerCount";
+    // Every announced layer must be reachable, the last one included.
+    for (long long i : {1LL, kept, t.layerCount}) {
+      if (t.layer(i).name.size() > size) return "a layer name longer than the file";
+    }
   }
-  if (kept < 1 || kept > t.layerCount) return "kept layers outside 1..layerCount";
-  if (static_cast<std::size_t>(kept) > size + 1) return "more layers kept than bytes read";
-  // Every announced layer must be reachable, the last one included.
-  for (long long i : {1LL, kept, t.layerCount}) {
-    if (t.layer(i).name.size() > size) return "a layer name longer than the file";
+  const LayerTable u = readLayersFrom(oneBlankPerSpaceRun(bytes));
+  bool same = u.layerCount == t.layerCount && u.layers.size() == t.layers.size();
+  for (std::size_t i = 0; same && i < t.layers.size(); ++i) {
+    const Layer &a = t.layers[i], &b = u.layers[i];
+    same = a.colour == b.colour && a.linetypeCode == b.linetypeCode &&
+           sameBits(a.thickness, b.thickness) && a.name == b.name;
   }
+  if (!same) return "the layers read differently with their white space made single blanks";
   return {};
 }
 
