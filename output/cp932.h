@@ -11,6 +11,9 @@ namespace twall {
 // A character outside that set is written as "?".
 std::string toCp932(std::string_view utf8);
 
+// True when the text is plain ASCII, which converts to itself.
+bool isAscii(std::string_view text);
+
 // Length in bytes of the text once written, which is what centring measures.
 std::size_t cp932Length(std::string_view utf8);
 

@@ -1,4 +1,5 @@
 // The pen, the view offset and the DXF entity records.
+#include <charconv>
 #include <cmath>
 #include <ostream>
 #include <string>
@@ -25,22 +26,27 @@ constexpr ColourName kColourNames[] = {
 Sheet::Sheet(std::ostream& dxf, std::ostream& script, const LayerTable& layers)
     : pi(std::atan(1.0) * 4), dxf_(dxf), script_(script), layers_(layers) {}
 
+// Lines go straight to the stream's buffer: a sheet is tens of thousands
+// of short lines.
 void Sheet::writeDxfCode(long long value) {
-  const std::string s = std::to_string(value);
-  dxf_.write(s.data(), static_cast<std::streamsize>(s.size()));
-  dxf_.write("\r\n", 2);
+  char buf[24];
+  char* end = std::to_chars(buf, buf + sizeof buf - 2, value).ptr;
+  *end++ = '\r';
+  *end++ = '\n';
+  dxf_.rdbuf()->sputn(buf, end - buf);
 }
 
 void Sheet::writeDxfString(std::string_view bytes) {
-  dxf_.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-  dxf_.write("\r\n", 2);
+  std::streambuf* out = dxf_.rdbuf();
+  out->sputn(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+  out->sputn("\r\n", 2);
 }
 
 void Sheet::writeDxfReal(double value) {
-  std::string s;
-  appendFixed(s, value, 5, 0);
-  s += "\r\n";
-  dxf_.write(s.data(), static_cast<std::streamsize>(s.size()));
+  real_.clear();
+  appendFixed(real_, value, 5, 0);
+  real_ += "\r\n";
+  dxf_.rdbuf()->sputn(real_.data(), static_cast<std::streamsize>(real_.size()));
 }
 
 void Sheet::setViewOffset(double dx, double dy) {

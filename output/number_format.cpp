@@ -1,12 +1,13 @@
 #include "output/number_format.h"
 
+#include <charconv>
 #include <cmath>
-#include <cstdio>
-#include <cstdlib>
 
 namespace twall {
 
 namespace {
+
+constexpr int kMaxPrecision = 100;
 
 void pad(std::string& out, std::size_t start, int width) {
   const std::size_t written = out.size() - start;
@@ -28,55 +29,70 @@ void appendFixed(std::string& out, double value, int width, int precision) {
   }
   if (precision < 0) precision = 0;
 
+  // The drawing asks for a few decimals at most; more would only pad zeros.
+  if (precision > kMaxPrecision) precision = kMaxPrecision;
+
   // The scaled value rounded to a whole number, as decimal digits.
-  std::string digits;
+  char digits[17 + 310 + kMaxPrecision + 1];
+  int count = 0;
   const double magnitude = std::fabs(value);
-  if (magnitude != 0.0) {
+  const double twice = magnitude * 2;
+  if (precision == 0 && twice < 4503599627370496.0 && twice == std::floor(twice)) {
+    // A whole number or an exact half below 2^51: its 17-digit expansion is
+    // exact, so the rounding is plain halves-up of the magnitude.
+    const auto whole = static_cast<unsigned long long>(magnitude + 0.5);
+    if (whole != 0) count = static_cast<int>(std::to_chars(digits, digits + 24, whole).ptr - digits);
+  } else if (magnitude != 0.0) {
+    // The correctly rounded 17-digit expansion, as printf's "%.16e" gives it:
+    // d.dddddddddddddddde[+-]x
     char buf[40];
-    std::snprintf(buf, sizeof buf, "%.16e", magnitude);
-    // buf: d.ddddddddddddddddde[+-]x
-    char sig[17];
-    sig[0] = buf[0];
-    for (int k = 1; k < 17; ++k) sig[k] = buf[k + 1];
-    const int exponent = std::atoi(buf + 19);
-    const long keep = static_cast<long>(exponent) + 1 + precision;
+    const auto written =
+        std::to_chars(buf, buf + sizeof buf, magnitude, std::chars_format::scientific, 16);
+    const char sig[17] = {buf[0],  buf[2],  buf[3],  buf[4],  buf[5],  buf[6],
+                          buf[7],  buf[8],  buf[9],  buf[10], buf[11], buf[12],
+                          buf[13], buf[14], buf[15], buf[16], buf[17]};
+    int exponent = 0;
+    for (const char* c = buf + 20; c < written.ptr; ++c) exponent = exponent * 10 + (*c - '0');
+    if (buf[19] == '-') exponent = -exponent;
+    const int keep = exponent + 1 + precision;
     if (keep >= 17) {
-      digits.assign(sig, 17);
-      digits.append(static_cast<std::size_t>(keep - 17), '0');
+      for (int k = 0; k < 17; ++k) digits[count++] = sig[k];
+      while (count < keep) digits[count++] = '0';
     } else if (keep >= 0) {
-      digits.assign(sig, static_cast<std::size_t>(keep));
+      for (int k = 0; k < keep; ++k) digits[count++] = sig[k];
       if (sig[keep] >= '5') {
-        long k = keep - 1;
-        while (k >= 0 && digits[static_cast<std::size_t>(k)] == '9') {
-          digits[static_cast<std::size_t>(k)] = '0';
-          --k;
-        }
+        int k = keep - 1;
+        while (k >= 0 && digits[k] == '9') digits[k--] = '0';
         if (k >= 0) {
-          ++digits[static_cast<std::size_t>(k)];
+          ++digits[k];
         } else {
-          digits.insert(digits.begin(), '1');
+          for (int j = count; j > 0; --j) digits[j] = digits[j - 1];
+          digits[0] = '1';
+          ++count;
         }
       }
     }
   }
-  // Strip leading zeros so that "digits" is the plain whole number.
-  std::size_t first = digits.find_first_not_of('0');
-  digits = first == std::string::npos ? std::string() : digits.substr(first);
+  // Leading zeros are not part of the whole number.
+  int first = 0;
+  while (first < count && digits[first] == '0') ++first;
+  const char* d = digits + first;
+  const std::size_t n = static_cast<std::size_t>(count - first);
 
   if (negative) out += '-';
   const std::size_t p = static_cast<std::size_t>(precision);
-  if (digits.size() <= p) {
+  if (n <= p) {
     out += '0';
     if (p > 0) {
       out += '.';
-      out.append(p - digits.size(), '0');
-      out += digits;
+      out.append(p - n, '0');
+      out.append(d, n);
     }
   } else {
-    out.append(digits, 0, digits.size() - p);
+    out.append(d, n - p);
     if (p > 0) {
       out += '.';
-      out.append(digits, digits.size() - p, p);
+      out.append(d + (n - p), p);
     }
   }
   pad(out, start, width);

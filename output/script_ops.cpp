@@ -21,9 +21,14 @@ void appendPoint(std::string& line, double x, double y) {
 }  // namespace
 
 void Sheet::writeScriptLine(std::string_view text) {
-  const std::string bytes = toCp932(text);
-  script_.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-  script_.write("\r\n", 2);
+  std::streambuf* out = script_.rdbuf();
+  if (isAscii(text)) {
+    out->sputn(text.data(), static_cast<std::streamsize>(text.size()));
+  } else {
+    const std::string bytes = toCp932(text);
+    out->sputn(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+  }
+  out->sputn("\r\n", 2);
 }
 
 void Sheet::drawPolylineOfKind(LineKind kind, const Points& points, std::string_view layer,

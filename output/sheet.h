@@ -171,6 +171,7 @@ class Sheet {
   std::ostream& script_;
   const LayerTable& layers_;
   std::string line_;  // scratch for building one script line
+  std::string real_;  // scratch for one DXF real
 };
 
 // Direction of the line from (x1, y1) towards (x2, y2), in degrees, 0 <= t < 360.
