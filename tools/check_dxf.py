@@ -21,6 +21,7 @@ import sys
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.dirname(os.path.abspath(__file__))),
                                 "tests", "e2e"))
+import cross_check  # noqa: E402
 import dxf_check  # noqa: E402
 
 WIDTH_MESSAGE = "幅の制限を超えています。\r\n".encode("cp932")
@@ -120,6 +121,8 @@ def check_run(folder, status, stdout, limit):
     # Loading, auditing, non-finite values and line ends: the end-to-end
     # tests' reader check.
     problems += dxf_check.check_drawing(dxf_path, os.path.join(folder, "tempoT.scr"))
+    # Every script command has its DXF entities, in the same order.
+    problems += cross_check.cross_check(dxf, script)
     return problems
 
 
