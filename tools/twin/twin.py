@@ -1,0 +1,223 @@
+#!/usr/bin/python3
+"""Second, independent writer of the retaining-wall drawing: the driver.
+
+  twin.py run DIR                 writes Twall.dxf and tempoT.scr into DIR from its
+                                  tempoT.dat and GasouT.dat
+  twin.py compare --twall PATH DIR... [--seeds A:B [--wild]]
+                                  runs the built program and this writer on the same
+                                  inputs and reports the first difference of each file
+"""
+
+import argparse
+import importlib
+import os
+import shutil
+import subprocess
+import sys
+import tempfile
+import traceback
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+if HERE not in sys.path:
+    sys.path.insert(0, HERE)
+
+import twin_output as out  # noqa: E402
+
+DRAWINGS = [
+    ("twin_section", "drawCrossSection"),
+    ("twin_arrangement", "drawRebarArrangement"),
+    ("twin_details", "drawBarDetailsAndTables"),
+]
+
+
+def _console(text):
+    return text.encode("cp932").replace(b"\n", b"\r\n")
+
+
+def _drawing(module, function):
+    """The drawing routine, or None while its module does not exist yet."""
+    try:
+        mod = importlib.import_module(module)
+    except ModuleNotFoundError as e:
+        if e.name == module:
+            return None
+        raise
+    return getattr(mod, function, None)
+
+
+def run(design_bytes, layer_bytes, missing_modules=None):
+    """One run over the two input files' bytes (None for a missing file).
+    Returns (status, console bytes, DXF bytes, script bytes)."""
+    if design_bytes is None:
+        return 3, _console("can't create %s\n" % "tempoT.dat"), b"", b""
+    if layer_bytes is None:
+        return 4, _console("can't create %s\n" % "GasouT.dat"), b"", b""
+    table = out.readLayerTable(layer_bytes)
+    sheet = out.Sheet(table)
+    sheet._lines("0", "SECTION")
+    sheet.writeLinetypeTable()
+    sheet.writeLayerTable()
+    sheet.writeStyleTable()
+    sheet._lines("0", "ENDSEC", "0", "SECTION", "2", "ENTITIES", "0")
+    design = out.readDesign(design_bytes)
+    if design.toeLength + design.stemThickness + design.heelLength > 2500:
+        return 1, _console("幅の制限を超えています。\n"), bytes(sheet.dxf), bytes(sheet.scr)
+    if design.footingThickness + design.stemHeight > 3500:
+        return 1, _console("高さの制限を超えています。\n"), bytes(sheet.dxf), bytes(sheet.scr)
+    bars = out.newBarList()
+    for module, function in DRAWINGS:
+        f = _drawing(module, function)
+        if f is None:
+            if missing_modules is not None:
+                missing_modules.append(module)
+            continue
+        f(sheet, design, bars)
+    sheet._lines("ENDSEC", "0", "EOF")
+    return 0, b"", bytes(sheet.dxf), bytes(sheet.scr)
+
+
+def _read(path):
+    try:
+        with open(path, "rb") as f:
+            return f.read()
+    except OSError:
+        return None
+
+
+def run_dir(folder):
+    status, console, dxf, scr = run(_read(os.path.join(folder, "tempoT.dat")),
+                                    _read(os.path.join(folder, "GasouT.dat")))
+    with open(os.path.join(folder, "Twall.dxf"), "wb") as f:
+        f.write(dxf)
+    with open(os.path.join(folder, "tempoT.scr"), "wb") as f:
+        f.write(scr)
+    sys.stdout.buffer.write(console)
+    return status
+
+
+def run_program(twall, design_bytes, layer_bytes):
+    with tempfile.TemporaryDirectory(prefix="twin-") as tmp:
+        if design_bytes is not None:
+            with open(os.path.join(tmp, "tempoT.dat"), "wb") as f:
+                f.write(design_bytes)
+        if layer_bytes is not None:
+            with open(os.path.join(tmp, "GasouT.dat"), "wb") as f:
+                f.write(layer_bytes)
+        p = subprocess.run([os.path.abspath(twall)], cwd=tmp, stdout=subprocess.PIPE,
+                           stderr=subprocess.PIPE, timeout=600)
+        dxf = _read(os.path.join(tmp, "Twall.dxf")) or b""
+        scr = _read(os.path.join(tmp, "tempoT.scr")) or b""
+        return p.returncode, p.stdout, dxf, scr
+
+
+def _first_difference(a, b, context=3):
+    la = a.split(b"\n")
+    lb = b.split(b"\n")
+    n = min(len(la), len(lb))
+    i = 0
+    while i < n and la[i] == lb[i]:
+        i += 1
+    lo = max(0, i - context)
+    show = []
+    show.append("    first difference at line %d (program has %d lines, twin %d)"
+                % (i + 1, len(la), len(lb)))
+    for name, lines in (("program", la), ("twin", lb)):
+        show.append("    --- %s:" % name)
+        for k in range(lo, min(len(lines), i + context + 1)):
+            mark = ">" if k == i else " "
+            show.append("    %s%6d: %r" % (mark, k + 1, lines[k]))
+    return "\n".join(show)
+
+
+QUIET = [False]
+
+
+def compare_one(twall, label, design_bytes, layer_bytes):
+    """Compares one design; prints the result and returns True when all is identical."""
+    prog = run_program(twall, design_bytes, layer_bytes)
+    missing = []
+    try:
+        twin = run(design_bytes, layer_bytes, missing)
+    except Exception:
+        print("%s: twin failed\n%s" % (label, traceback.format_exc()))
+        return False
+    ok = True
+    lines = []
+    if prog[0] != twin[0]:
+        ok = False
+        lines.append("  status: program %d, twin %d" % (prog[0], twin[0]))
+    if prog[1] != twin[1]:
+        ok = False
+        lines.append("  console: program %r, twin %r" % (prog[1], twin[1]))
+    for idx, name in ((2, "Twall.dxf"), (3, "tempoT.scr")):
+        a, b = prog[idx], twin[idx]
+        if missing and idx == 2:
+            # only the part up to the entity section can be compared
+            cut = a.find(b"ENTITIES\r\n0\r\n")
+            cutb = b.find(b"ENTITIES\r\n0\r\n")
+            if cut >= 0 and cutb >= 0:
+                a = a[:cut]
+                b = b[:cutb]
+        elif missing and idx == 3:
+            continue
+        if a == b:
+            lines.append("  %s: identical (%d bytes)" % (name, len(a)))
+        else:
+            ok = False
+            lines.append("  %s: DIFFERENT" % name)
+            lines.append(_first_difference(a, b))
+    head = "%s: %s" % (label, "identical" if ok else "DIFFERENT")
+    if missing:
+        head += " (twin has no %s yet: DXF compared up to the entities, script not compared)" \
+                % ", ".join(missing)
+    if ok and QUIET[0]:
+        return ok
+    print(head)
+    for l in lines:
+        print(l)
+    sys.stdout.flush()
+    return ok
+
+
+def main(argv):
+    ap = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawTextHelpFormatter)
+    sub = ap.add_subparsers(dest="cmd", required=True)
+    r = sub.add_parser("run")
+    r.add_argument("dir")
+    c = sub.add_parser("compare")
+    c.add_argument("--twall", required=True)
+    c.add_argument("--seeds", help="A:B, random walls with seeds A to B-1")
+    c.add_argument("--wild", action="store_true", help="random walls drawn with --wild")
+    c.add_argument("--quiet", action="store_true", help="print only walls that differ")
+    c.add_argument("dirs", nargs="*")
+    args = ap.parse_args(argv)
+    if args.cmd == "run":
+        return run_dir(args.dir)
+    QUIET[0] = args.quiet
+    total = 0
+    bad = 0
+    for d in args.dirs:
+        total += 1
+        if not compare_one(args.twall, d, _read(os.path.join(d, "tempoT.dat")),
+                           _read(os.path.join(d, "GasouT.dat"))):
+            bad += 1
+    if args.seeds:
+        a, b = (int(v) for v in args.seeds.split(":"))
+        gen = os.path.join(os.path.dirname(HERE), "random_wall.py")
+        for seed in range(a, b):
+            with tempfile.TemporaryDirectory(prefix="twin-seed-") as tmp:
+                cmd = [sys.executable, gen, "--seed", str(seed), "--out", tmp]
+                if args.wild:
+                    cmd.append("--wild")
+                subprocess.run(cmd, check=True, stdout=subprocess.DEVNULL)
+                total += 1
+                if not compare_one(args.twall, "seed %d%s" % (seed, " (wild)" if args.wild else ""),
+                                   _read(os.path.join(tmp, "tempoT.dat")),
+                                   _read(os.path.join(tmp, "GasouT.dat"))):
+                    bad += 1
+    print("%d of %d designs differ" % (bad, total))
+    return 1 if bad else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main(sys.argv[1:]))
