@@ -439,7 +439,7 @@ def _anchoredLeg(d, design):
     L = _developmentLength(d)
     M = diameterMultiple(d, 2)
     if d == 0:
-        leg = 0 * d
+        leg = 0.0
     else:
         leg = cceil((3 * d + L - (design.footingThickness - design.footingBottomCover - 3 * d)) / d) * d
     if leg < M:
