@@ -11,16 +11,15 @@ def _cdiv(a, b):
     return q if (a >= 0) == (b >= 0) else -q
 
 
+# C's floor and ceil of a double, signed zeros included: ceil(-0.5) is -0.
 def _floor(x):
-    if math.isnan(x) or math.isinf(x):
-        return x
-    return float(math.floor(x))
+    import twin_output
+    return twin_output.cfloor(x)
 
 
 def _ceil(x):
-    if math.isnan(x) or math.isinf(x):
-        return x
-    return float(math.ceil(x))
+    import twin_output
+    return twin_output.cceil(x)
 
 
 def _zones(group):

@@ -429,12 +429,14 @@ def _stem_ties(sheet, g, bars):
     e.diameter = _fmt("D%d", 13)
     e.count = g.s1Count
     e.unitMass = _out().unitMassPerMetre(13)
-    leg2 = float(math.ceil((T - cf - ck)
-                           + _cdiv(g.w1.diameter[1] + g.w2.diameter[1], 2)
-                           + w3.diameter[1] + w4.diameter[1] + 13))
+    # C's ceil and floor keep the sign of a zero: a tie top of -0.5 is -0.
+    out = _out()
+    leg2 = out.cceil((T - cf - ck)
+                     + _cdiv(g.w1.diameter[1] + g.w2.diameter[1], 2)
+                     + w3.diameter[1] + w4.diameter[1] + 13)
     e.leg2 = leg2
-    e.length = float(math.floor((leg2 + 200) / 10) * 10 + 10)
-    e.leg1 = float(math.ceil((e.length - leg2) / 2))
+    e.length = out.cfloor((leg2 + 200) / 10) * 10 + 10
+    e.leg1 = out.cceil((e.length - leg2) / 2)
 
 
 def _tie_spacing(g):
