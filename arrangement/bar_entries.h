@@ -1,8 +1,8 @@
 #pragma once
 
-#include "driver/bar_list.h"
-#include "driver/rebar_rules.h"
-#include "driver/wall_design.h"
+#include "design/bar_list.h"
+#include "design/rebar_rules.h"
+#include "design/wall_design.h"
 
 namespace twall {
 

@@ -2,7 +2,7 @@
 
 #include "arrangement/bar_entries.h"
 #include "arrangement/pictures.h"
-#include "section/bar_polylines.h"
+#include "design/bar_polylines.h"
 
 namespace twall {
 

@@ -5,8 +5,8 @@
 
 #include <functional>
 
-#include "driver/bar_list.h"
-#include "driver/wall_design.h"
+#include "design/bar_list.h"
+#include "design/wall_design.h"
 #include "output/sheet.h"
 
 namespace twall {

@@ -1,7 +1,10 @@
 #pragma once
 
-#include "driver/bar_list.h"
-#include "driver/wall_design.h"
+// arrangement/: the sheet frame, the rebar arrangement drawing with its bar
+// view and the footing plan; fills the bar-list entries of eleven marks.
+
+#include "design/bar_list.h"
+#include "design/wall_design.h"
 #include "output/sheet.h"
 
 namespace twall {

@@ -1,7 +1,10 @@
 #pragma once
 
-#include "driver/bar_list.h"
-#include "driver/wall_design.h"
+// details/: the bending details of the six bar forms and the fabrication,
+// rebar mass and material quantity tables, drawn from the bar list.
+
+#include "design/bar_list.h"
+#include "design/wall_design.h"
 #include "output/sheet.h"
 
 namespace twall {

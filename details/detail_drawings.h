@@ -3,8 +3,8 @@
 #include <array>
 
 #include "details/bar_forms.h"
-#include "driver/bar_list.h"
-#include "driver/wall_design.h"
+#include "design/bar_list.h"
+#include "design/wall_design.h"
 #include "output/sheet.h"
 
 namespace twall {

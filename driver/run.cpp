@@ -5,8 +5,8 @@
 
 #include "arrangement/rebar_arrangement.h"
 #include "details/bar_details.h"
-#include "driver/bar_list.h"
-#include "driver/wall_design.h"
+#include "design/bar_list.h"
+#include "design/wall_design.h"
 #include "output/cp932.h"
 #include "output/dxf_tables.h"
 #include "output/layer_table.h"

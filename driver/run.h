@@ -1,5 +1,8 @@
 #pragma once
 
+// driver/: the program on top. The run over the two input files that calls
+// the three drawings in order, and main.
+
 #include <iosfwd>
 
 namespace twall {

@@ -1,5 +1,9 @@
 #pragma once
 
+// output/: the bottom layer. Number formatting, cp932 texts, the DXF framing
+// and tables, and the Sheet: the one drawing context whose operations write
+// the script line and the DXF entities of each drawing step together.
+
 #include <iosfwd>
 #include <string>
 #include <string_view>

@@ -1,7 +1,10 @@
 #pragma once
 
-#include "driver/bar_list.h"
-#include "driver/wall_design.h"
+// section/: the cross-section of the wall with its bars and ties, and the
+// stem elevation beside it; fills the bar-list entries W3, W4 and S1.
+
+#include "design/bar_list.h"
+#include "design/wall_design.h"
 #include "output/sheet.h"
 
 namespace twall {

@@ -3,8 +3,8 @@
 // and the toe.
 #include <cmath>
 
-#include "driver/rebar_rules.h"
-#include "section/bar_polylines.h"
+#include "design/rebar_rules.h"
+#include "design/bar_polylines.h"
 #include "section/section_steps.h"
 
 namespace twall::section {

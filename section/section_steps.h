@@ -6,8 +6,8 @@
 
 #include <string_view>
 
-#include "driver/bar_list.h"
-#include "driver/wall_design.h"
+#include "design/bar_list.h"
+#include "design/wall_design.h"
 #include "output/cp932.h"
 #include "output/sheet.h"
 

@@ -2,8 +2,8 @@
 // the cap bar, the horizontal bars as dots, and the ties joining the faces.
 #include <cmath>
 
-#include "driver/rebar_rules.h"
-#include "section/bar_polylines.h"
+#include "design/rebar_rules.h"
+#include "design/bar_polylines.h"
 #include "section/section_steps.h"
 
 namespace twall::section {

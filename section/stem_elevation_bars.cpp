@@ -5,7 +5,7 @@
 #include <array>
 #include <cmath>
 
-#include "driver/rebar_rules.h"
+#include "design/rebar_rules.h"
 #include "section/section_steps.h"
 
 namespace twall::section {

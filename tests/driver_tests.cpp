@@ -4,9 +4,9 @@
 #include <cmath>
 #include <sstream>
 
-#include "driver/bar_list.h"
-#include "driver/rebar_rules.h"
-#include "driver/wall_design.h"
+#include "design/bar_list.h"
+#include "design/rebar_rules.h"
+#include "design/wall_design.h"
 #include "sheet_fixture.h"
 
 namespace twall {

@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "driver/bar_list.h"
-#include "driver/wall_design.h"
+#include "design/bar_list.h"
+#include "design/wall_design.h"
 #include "output/layer_table.h"
 #include "output/sheet.h"
 

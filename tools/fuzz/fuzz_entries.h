@@ -17,7 +17,7 @@
 #include <vector>
 
 #include "driver/run.h"
-#include "driver/wall_design.h"
+#include "design/wall_design.h"
 #include "output/layer_table.h"
 
 namespace twall::fuzz {

@@ -1,4 +1,4 @@
-#include "driver/bar_list.h"
+#include "design/bar_list.h"
 
 namespace twall {
 

@@ -1,4 +1,4 @@
-#include "section/bar_polylines.h"
+#include "design/bar_polylines.h"
 
 #include <algorithm>
 

@@ -203,7 +203,7 @@ def main(argv):
             bad += 1
     if args.seeds:
         a, b = (int(v) for v in args.seeds.split(":"))
-        gen = os.path.join(os.path.dirname(HERE), "random_wall.py")
+        gen = os.path.join(os.path.dirname(os.path.dirname(HERE)), "tools", "random_wall.py")
         for seed in range(a, b):
             with tempfile.TemporaryDirectory(prefix="twin-seed-") as tmp:
                 cmd = [sys.executable, gen, "--seed", str(seed), "--out", tmp]

@@ -1,4 +1,4 @@
-#include "driver/wall_design.h"
+#include "design/wall_design.h"
 
 #include <istream>
 #include <iterator>

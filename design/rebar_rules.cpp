@@ -1,4 +1,4 @@
-#include "driver/rebar_rules.h"
+#include "design/rebar_rules.h"
 
 #include <cmath>
 

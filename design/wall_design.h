@@ -1,5 +1,8 @@
 #pragma once
 
+// design/: what every drawing reads. The design record and its reader, the
+// rebar rules, the bar list, and the bar polylines more than one picture draws.
+
 #include <array>
 #include <iosfwd>
 

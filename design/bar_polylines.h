@@ -1,7 +1,7 @@
 #pragma once
 
-#include "driver/rebar_rules.h"
-#include "driver/wall_design.h"
+#include "design/rebar_rules.h"
+#include "design/wall_design.h"
 #include "output/sheet.h"
 
 namespace twall {

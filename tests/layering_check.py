@@ -1,0 +1,51 @@
+#!/usr/bin/env python3
+"""Fails when an include climbs up the layers of the program.
+
+Bottom to top: output/, design/, the three pictures side by side (section/,
+arrangement/, details/), driver/. A file may include its own folder and the
+folders below it; no picture includes another picture.
+
+    layering_check.py SOURCE_DIR
+"""
+import os
+import re
+import sys
+
+RANK = {"output": 0, "design": 1, "section": 2, "arrangement": 2, "details": 2, "driver": 3}
+INCLUDE = re.compile(r'^\s*#\s*include\s*"([^"]+)"', re.M)
+
+
+def violations(root):
+    for folder, rank in RANK.items():
+        base = os.path.join(root, folder)
+        for dirpath, _, files in os.walk(base):
+            for name in sorted(files):
+                if not name.endswith((".h", ".cpp")):
+                    continue
+                path = os.path.join(dirpath, name)
+                with open(path, encoding="utf-8") as f:
+                    text = f.read()
+                for target in INCLUDE.findall(text):
+                    other = target.split("/", 1)[0]
+                    if other == folder or other not in RANK:
+                        if other not in RANK and "/" not in target:
+                            yield f"{os.path.relpath(path, root)}: \"{target}\" names no folder"
+                        continue
+                    if RANK[other] >= rank:
+                        yield f"{os.path.relpath(path, root)} includes {target}"
+
+
+def main():
+    root = sys.argv[1] if len(sys.argv) > 1 else os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
+    bad = list(violations(root))
+    for line in bad:
+        print(line)
+    if bad:
+        print(f"{len(bad)} include(s) against the layer order", file=sys.stderr)
+        return 1
+    print("layer order holds")
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
