@@ -1,7 +1,5 @@
 #include "design/wall_design.h"
 
-#include <istream>
-#include <iterator>
 #include <string>
 
 #include "output/text_scanner.h"
@@ -41,8 +39,8 @@ void readGroup(TextScanner& scan, BarGroup& g) {
 
 }  // namespace
 
-WallDesign readDesign(std::istream& in) {
-  TextScanner scan(std::string(std::istreambuf_iterator<char>(in), {}));
+WallDesign readDesign(std::string_view text) {
+  TextScanner scan(text);
   WallDesign d;
   readDoubles(scan, {&d.toeLength, &d.stemThickness, &d.heelLength});
   readDoubles(scan, {&d.stemHeight, &d.footingThickness});

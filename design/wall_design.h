@@ -4,7 +4,7 @@
 // rebar rules, the bar list, and the bar polylines more than one picture draws.
 
 #include <array>
-#include <iosfwd>
+#include <string_view>
 
 namespace twall {
 
@@ -51,6 +51,6 @@ struct WallDesign {
 
 // Reads the whole design file. Nothing is checked: a value that cannot be
 // read stays 0, and reading goes on from the first character not read.
-WallDesign readDesign(std::istream& in);
+WallDesign readDesign(std::string_view text);
 
 }  // namespace twall

@@ -1,11 +1,8 @@
 // twall: draws the reinforcement of one inverted-T retaining wall from the
 // design in tempoT.dat and the layers in GasouT.dat, into Twall.dxf and
 // tempoT.scr, all in the current directory.
-#include <iostream>
+#include <cstdio>
 
 #include "driver/run.h"
 
-int main() {
-  std::ios::sync_with_stdio(false);
-  return twall::runInDirectory(std::cout);
-}
+int main() { return twall::runInDirectory("", stdout); }

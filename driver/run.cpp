@@ -1,33 +1,44 @@
 #include "driver/run.h"
 
-#include <fstream>
-#include <ostream>
-
 #include "arrangement/rebar_arrangement.h"
-#include "details/bar_details.h"
 #include "design/bar_list.h"
-#include "design/wall_design.h"
+#include "design/design_fields.h"
+#include "details/bar_details.h"
 #include "output/cp932.h"
 #include "output/dxf_tables.h"
-#include "output/layer_table.h"
 #include "output/sheet.h"
 #include "section/cross_section.h"
 
 namespace twall {
 
-namespace {
-
-void writeMessage(std::ostream& console, const char* utf8) {
-  console << toCp932(utf8) << "\r\n";
-  console.flush();
+const char* refusalMessage(Refusal refusal) {
+  switch (refusal) {
+    case Refusal::None: return "";
+    case Refusal::Width: return "幅の制限を超えています。";
+    case Refusal::Height: return "高さの制限を超えています。";
+    case Refusal::Values: return "入力値の制限を超えています。";
+    case Refusal::Output: return "出力の制限を超えています。";
+  }
+  return "";
 }
 
-}  // namespace
+namespace {
 
-int drawSheet(std::istream& designIn, std::istream& layersIn, std::ostream& dxf,
-              std::ostream& script, std::ostream& console) {
-  const LayerTable layers = readLayerTable(layersIn);
-  Sheet sheet(dxf, script, layers);
+Refusal limitRefusal(const WallDesign& design) {
+  if (design.toeLength + design.stemThickness + design.heelLength > 2500) return Refusal::Width;
+  if (design.footingThickness + design.stemHeight > 3500) return Refusal::Height;
+  if (!withinValueBound(design)) return Refusal::Values;
+  return Refusal::None;
+}
+
+void drawWholeSheet(Sheet& sheet, const WallDesign& read, const LayerTable& layers,
+                    const DrawOptions& options, SheetPass& pass) {
+  if (options.header) {
+    for (const char* line : {"0", "SECTION", "2", "HEADER", "9", "$ACADVER", "1", "AC1009", "9",
+                             "$DWGCODEPAGE", "3", "ANSI_932", "0", "ENDSEC"}) {
+      sheet.writeDxfString(line);
+    }
+  }
   sheet.writeDxfCode(0);
   sheet.writeDxfString("SECTION");
   writeLinetypeTable(sheet);
@@ -36,52 +47,123 @@ int drawSheet(std::istream& designIn, std::istream& layersIn, std::ostream& dxf,
   for (const char* line : {"0", "ENDSEC", "0", "SECTION", "2", "ENTITIES", "0"}) {
     sheet.writeDxfString(line);
   }
+  pass.refusal = limitRefusal(read);
+  if (pass.refusal != Refusal::None) return;
 
-  WallDesign design = readDesign(designIn);
-  if (design.toeLength + design.stemThickness + design.heelLength > 2500) {
-    writeMessage(console, "幅の制限を超えています。");
-    return kExitLimit;
-  }
-  if (design.footingThickness + design.stemHeight > 3500) {
-    writeMessage(console, "高さの制限を超えています。");
-    return kExitLimit;
-  }
-
+  // The drawings set the two tie diameters in their own copy of the design.
+  WallDesign design = read;
   BarList bars;
   drawCrossSection(sheet, design, bars);
   drawRebarArrangement(sheet, design, bars);
   drawBarDetailsAndTables(sheet, design, bars);
 
   for (const char* line : {"ENDSEC", "0", "EOF"}) sheet.writeDxfString(line);
-  return kExitOk;
 }
 
-int runInDirectory(std::ostream& console) {
-  auto cannotOpen = [&](const char* name) {
-    console << "can't create " << name << "\r\n";
-    console.flush();
+}  // namespace
+
+SheetPass drawSheet(const WallDesign& design, const LayerTable& layers, OutputBuffer& dxf,
+                    OutputBuffer& script, const DrawOptions& options) {
+  SheetPass pass;
+  Sheet sheet(dxf, script, layers);
+  try {
+    drawWholeSheet(sheet, design, layers, options, pass);
+  } catch (const OutputLimitExceeded&) {
+    pass.refusal = Refusal::Output;
+  }
+  pass.undefinedLayers = sheet.undefinedLayers();
+  if (pass.refusal != Refusal::Output) {
+    dxf.flush();
+    script.flush();
+  }
+  return pass;
+}
+
+SheetPass drawSheet(std::string_view designText, std::string_view layersText, OutputBuffer& dxf,
+                    OutputBuffer& script, const DrawOptions& options) {
+  const LayerTable layers = readLayerTable(layersText);
+  const WallDesign design = readDesign(designText);
+  return drawSheet(design, layers, dxf, script, options);
+}
+
+MemoryRun runInMemory(std::string_view designText, std::string_view layersText,
+                      const DrawOptions& options, std::uint64_t limit) {
+  MemoryRun run;
+  StringSink dxfSink(run.dxf), scriptSink(run.script);
+  OutputBuffer dxf(dxfSink, limit), script(scriptSink, limit);
+  run.pass = drawSheet(designText, layersText, dxf, script, options);
+  if (run.pass.refusal == Refusal::Output) {
+    run.dxf.clear();
+    run.script.clear();
+  }
+  if (run.pass.refusal != Refusal::None) {
+    run.status = kExitLimit;
+    run.message = refusalMessage(run.pass.refusal);
+  }
+  return run;
+}
+
+bool readWholeFile(const std::string& path, std::string& out) {
+  std::FILE* f = std::fopen(path.c_str(), "rb");
+  if (f == nullptr) return false;
+  out.clear();
+  char block[65536];
+  std::size_t n = 0;
+  while ((n = std::fread(block, 1, sizeof block, f)) > 0) out.append(block, n);
+  std::fclose(f);
+  return true;
+}
+
+namespace {
+
+// One console line: cp932 bytes ended with CR LF, as every line the bare
+// program writes.
+void writeConsoleLine(std::FILE* console, std::string_view utf8) {
+  const std::string bytes = toCp932(utf8) + "\r\n";
+  std::fwrite(bytes.data(), 1, bytes.size(), console);
+  std::fflush(console);
+}
+
+struct OpenFile {
+  std::FILE* file = nullptr;
+  ~OpenFile() {
+    if (file != nullptr) std::fclose(file);
+  }
+};
+
+}  // namespace
+
+int runInDirectory(const std::string& dir, std::FILE* console, const DrawOptions& options,
+                   std::uint64_t limit) {
+  const std::string prefix = dir.empty() ? std::string() : dir + "/";
+  const std::string dxfPath = prefix + "Twall.dxf";
+  const std::string scriptPath = prefix + "tempoT.scr";
+  auto cannotOpen = [&](const char* name, int status) {
+    writeConsoleLine(console, std::string("can't create ") + name);
+    return status;
   };
-  std::ofstream dxf("Twall.dxf", std::ios::binary | std::ios::trunc);
-  if (!dxf) {
-    cannotOpen("Twall.dxf");
-    return 1;
+  OpenFile dxfFile, scriptFile;
+  dxfFile.file = std::fopen(dxfPath.c_str(), "wb");
+  if (dxfFile.file == nullptr) return cannotOpen("Twall.dxf", 1);
+  scriptFile.file = std::fopen(scriptPath.c_str(), "wb");
+  if (scriptFile.file == nullptr) return cannotOpen("tempoT.scr", 2);
+  std::string designText, layersText;
+  if (!readWholeFile(prefix + "tempoT.dat", designText)) return cannotOpen("tempoT.dat", 3);
+  if (!readWholeFile(prefix + "GasouT.dat", layersText)) return cannotOpen("GasouT.dat", 4);
+
+  FileSink dxfSink(dxfFile.file), scriptSink(scriptFile.file);
+  OutputBuffer dxf(dxfSink, limit), script(scriptSink, limit);
+  const SheetPass pass = drawSheet(designText, layersText, dxf, script, options);
+  if (pass.refusal == Refusal::Output) {
+    // Nothing of a sheet that would not fit stays behind: both files empty.
+    dxfFile.file = std::freopen(dxfPath.c_str(), "wb", dxfFile.file);
+    scriptFile.file = std::freopen(scriptPath.c_str(), "wb", scriptFile.file);
   }
-  std::ofstream script("tempoT.scr", std::ios::binary | std::ios::trunc);
-  if (!script) {
-    cannotOpen("tempoT.scr");
-    return 2;
+  if (pass.refusal != Refusal::None) {
+    writeConsoleLine(console, refusalMessage(pass.refusal));
+    return kExitLimit;
   }
-  std::ifstream design("tempoT.dat", std::ios::binary);
-  if (!design) {
-    cannotOpen("tempoT.dat");
-    return 3;
-  }
-  std::ifstream layers("GasouT.dat", std::ios::binary);
-  if (!layers) {
-    cannotOpen("GasouT.dat");
-    return 4;
-  }
-  return drawSheet(design, layers, dxf, script, console);
+  return kExitOk;
 }
 
 }  // namespace twall

@@ -1,9 +1,17 @@
 #pragma once
 
 // driver/: the program on top. The run over the two input files that calls
-// the three drawings in order, and main.
+// the three drawings in order, the commands, and main.
 
-#include <iosfwd>
+#include <cstdint>
+#include <cstdio>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "design/wall_design.h"
+#include "output/layer_table.h"
+#include "output/output_buffer.h"
 
 namespace twall {
 
@@ -16,15 +24,61 @@ enum ExitStatus {
   kExitLayers = 4,
 };
 
-// Draws the whole sheet from the two open input files into the two open
-// output files: DXF head and tables, the design read and its size limits,
-// the three drawings, the DXF tail. Messages go to "console". Returns the
-// exit status (0, or 1 when a size limit is exceeded).
-int drawSheet(std::istream& design, std::istream& layers, std::ostream& dxf, std::ostream& script,
-              std::ostream& console);
+// Why a design gets no complete sheet.
+enum class Refusal {
+  None,
+  Width,   // toe + stem + heel over 2500
+  Height,  // footing + stem over 3500
+  Values,  // a number of the design outside -1000000 ... 1000000
+  Output,  // a file would grow past its limit
+};
 
-// The whole program in the current directory: opens the four files in
-// their order and draws the sheet. Returns the exit status.
-int runInDirectory(std::ostream& console);
+// The console line of a refusal, in UTF-8; "" for None.
+const char* refusalMessage(Refusal refusal);
+
+struct DrawOptions {
+  // A HEADER section that names the code page, for readers that need it.
+  bool header = false;
+};
+
+// What a drawing pass leaves beside the two files.
+struct SheetPass {
+  Refusal refusal = Refusal::None;
+  // Layers the drawing selected that the layer file does not define.
+  std::vector<std::string> undefinedLayers;
+};
+
+// Draws the whole sheet into two buffers: DXF head and tables, the size and
+// value limits, the three drawings, the DXF tail. On a size or value
+// refusal the DXF ends after the opening of the entity section; on an
+// output refusal the buffers hold whatever came before it, and the caller
+// empties its files. Both buffers are flushed unless the output limit was hit.
+SheetPass drawSheet(const WallDesign& design, const LayerTable& layers, OutputBuffer& dxf,
+                    OutputBuffer& script, const DrawOptions& options = {});
+
+// The same from the bytes of the two input files.
+SheetPass drawSheet(std::string_view designText, std::string_view layersText, OutputBuffer& dxf,
+                    OutputBuffer& script, const DrawOptions& options = {});
+
+// A whole run with both files in memory, as the bare program would leave
+// them: after an output refusal both are empty.
+struct MemoryRun {
+  int status = kExitOk;
+  std::string message;  // the console line in UTF-8, "" when none
+  std::string dxf;
+  std::string script;
+  SheetPass pass;
+};
+MemoryRun runInMemory(std::string_view designText, std::string_view layersText,
+                      const DrawOptions& options = {}, std::uint64_t limit = kOutputLimit);
+
+// The whole program in a folder ("" for the current one): opens the four
+// files in their order, draws the sheet, writes its one console line (cp932,
+// CR LF) to "console". Returns the exit status.
+int runInDirectory(const std::string& dir, std::FILE* console, const DrawOptions& options = {},
+                   std::uint64_t limit = kOutputLimit);
+
+// The whole contents of a file, or false when it cannot be opened.
+bool readWholeFile(const std::string& path, std::string& out);
 
 }  // namespace twall

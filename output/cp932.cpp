@@ -31,9 +31,13 @@ constexpr Mapping kMappings[] = {
     {0x4E0A, 0x8FE3},  // 上
     {0x4E0B, 0x89BA},  // 下
     {0x4F4D, 0x88CA},  // 位
+    {0x5024, 0x926C},  // 値
+    {0x5165, 0x93FC},  // 入
+    {0x51FA, 0x8F6F},  // 出
     {0x5225, 0x95CA},  // 別
     {0x5236, 0x90A7},  // 制
     {0x524D, 0x914F},  // 前
+    {0x529B, 0x97CD},  // 力
     {0x52A0, 0x89C1},  // 加
     {0x5358, 0x9250},  // 単
     {0x56F3, 0x907D},  // 図
@@ -90,16 +94,16 @@ constexpr Mapping kMappings[] = {
     {0xFF15, 0x8254},  // ５
     {0xFF16, 0x8255},  // ６
     {0xFF2C, 0x826B},  // Ｌ
-    {0xFF6C, 0xAC},  // ｬ
-    {0xFF6F, 0xAF},  // ｯ
-    {0xFF70, 0xB0},  // ｰ
-    {0xFF78, 0xB8},  // ｸ
-    {0xFF7A, 0xBA},  // ｺ
-    {0xFF7C, 0xBC},  // ｼ
-    {0xFF84, 0xC4},  // ﾄ
-    {0xFF97, 0xD7},  // ﾗ
-    {0xFF98, 0xD8},  // ﾘ
-    {0xFF9D, 0xDD},  // ﾝ
+    {0xFF6C, 0x00AC},  // ｬ
+    {0xFF6F, 0x00AF},  // ｯ
+    {0xFF70, 0x00B0},  // ｰ
+    {0xFF78, 0x00B8},  // ｸ
+    {0xFF7A, 0x00BA},  // ｺ
+    {0xFF7C, 0x00BC},  // ｼ
+    {0xFF84, 0x00C4},  // ﾄ
+    {0xFF97, 0x00D7},  // ﾗ
+    {0xFF98, 0x00D8},  // ﾘ
+    {0xFF9D, 0x00DD},  // ﾝ
 };
 
 bool decodeUtf8(std::string_view s, std::size_t& i, char32_t& cp) {
@@ -140,6 +144,11 @@ std::string toCp932(std::string_view utf8) {
   if (isAscii(utf8)) return std::string(utf8);
   std::string out;
   out.reserve(utf8.size());
+  appendCp932(out, utf8);
+  return out;
+}
+
+void appendCp932(std::string& out, std::string_view utf8) {
   std::size_t i = 0;
   while (i < utf8.size()) {
     char32_t cp = 0;
@@ -163,7 +172,6 @@ std::string toCp932(std::string_view utf8) {
       out += static_cast<char>(it->bytes & 0xFF);
     }
   }
-  return out;
 }
 
 std::size_t cp932Length(std::string_view utf8) { return toCp932(utf8).size(); }

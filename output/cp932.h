@@ -10,6 +10,7 @@ namespace twall {
 // bytes. Only the characters the sheet uses are known; ASCII passes unchanged.
 // A character outside that set is written as "?".
 std::string toCp932(std::string_view utf8);
+void appendCp932(std::string& out, std::string_view utf8);
 
 // True when the text is plain ASCII, which converts to itself.
 bool isAscii(std::string_view text);

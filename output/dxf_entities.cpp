@@ -1,7 +1,7 @@
 // The pen, the view offset and the DXF entity records.
 #include <charconv>
 #include <cmath>
-#include <ostream>
+#include <cstring>
 #include <string>
 
 #include "output/cp932.h"
@@ -23,30 +23,37 @@ constexpr ColourName kColourNames[] = {
 
 }  // namespace
 
-Sheet::Sheet(std::ostream& dxf, std::ostream& script, const LayerTable& layers)
+Sheet::Sheet(OutputBuffer& dxf, OutputBuffer& script, const LayerTable& layers)
     : pi(std::atan(1.0) * 4), dxf_(dxf), script_(script), layers_(layers) {}
 
-// Lines go straight to the stream's buffer: a sheet is tens of thousands
-// of short lines.
-void Sheet::writeDxfCode(long long value) {
-  char buf[24];
-  char* end = std::to_chars(buf, buf + sizeof buf - 2, value).ptr;
-  *end++ = '\r';
-  *end++ = '\n';
-  dxf_.rdbuf()->sputn(buf, end - buf);
-}
-
 void Sheet::writeDxfString(std::string_view bytes) {
-  std::streambuf* out = dxf_.rdbuf();
-  out->sputn(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-  out->sputn("\r\n", 2);
+  if (bytes.size() <= OutputBuffer::kMaxReserve - 2) {
+    char* out = dxf_.reserve();
+    std::memcpy(out, bytes.data(), bytes.size());
+    out += bytes.size();
+    *out++ = '\r';
+    *out++ = '\n';
+    dxf_.commit(out);
+    return;
+  }
+  // A long layer name: the line goes whole, or not at all.
+  real_.assign(bytes);
+  real_ += "\r\n";
+  dxf_.write(real_);
 }
 
-void Sheet::writeDxfReal(double value) {
+void Sheet::writeDxfRealExpanded(double value) {
   real_.clear();
-  appendFixed(real_, value, 5, 0);
+  appendFixedExpanded(real_, value, 5, 0);
   real_ += "\r\n";
-  dxf_.rdbuf()->sputn(real_.data(), static_cast<std::streamsize>(real_.size()));
+  dxf_.write(real_);
+}
+
+void Sheet::writeDxfText(std::string_view utf8) {
+  if (isAscii(utf8)) return writeDxfString(utf8);
+  text_.clear();
+  appendCp932(text_, utf8);
+  writeDxfString(text_);
 }
 
 void Sheet::setViewOffset(double dx, double dy) {
@@ -56,13 +63,15 @@ void Sheet::setViewOffset(double dx, double dy) {
 
 void Sheet::selectLayer(std::string_view name) {
   pen.layer.assign(name);
-  for (const Layer& layer : layers_.layers) {
-    if (layer.name == name) {
-      pen.colour = layer.colour;
-      pen.thickness = layer.thickness;
-      return;
-    }
+  if (const Layer* layer = layers_.find(name)) {
+    pen.colour = layer->colour;
+    pen.thickness = layer->thickness;
+    return;
   }
+  for (const std::string& seen : undefinedLayers_) {
+    if (seen == name) return;
+  }
+  undefinedLayers_.emplace_back(name);
 }
 
 void Sheet::selectLayerWithColour(std::string_view name, std::string_view colourName,
@@ -143,7 +152,7 @@ void Sheet::writeDxfText(std::string_view layer, double thickness, int colour, i
   writeDxfCode(51);
   writeDxfReal(angle);
   writeDxfCode(1);
-  writeDxfString(toCp932(text));
+  writeDxfText(text);
   writeDxfCode(41);
   writeDxfReal(widthFactor);
   writeDxfCode(0);
@@ -179,7 +188,7 @@ void Sheet::writeDxfAlignedText(std::string_view layer, double thickness, int co
   writeDxfCode(50);
   writeDxfReal(rotation);
   writeDxfCode(1);
-  writeDxfString(toCp932(text));
+  writeDxfText(text);
   writeDxfCode(7);
   writeDxfString(style);
   writeDxfCode(72);

@@ -1,7 +1,5 @@
 #include "output/layer_table.h"
 
-#include <istream>
-#include <iterator>
 
 #include "output/text_scanner.h"
 
@@ -12,6 +10,13 @@ const Layer& LayerTable::layer(long long i) const {
   const auto kept = static_cast<long long>(layers.size());
   if (kept == 0 || i < 1) return kBlank;
   return layers[static_cast<std::size_t>((i <= kept ? i : kept) - 1)];
+}
+
+const Layer* LayerTable::find(std::string_view name) const {
+  for (const Layer& l : layers) {
+    if (l.name == name) return &l;
+  }
+  return nullptr;
 }
 
 const char* linetypeName(int code) {
@@ -25,8 +30,8 @@ const char* linetypeName(int code) {
   }
 }
 
-LayerTable readLayerTable(std::istream& in) {
-  TextScanner scan(std::string(std::istreambuf_iterator<char>(in), {}));
+LayerTable readLayerTable(std::string_view text) {
+  TextScanner scan(text);
   LayerTable table;
   int count = 0;
   scan.beginPattern();

@@ -1,7 +1,7 @@
 #pragma once
 
-#include <iosfwd>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace twall {
@@ -24,10 +24,12 @@ struct LayerTable {
   std::vector<Layer> layers;
 
   const Layer& layer(long long i) const;  // 1-based, i <= layerCount
+  // The first layer of that name, or nullptr.
+  const Layer* find(std::string_view name) const;
 };
 
 // Reads the layer file: " %d\n" once, then "%d %d %lf %s\n" per layer.
-LayerTable readLayerTable(std::istream& in);
+LayerTable readLayerTable(std::string_view text);
 
 // The DXF linetype names of codes 1 to 5; an empty view for any other code.
 const char* linetypeName(int code);

@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <cstring>
 
 namespace twall {
 
@@ -18,7 +19,45 @@ void pad(std::string& out, std::size_t start, int width) {
 
 }  // namespace
 
+char* formatInteger(char* out, long long value) {
+  return std::to_chars(out, out + 21, value).ptr;
+}
+
+char* formatWholeQuick(char* out, double value, int width) {
+  const double magnitude = std::fabs(value);
+  // Below 2^52 the fraction is exact; NaN fails the comparison.
+  if (!(magnitude < 4503599627370496.0)) return nullptr;
+  const double whole = std::floor(magnitude);
+  const double fraction = magnitude - whole;
+  // The 17-digit expansion moves the value by less than magnitude * 1e-16:
+  // a fraction further than ten times that from a half rounds as it stands.
+  if (fraction != 0.5 && std::fabs(fraction - 0.5) <= magnitude * 1e-15) return nullptr;
+  unsigned long long n = static_cast<unsigned long long>(whole) + (fraction >= 0.5 ? 1 : 0);
+  char digits[24];
+  char* d = digits + sizeof digits;
+  do {
+    *--d = static_cast<char>('0' + n % 10);
+    n /= 10;
+  } while (n != 0);
+  if (std::signbit(value)) *--d = '-';
+  const int length = static_cast<int>(digits + sizeof digits - d);
+  for (int i = length; i < width; ++i) *out++ = ' ';
+  std::memcpy(out, d, static_cast<std::size_t>(length));
+  return out + length;
+}
+
 void appendFixed(std::string& out, double value, int width, int precision) {
+  if (precision == 0 && width <= 24) {
+    char quick[32];
+    if (char* end = formatWholeQuick(quick, value, width)) {
+      out.append(quick, end);
+      return;
+    }
+  }
+  appendFixedExpanded(out, value, width, precision);
+}
+
+void appendFixedExpanded(std::string& out, double value, int width, int precision) {
   const std::size_t start = out.size();
   const bool negative = std::signbit(value);
   if (std::isnan(value) || std::isinf(value)) {

@@ -13,6 +13,17 @@ namespace twall {
 // when it rounds to zero ("-0").
 void appendFixed(std::string& out, double value, int width, int precision);
 std::string formatFixed(double value, int width, int precision);
+// The same by the 17-digit expansion alone, which every quicker path must match.
+void appendFixedExpanded(std::string& out, double value, int width, int precision);
+
+// "%W.0f" by the same rule, written at out (room for 32 bytes, W at most 24)
+// for the values whose rounding the 17-digit expansion cannot change: whole
+// numbers, exact halves, and values clear of a half. Returns the end of the
+// text, or nullptr for a value that needs appendFixed.
+char* formatWholeQuick(char* out, double value, int width);
+
+// "%d" of an integer, written at out (room for 21 bytes); returns the end.
+char* formatInteger(char* out, long long value);
 
 // One value of a formatted text.
 struct FormatArg {

@@ -1,5 +1,5 @@
 // The command script and the operations that draw into both files at once.
-#include <ostream>
+#include <cstring>
 #include <string>
 
 #include "output/cp932.h"
@@ -21,14 +21,20 @@ void appendPoint(std::string& line, double x, double y) {
 }  // namespace
 
 void Sheet::writeScriptLine(std::string_view text) {
-  std::streambuf* out = script_.rdbuf();
-  if (isAscii(text)) {
-    out->sputn(text.data(), static_cast<std::streamsize>(text.size()));
-  } else {
-    const std::string bytes = toCp932(text);
-    out->sputn(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+  // The line goes whole, or not at all.
+  if (isAscii(text) && text.size() <= OutputBuffer::kMaxReserve - 2) {
+    char* out = script_.reserve();
+    std::memcpy(out, text.data(), text.size());
+    out += text.size();
+    *out++ = '\r';
+    *out++ = '\n';
+    script_.commit(out);
+    return;
   }
-  out->sputn("\r\n", 2);
+  text_.clear();
+  appendCp932(text_, text);
+  text_ += "\r\n";
+  script_.write(text_);
 }
 
 void Sheet::drawPolylineOfKind(LineKind kind, const Points& points, std::string_view layer,

@@ -4,12 +4,13 @@
 // and tables, and the Sheet: the one drawing context whose operations write
 // the script line and the DXF entities of each drawing step together.
 
-#include <iosfwd>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "output/layer_table.h"
+#include "output/number_format.h"
+#include "output/output_buffer.h"
 
 namespace twall {
 
@@ -41,11 +42,15 @@ struct ViewOffset {
 // bytes as they stand.
 class Sheet {
  public:
-  Sheet(std::ostream& dxf, std::ostream& script, const LayerTable& layers);
+  Sheet(OutputBuffer& dxf, OutputBuffer& script, const LayerTable& layers);
 
-  std::ostream& dxf() { return dxf_; }
-  std::ostream& script() { return script_; }
+  OutputBuffer& dxf() { return dxf_; }
+  OutputBuffer& script() { return script_; }
   const LayerTable& layerTable() const { return layers_; }
+
+  // Names the drawing selected that the layer file does not define, each
+  // once, in the order they were first selected.
+  const std::vector<std::string>& undefinedLayers() const { return undefinedLayers_; }
 
   // The drawing state, open to the drawings and to tests.
   CurrentPen pen;
@@ -55,9 +60,22 @@ class Sheet {
   std::string dimensionTextStyle = "KANJI";
 
   // ---- DXF lines: "%d", "%s" and "%5.0lf", each ended with CR LF ----
-  void writeDxfCode(long long value);
+  void writeDxfCode(long long value) {
+    char* end = formatInteger(dxf_.reserve(), value);
+    *end++ = '\r';
+    *end++ = '\n';
+    dxf_.commit(end);
+  }
   void writeDxfString(std::string_view bytes);
-  void writeDxfReal(double value);
+  void writeDxfReal(double value) {
+    char* end = formatWholeQuick(dxf_.reserve(), value, 5);
+    if (end == nullptr) return writeDxfRealExpanded(value);
+    *end++ = '\r';
+    *end++ = '\n';
+    dxf_.commit(end);
+  }
+  // A drawing text, given in UTF-8, as its cp932 bytes.
+  void writeDxfText(std::string_view utf8);
 
   // ---- pen and view offset ----
   void setViewOffset(double dx, double dy);
@@ -171,11 +189,15 @@ class Sheet {
   void drawArrowBarbs(double x1, double y1, double x2, double y2, std::string_view layer,
                       double thickness, int colour, double dx, double dy);
 
-  std::ostream& dxf_;
-  std::ostream& script_;
+  void writeDxfRealExpanded(double value);
+
+  OutputBuffer& dxf_;
+  OutputBuffer& script_;
   const LayerTable& layers_;
+  std::vector<std::string> undefinedLayers_;
   std::string line_;  // scratch for building one script line
   std::string real_;  // scratch for one DXF real
+  std::string text_;  // scratch for one text in cp932
 };
 
 // Direction of the line from (x1, y1) towards (x2, y2), in degrees, 0 <= t < 360.

@@ -109,7 +109,7 @@ bool TextScanner::readDouble(double& value) {
     stopped_ = true;
     return false;
   }
-  const std::string number = text_.substr(pos_, end - pos_);
+  const std::string number(text_.substr(pos_, end - pos_));
   const double v = std::strtod(number.c_str(), nullptr);
   if (std::isinf(v)) {
     stopped_ = true;

@@ -12,7 +12,8 @@ namespace twall {
 // that did not fit.
 class TextScanner {
  public:
-  explicit TextScanner(std::string text) : text_(std::move(text)) {}
+  // The text must outlive the scanner.
+  explicit TextScanner(std::string_view text) : text_(text) {}
 
   // Starts a new pattern.
   void beginPattern() { stopped_ = false; }
@@ -36,7 +37,7 @@ class TextScanner {
   bool isSpace(std::size_t at) const;
   std::size_t numberEnd(std::size_t at, bool allowFraction, std::size_t& consumedOnFailure) const;
 
-  std::string text_;
+  std::string_view text_;
   std::size_t pos_ = 0;
   bool stopped_ = false;
 };

@@ -68,7 +68,6 @@ TEST_P(CorpusReplay, HoldsUnderTheSanitizers) {
     const twall::fuzz::RunInput input = twall::fuzz::splitRunInput(data, bytes.size());
     // A kept run input lies within the bounds the fuzzer feeds, or it would
     // only test how long a huge sheet takes to draw.
-    ASSERT_TRUE(twall::fuzz::runInputInBounds(input));
     EXPECT_EQ(twall::fuzz::checkRun(input), "");
   }
 }

@@ -13,8 +13,7 @@ namespace twall {
 namespace {
 
 WallDesign read(const std::string& text) {
-  std::istringstream in(text);
-  return readDesign(in);
+  return readDesign(text);
 }
 
 TEST(DesignFile, ReadsTheExample) {

@@ -213,8 +213,7 @@ TEST(DxfTables, StyleTableIsFixed) {
 }
 
 LayerTable layersFrom(const std::string& text) {
-  std::istringstream in(text);
-  return readLayerTable(in);
+  return readLayerTable(text);
 }
 
 std::string layerTableBytes(const LayerTable& table) {

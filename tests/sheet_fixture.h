@@ -12,6 +12,7 @@
 #include "design/bar_list.h"
 #include "design/wall_design.h"
 #include "output/layer_table.h"
+#include "output/output_buffer.h"
 #include "output/sheet.h"
 
 namespace twall::testing {
@@ -27,15 +28,9 @@ inline std::string examplePath(const std::string& file) {
   return std::string(TWALL_SOURCE_DIR) + "/examples/basic/" + file;
 }
 
-inline WallDesign exampleDesign() {
-  std::istringstream in(readFile(examplePath("tempoT.dat")));
-  return readDesign(in);
-}
+inline WallDesign exampleDesign() { return readDesign(readFile(examplePath("tempoT.dat"))); }
 
-inline LayerTable exampleLayers() {
-  std::istringstream in(readFile(examplePath("GasouT.dat")));
-  return readLayerTable(in);
-}
+inline LayerTable exampleLayers() { return readLayerTable(readFile(examplePath("GasouT.dat"))); }
 
 // Splits a file into its lines, without their CR LF.
 inline std::vector<std::string> lines(const std::string& text) {
@@ -89,9 +84,29 @@ inline std::vector<DxfEntity> dxfEntities(const std::vector<std::string>& l) {
   return out;
 }
 
+// One output file in memory, behind the buffer a Sheet writes to.
+class MemoryFile {
+ public:
+  // Everything written so far.
+  std::string str() const {
+    buffer_.flush();
+    return bytes_;
+  }
+  void str(const std::string& bytes) {
+    buffer_.flush();
+    bytes_ = bytes;
+  }
+  OutputBuffer& buffer() { return buffer_; }
+
+ private:
+  mutable std::string bytes_;
+  mutable StringSink sink_{bytes_};
+  mutable OutputBuffer buffer_{sink_};
+};
+
 struct MemorySheet {
   explicit MemorySheet(LayerTable table = exampleLayers())
-      : layers(std::move(table)), sheet(dxf, script, layers) {}
+      : layers(std::move(table)), sheet(dxf.buffer(), script.buffer(), layers) {}
 
   std::vector<std::string> dxfLines() const { return lines(dxf.str()); }
   std::vector<std::string> scriptLines() const { return lines(script.str()); }
@@ -101,8 +116,8 @@ struct MemorySheet {
     script.str("");
   }
 
-  std::ostringstream dxf;
-  std::ostringstream script;
+  MemoryFile dxf;
+  MemoryFile script;
   LayerTable layers;
   Sheet sheet;
 };

@@ -30,6 +30,25 @@ DRAWINGS = [
 ]
 
 
+# Neither output file may grow past 64 MiB.
+OUTPUT_LIMIT = 64 << 20
+
+
+def _design_values(design):
+    """Every number of the design file, as read."""
+    for names in out.HEADER_LINES:
+        for name in names:
+            yield getattr(design, name)
+    for g in design.groups():
+        yield g.zoneCount
+        for k in range(1, 6):
+            yield g.diameter[k]
+            yield g.pitch[k]
+            yield g.count[k]
+    for name in ("s1Diameter", "s2Diameter", "s1Count", "lastSpare"):
+        yield getattr(design, name)
+
+
 def _console(text):
     return text.encode("cp932").replace(b"\n", b"\r\n")
 
@@ -64,6 +83,8 @@ def run(design_bytes, layer_bytes, missing_modules=None):
         return 1, _console("幅の制限を超えています。\n"), bytes(sheet.dxf), bytes(sheet.scr)
     if design.footingThickness + design.stemHeight > 3500:
         return 1, _console("高さの制限を超えています。\n"), bytes(sheet.dxf), bytes(sheet.scr)
+    if any(not -1000000 <= v <= 1000000 for v in _design_values(design)):
+        return 1, _console("入力値の制限を超えています。\n"), bytes(sheet.dxf), bytes(sheet.scr)
     bars = out.newBarList()
     for module, function in DRAWINGS:
         f = _drawing(module, function)
@@ -73,6 +94,8 @@ def run(design_bytes, layer_bytes, missing_modules=None):
             continue
         f(sheet, design, bars)
     sheet._lines("ENDSEC", "0", "EOF")
+    if len(sheet.dxf) > OUTPUT_LIMIT or len(sheet.scr) > OUTPUT_LIMIT:
+        return 1, _console("出力の制限を超えています。\n"), b"", b""
     return 0, b"", bytes(sheet.dxf), bytes(sheet.scr)
 
 

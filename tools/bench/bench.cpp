@@ -84,14 +84,13 @@ int main(int argc, char** argv) {
   std::size_t dxfBytes = 0, scriptBytes = 0;
   int status = 0;
   for (int i = 0; i < runs; ++i) {
-    std::istringstream designIn(design), layersIn(layers);
-    std::ostringstream dxf, script, console;
     const auto start = Clock::now();
-    status = twall::drawSheet(designIn, layersIn, dxf, script, console);
+    const twall::MemoryRun run = twall::runInMemory(design, layers);
     const auto stop = Clock::now();
+    status = run.status;
     inMemory.push_back(std::chrono::duration<double>(stop - start).count());
-    dxfBytes = dxf.str().size();
-    scriptBytes = script.str().size();
+    dxfBytes = run.dxf.size();
+    scriptBytes = run.script.size();
   }
 
   std::vector<double> process, floorTimes;

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "driver/run.h"
+#include "design/design_fields.h"
 #include "design/wall_design.h"
 #include "output/layer_table.h"
 
@@ -48,53 +49,6 @@ inline RunInput splitRunInput(const std::uint8_t* data, std::size_t size) {
   const std::size_t cut = all.find('\0');
   if (cut == std::string_view::npos) return {std::string(all), kExampleLayers};
   return {std::string(all.substr(0, cut)), std::string(all.substr(cut + 1))};
-}
-
-// Bounds a whole run is fed within. A count of a million bars draws a
-// million bars, so a legitimately huge count makes a legitimately huge file;
-// and lengths beyond a million millimetres are outside what the program
-// promises to draw without non-finite numbers.
-inline constexpr int kMaxCount = 300;          // zone counts, diameters, counts, tie values
-inline constexpr double kMaxLength = 1.0e6;    // dimensions, covers, pitches, thicknesses
-inline constexpr long long kMaxLayers = 50;
-
-inline bool lengthInBounds(double v) { return std::isfinite(v) && std::fabs(v) <= kMaxLength; }
-inline bool countInBounds(int v) { return v >= -kMaxCount && v <= kMaxCount; }
-
-inline bool groupInBounds(const BarGroup& g) {
-  if (!countInBounds(g.zoneCount)) return false;
-  for (int k = 1; k <= BarGroup::kZones; ++k) {
-    if (!countInBounds(g.diameter[k]) || !countInBounds(g.count[k]) ||
-        !lengthInBounds(g.pitch[k])) {
-      return false;
-    }
-  }
-  return true;
-}
-
-inline bool designInBounds(const WallDesign& d) {
-  for (double v : {d.toeLength, d.stemThickness, d.heelLength, d.stemHeight, d.footingThickness,
-                   d.wallLengthLeft, d.wallLengthRight, d.footingBottomCover, d.footingTopCover,
-                   d.stemFrontCover, d.stemBackCover, d.toeEndCover, d.heelEndCover,
-                   d.stemTopCover}) {
-    if (!lengthInBounds(v)) return false;
-  }
-  for (const BarGroup* g : {&d.f1, &d.f2, &d.f3, &d.f4, &d.f5, &d.f6, &d.w1, &d.w2, &d.w3, &d.w4,
-                            &d.w5}) {
-    if (!groupInBounds(*g)) return false;
-  }
-  for (int v : {d.s1Diameter, d.s2Diameter, d.s1Count, d.lastSpare}) {
-    if (!countInBounds(v)) return false;
-  }
-  return true;
-}
-
-inline bool layersInBounds(const LayerTable& t) {
-  if (t.layerCount > kMaxLayers) return false;
-  for (const Layer& layer : t.layers) {
-    if (!lengthInBounds(layer.thickness)) return false;
-  }
-  return true;
 }
 
 // ---- the readers: any bytes ----
@@ -152,15 +106,9 @@ inline bool sameDesign(const WallDesign& a, const WallDesign& b) {
          a.s1Count == b.s1Count && a.lastSpare == b.lastSpare;
 }
 
-inline WallDesign readDesignFrom(std::string bytes) {
-  std::istringstream in(std::move(bytes));
-  return readDesign(in);
-}
+inline WallDesign readDesignFrom(const std::string& bytes) { return readDesign(bytes); }
 
-inline LayerTable readLayersFrom(std::string bytes) {
-  std::istringstream in(std::move(bytes));
-  return readLayerTable(in);
-}
+inline LayerTable readLayersFrom(const std::string& bytes) { return readLayerTable(bytes); }
 
 inline std::string checkDesignReader(const std::uint8_t* data, std::size_t size) {
   const std::string_view bytes(reinterpret_cast<const char*>(data), size);
@@ -272,42 +220,30 @@ inline std::string checkDxf(std::string_view dxf) {
 
 }  // namespace detail
 
-struct RunOutput {
-  int status = -1;
-  std::string dxf, script, console;
-};
-
-inline RunOutput runInMemory(const RunInput& input) {
-  std::istringstream design(input.design), layers(input.layers);
-  std::ostringstream dxf, script, console;
-  RunOutput out;
-  out.status = drawSheet(design, layers, dxf, script, console);
-  out.dxf = dxf.str();
-  out.script = script.str();
-  out.console = console.str();
-  return out;
-}
-
-// Whether a run input lies within the bounds a fuzzed run is fed with.
-inline bool runInputInBounds(const RunInput& input) {
-  std::istringstream design(input.design), layers(input.layers);
-  return designInBounds(readDesign(design)) && layersInBounds(readLayerTable(layers));
-}
+// A whole run is fed any input: the value bound and the output limit keep
+// it finite. The limit is lowered so a runaway design is refused quickly.
+inline constexpr std::uint64_t kFuzzOutputLimit = std::uint64_t{4} << 20;
 
 inline std::string checkRun(const RunInput& input) {
-  std::istringstream designIn(input.design);
-  const WallDesign d = readDesign(designIn);
+  const WallDesign d = readDesign(input.design);
   const bool tooWide = d.toeLength + d.stemThickness + d.heelLength > 2500;
   const bool tooHigh = d.footingThickness + d.stemHeight > 3500;
+  const bool outOfBounds = !withinValueBound(d);
 
-  const RunOutput first = runInMemory(input);
-  const int expected = tooWide || tooHigh ? kExitLimit : kExitOk;
-  if (first.status != expected) {
-    return "exit status " + std::to_string(first.status) + ", expected " +
-           std::to_string(expected);
+  const MemoryRun first = runInMemory(input.design, input.layers, {}, kFuzzOutputLimit);
+  const Refusal refusal = first.pass.refusal;
+  const Refusal expected = tooWide        ? Refusal::Width
+                           : tooHigh      ? Refusal::Height
+                           : outOfBounds  ? Refusal::Values
+                                          : (refusal == Refusal::Output ? Refusal::Output
+                                                                        : Refusal::None);
+  if (refusal != expected) {
+    return "refusal " + std::to_string(static_cast<int>(refusal)) + ", expected " +
+           std::to_string(static_cast<int>(expected));
   }
-  if (expected == kExitOk) {
-    if (!first.console.empty()) return "a complete run printed a message";
+  if (first.status != (refusal == Refusal::None ? kExitOk : kExitLimit)) return "wrong exit status";
+  if (refusal == Refusal::None) {
+    if (!first.message.empty()) return "a complete run printed a message";
     const std::string_view tail = "ENDSEC\r\n0\r\nEOF\r\n";
     if (first.dxf.size() < tail.size() ||
         first.dxf.compare(first.dxf.size() - tail.size(), tail.size(), tail) != 0) {
@@ -315,7 +251,11 @@ inline std::string checkRun(const RunInput& input) {
     }
   } else {
     if (!first.script.empty()) return "a refused design wrote to the script";
-    if (first.console.empty()) return "a refused design printed no message";
+    if (first.message.empty()) return "a refused design printed no message";
+    if (refusal == Refusal::Output && !first.dxf.empty()) return "an output refusal left a DXF";
+  }
+  if (first.dxf.size() > kFuzzOutputLimit || first.script.size() > kFuzzOutputLimit) {
+    return "a file grew past the output limit";
   }
   if (std::string problem = detail::checkDxf(first.dxf); !problem.empty()) return problem;
   for (std::string_view line : detail::splitLines(first.script)) {
@@ -325,9 +265,9 @@ inline std::string checkRun(const RunInput& input) {
   }
   // The same input must draw the same bytes: nothing may depend on memory
   // that was never written.
-  const RunOutput second = runInMemory(input);
+  const MemoryRun second = runInMemory(input.design, input.layers, {}, kFuzzOutputLimit);
   if (second.dxf != first.dxf || second.script != first.script ||
-      second.console != first.console || second.status != first.status) {
+      second.message != first.message || second.status != first.status) {
     return "two runs of the same input differ";
   }
   return {};

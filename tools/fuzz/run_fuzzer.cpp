@@ -1,6 +1,5 @@
 // A whole run in memory: the design file, a NUL byte and the layer file in,
-// the DXF file, the script and the console out. Inputs whose counts would
-// draw a huge sheet are passed over.
+// the DXF file, the script and the console out, under a lowered output limit.
 #include <cstdio>
 #include <cstdlib>
 
@@ -8,7 +7,6 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const twall::fuzz::RunInput input = twall::fuzz::splitRunInput(data, size);
-  if (!twall::fuzz::runInputInBounds(input)) return -1;  // not added to the corpus
   const std::string problem = twall::fuzz::checkRun(input);
   if (!problem.empty()) {
     std::fprintf(stderr, "whole run: %s\n", problem.c_str());
