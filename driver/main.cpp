@@ -1,8 +1,14 @@
 // twall: draws the reinforcement of one inverted-T retaining wall from the
-// design in tempoT.dat and the layers in GasouT.dat, into Twall.dxf and
-// tempoT.scr, all in the current directory.
+// design in tempoT.dat and the layers in GasouT.dat into Twall.dxf and
+// tempoT.scr. With no arguments it works in the current folder; the
+// commands are listed by twall --help.
 #include <cstdio>
+#include <string>
+#include <vector>
 
-#include "driver/run.h"
+#include "driver/commands.h"
 
-int main() { return twall::runInDirectory("", stdout); }
+int main(int argc, char** argv) {
+  const std::vector<std::string> args(argv + 1, argv + argc);
+  return twall::runCommandLine(args, stdout, stderr);
+}

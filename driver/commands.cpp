@@ -1,0 +1,211 @@
+// The commands of the program, as one table of rows: the dispatcher parses
+// every command line by its row, prints help from the rows, and refuses
+// what no row knows. The bare run, with no arguments at all, stays a row of
+// its own so that nothing added here can change it.
+#include "driver/commands.h"
+
+#include <filesystem>
+#include <string_view>
+
+#include "driver/run.h"
+
+#ifndef TWALL_VERSION
+#define TWALL_VERSION "0"
+#endif
+
+namespace twall {
+
+std::string Invocation::value(const std::string& option, const std::string& otherwise) const {
+  const auto it = options.find(option);
+  return it == options.end() ? otherwise : it->second;
+}
+
+std::string Invocation::inDir(const std::string& name) const {
+  return dir.empty() ? name : dir + "/" + name;
+}
+
+void printLine(std::FILE* to, const std::string& line) {
+  std::fwrite(line.data(), 1, line.size(), to);
+  std::fputc('\n', to);
+}
+
+bool writeFileWhole(const std::string& path, const std::string& bytes) {
+  const std::string temporary = path + ".tmp";
+  std::FILE* f = std::fopen(temporary.c_str(), "wb");
+  if (f == nullptr) return false;
+  const bool written = std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
+  if (std::fclose(f) != 0 || !written || std::rename(temporary.c_str(), path.c_str()) != 0) {
+    std::remove(temporary.c_str());
+    return false;
+  }
+  return true;
+}
+
+namespace {
+
+int runBare(const Invocation&) { return runInDirectory("", stdout); }
+
+int runDraw(const Invocation& call) {
+  DrawOptions options;
+  options.header = call.has("--header");
+  return runInDirectory(call.dir, stdout, options);
+}
+
+struct OptionRow {
+  const char* name;      // "--header", "-o"
+  const char* argument;  // nullptr for a flag; "a|b" lists the values allowed
+  const char* help;
+};
+
+struct CommandRow {
+  const char* name;
+  const char* summary;
+  int (*run)(const Invocation&);
+  std::vector<OptionRow> options;
+};
+
+const std::vector<CommandRow>& commands() {
+  static const std::vector<CommandRow> rows = {
+      {"draw", "draw the sheet into DIR/Twall.dxf and DIR/tempoT.scr, as the bare run does",
+       runDraw,
+       {{"--header", nullptr, "start the DXF with a HEADER section naming code page ANSI_932"}}},
+  };
+  return rows;
+}
+
+const CommandRow* findCommand(std::string_view name) {
+  for (const CommandRow& row : commands()) {
+    if (name == row.name) return &row;
+  }
+  return nullptr;
+}
+
+std::string usageOf(const CommandRow& row) {
+  std::string line = std::string("usage: twall ") + row.name + " [DIR]";
+  for (const OptionRow& o : row.options) {
+    line += std::string(" [") + o.name;
+    if (o.argument != nullptr) line += std::string(" ") + o.argument;
+    line += "]";
+  }
+  return line;
+}
+
+const char kProgramUsage[] = "usage: twall [--help | --version | COMMAND [DIR] [OPTIONS]]";
+
+void printProgramHelp(std::FILE* out) {
+  printLine(out, kProgramUsage);
+  printLine(out, "");
+  printLine(out, "With no arguments, twall reads tempoT.dat and GasouT.dat in the current folder and");
+  printLine(out, "writes the drawing sheet to Twall.dxf and tempoT.scr there.");
+  printLine(out, "");
+  printLine(out, "Commands (DIR is the folder of the two input files, the current one when omitted):");
+  for (const CommandRow& row : commands()) {
+    std::string line = std::string("  ") + row.name;
+    line.append(line.size() < 14 ? 14 - line.size() : 1, ' ');
+    printLine(out, line + row.summary);
+  }
+  printLine(out, "");
+  printLine(out, "twall COMMAND --help describes a command; twall --version prints the version.");
+}
+
+void printCommandHelp(const CommandRow& row, std::FILE* out) {
+  printLine(out, usageOf(row));
+  printLine(out, "");
+  printLine(out, std::string(row.summary) + ".");
+  if (row.options.empty()) return;
+  printLine(out, "");
+  printLine(out, "Options:");
+  for (const OptionRow& o : row.options) {
+    std::string line = std::string("  ") + o.name;
+    if (o.argument != nullptr) line += std::string(" ") + o.argument;
+    line.append(line.size() < 22 ? 22 - line.size() : 1, ' ');
+    printLine(out, line + o.help);
+  }
+  printLine(out, "  --help              print this help");
+}
+
+// Whether a value is one of "a|b|c"; any value when the argument lists none.
+bool allowed(const char* argument, std::string_view value) {
+  const std::string_view choices(argument);
+  if (choices.find('|') == std::string_view::npos) return !value.empty();
+  std::size_t start = 0;
+  while (start <= choices.size()) {
+    std::size_t end = choices.find('|', start);
+    if (end == std::string_view::npos) end = choices.size();
+    if (choices.substr(start, end - start) == value) return true;
+    start = end + 1;
+  }
+  return false;
+}
+
+int usageError(std::FILE* err, const std::string& usage) {
+  printLine(err, usage);
+  return kExitUsage;
+}
+
+}  // namespace
+
+int runCommandLine(const std::vector<std::string>& args, std::FILE* out, std::FILE* err) {
+  Invocation call;
+  call.out = out;
+  call.err = err;
+  if (args.empty()) return runBare(call);
+
+  const std::string& first = args[0];
+  if (first == "--help" || first == "-h" || first == "help") {
+    if (args.size() == 1) {
+      printProgramHelp(out);
+      return kExitOk;
+    }
+    const CommandRow* row = args.size() == 2 ? findCommand(args[1]) : nullptr;
+    if (row == nullptr) return usageError(err, kProgramUsage);
+    printCommandHelp(*row, out);
+    return kExitOk;
+  }
+  if (first == "--version") {
+    if (args.size() != 1) return usageError(err, kProgramUsage);
+    printLine(out, std::string("twall ") + TWALL_VERSION);
+    return kExitOk;
+  }
+  const CommandRow* row = findCommand(first);
+  if (row == nullptr) return usageError(err, kProgramUsage);
+
+  call.command = row->name;
+  bool haveDir = false;
+  for (std::size_t i = 1; i < args.size(); ++i) {
+    const std::string& a = args[i];
+    if (a == "--help" || a == "-h") {
+      printCommandHelp(*row, out);
+      return kExitOk;
+    }
+    if (!a.empty() && a[0] == '-' && a != "-") {
+      const OptionRow* option = nullptr;
+      for (const OptionRow& o : row->options) {
+        if (a == o.name) option = &o;
+      }
+      if (option == nullptr || call.has(a)) return usageError(err, usageOf(*row));
+      std::string value;
+      if (option->argument != nullptr) {
+        if (i + 1 >= args.size() || !allowed(option->argument, args[i + 1])) {
+          return usageError(err, usageOf(*row));
+        }
+        value = args[++i];
+      }
+      call.options[a] = value;
+      continue;
+    }
+    if (haveDir || a.empty()) return usageError(err, usageOf(*row));
+    call.dir = a;
+    haveDir = true;
+  }
+  if (haveDir) {
+    std::error_code error;
+    if (!std::filesystem::is_directory(call.dir, error)) {
+      printLine(err, "twall " + call.command + ": no such folder: " + call.dir);
+      return kExitNoInput;
+    }
+  }
+  return row->run(call);
+}
+
+}  // namespace twall

@@ -1,0 +1,40 @@
+#pragma once
+
+#include <cstdio>
+#include <map>
+#include <string>
+#include <vector>
+
+namespace twall {
+
+// Exit statuses of the commands beyond those of the drawing itself.
+constexpr int kExitUsage = 64;      // a wrong argument
+constexpr int kExitNoInput = 66;    // the folder or an input file does not exist
+constexpr int kExitCantCreate = 73;  // an output file cannot be written
+
+// One call of a command, as the dispatcher parsed it.
+struct Invocation {
+  std::string command;
+  std::string dir;  // "" for the current folder
+  std::map<std::string, std::string> options;  // "--header" -> "", "-o" -> "FILE"
+  std::FILE* out = stdout;
+  std::FILE* err = stderr;
+
+  bool has(const std::string& option) const { return options.count(option) != 0; }
+  std::string value(const std::string& option, const std::string& otherwise) const;
+  // DIR/name, or name for the current folder.
+  std::string inDir(const std::string& name) const;
+};
+
+// The whole program: the bare run when there are no arguments, else the
+// command the first argument names. Returns the exit status.
+int runCommandLine(const std::vector<std::string>& args, std::FILE* out, std::FILE* err);
+
+// A file written whole or not at all: the bytes go to a temporary file
+// beside it, which then takes its name. Returns false on failure.
+bool writeFileWhole(const std::string& path, const std::string& bytes);
+
+// One line of a command's own text on a stream: UTF-8 ended with LF.
+void printLine(std::FILE* to, const std::string& line);
+
+}  // namespace twall
