@@ -86,21 +86,35 @@ void Sheet::selectLayerWithColour(std::string_view name, std::string_view colour
   pen.thickness = thickness;
 }
 
+// The lines of a LINE record before its points, which every segment of a
+// polyline shares: formatted once per polyline.
+void Sheet::formatLineHead(std::string_view layer, double thickness, int colour,
+                           const char* linetype) {
+  lineHead_.assign("LINE\r\n8\r\n");
+  lineHead_ += layer;
+  lineHead_ += "\r\n62\r\n";
+  char number[24];
+  lineHead_.append(number, static_cast<std::size_t>(formatInteger(number, colour) - number));
+  lineHead_ += "\r\n39\r\n";
+  appendFixed(lineHead_, thickness, 5, 0);
+  lineHead_ += "\r\n";
+  if (linetype != nullptr) {
+    lineHead_ += "48\r\n";
+    appendFixed(lineHead_, 10.0, 5, 0);
+    lineHead_ += "\r\n6\r\n";
+    lineHead_ += linetype;
+    lineHead_ += "\r\n";
+  }
+}
+
 void Sheet::writeDxfLineOfType(std::string_view layer, double thickness, int colour,
                                const char* linetype, double x1, double y1, double x2, double y2) {
-  writeDxfString("LINE");
-  writeDxfCode(8);
-  writeDxfString(layer);
-  writeDxfCode(62);
-  writeDxfCode(colour);
-  writeDxfCode(39);
-  writeDxfReal(thickness);
-  if (linetype != nullptr) {
-    writeDxfCode(48);
-    writeDxfReal(10.0);
-    writeDxfCode(6);
-    writeDxfString(linetype);
-  }
+  formatLineHead(layer, thickness, colour, linetype);
+  writeLineAfterHead(x1, y1, x2, y2);
+}
+
+void Sheet::writeLineAfterHead(double x1, double y1, double x2, double y2) {
+  dxf_.write(lineHead_);
   writeDxfCode(10);
   writeDxfReal(x1);
   writeDxfCode(20);
@@ -216,10 +230,26 @@ void Sheet::writeDxfCircle(double x, double y, double radius, double thickness, 
   writeDxfCode(0);
 }
 
-// A filled dot is drawn as concentric circles half a unit apart.
+// A filled dot is drawn as concentric circles half a unit apart. Their
+// records differ only in the radius, so the rest is formatted once.
 void Sheet::writeDxfDot(double x, double y, int size, double dx, double dy) {
+  if (size < 1) return;
+  dot_.assign("CIRCLE\r\n8\r\n");
+  dot_ += pen.layer;
+  dot_ += "\r\n39\r\n";
+  appendFixed(dot_, pen.thickness, 5, 0);
+  dot_ += "\r\n62\r\n";
+  char colour[24];
+  dot_.append(colour, static_cast<std::size_t>(formatInteger(colour, pen.colour) - colour));
+  dot_ += "\r\n10\r\n";
+  appendFixed(dot_, x + dx, 5, 0);
+  dot_ += "\r\n20\r\n";
+  appendFixed(dot_, y + dy, 5, 0);
+  dot_ += "\r\n30\r\n0\r\n40\r\n";
   for (long long i = 1; i <= size; ++i) {
-    writeDxfCircle(x, y, i * 0.5, pen.thickness, dx, dy);
+    dxf_.write(dot_);
+    writeDxfReal(i * 0.5);
+    writeDxfCode(0);
   }
 }
 

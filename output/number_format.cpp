@@ -19,7 +19,39 @@ void pad(std::string& out, std::size_t start, int width) {
 
 }  // namespace
 
+namespace {
+
+// "00" to "99", for writing two digits at a time.
+constexpr char kDigitPairs[] =
+    "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
+    "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
+    "8081828384858687888990919293949596979899";
+
+// The decimal digits of n, written backwards so that they end at "end".
+char* digitsBefore(char* end, unsigned long long n) {
+  while (n >= 100) {
+    const auto pair = static_cast<std::size_t>(n % 100) * 2;
+    n /= 100;
+    *--end = kDigitPairs[pair + 1];
+    *--end = kDigitPairs[pair];
+  }
+  if (n >= 10) {
+    const auto pair = static_cast<std::size_t>(n) * 2;
+    *--end = kDigitPairs[pair + 1];
+    *--end = kDigitPairs[pair];
+  } else {
+    *--end = static_cast<char>('0' + n);
+  }
+  return end;
+}
+
+}  // namespace
+
 char* formatInteger(char* out, long long value) {
+  if (value >= 0 && value < 10) {
+    *out = static_cast<char>('0' + value);
+    return out + 1;
+  }
   return std::to_chars(out, out + 21, value).ptr;
 }
 
@@ -27,30 +59,34 @@ char* formatWholeQuick(char* out, double value, int width) {
   const double magnitude = std::fabs(value);
   // Below 2^52 the fraction is exact; NaN fails the comparison.
   if (!(magnitude < 4503599627370496.0)) return nullptr;
-  const double whole = std::floor(magnitude);
-  const double fraction = magnitude - whole;
-  // The 17-digit expansion moves the value by less than magnitude * 1e-16:
-  // a fraction further than ten times that from a half rounds as it stands.
-  if (fraction != 0.5 && std::fabs(fraction - 0.5) <= magnitude * 1e-15) return nullptr;
-  unsigned long long n = static_cast<unsigned long long>(whole) + (fraction >= 0.5 ? 1 : 0);
-  char digits[24];
-  char* d = digits + sizeof digits;
-  do {
-    *--d = static_cast<char>('0' + n % 10);
-    n /= 10;
-  } while (n != 0);
-  if (std::signbit(value)) *--d = '-';
-  const int length = static_cast<int>(digits + sizeof digits - d);
-  for (int i = length; i < width; ++i) *out++ = ' ';
-  std::memcpy(out, d, static_cast<std::size_t>(length));
-  return out + length;
+  // Truncation is the floor of a magnitude, and quicker than floor().
+  unsigned long long n = static_cast<unsigned long long>(magnitude);
+  const double fraction = magnitude - static_cast<double>(n);
+  if (fraction != 0.0) {
+    // The 17-digit expansion moves the value by less than magnitude * 1e-16:
+    // a fraction further than ten times that from a half rounds as it stands.
+    if (fraction != 0.5 && std::fabs(fraction - 0.5) <= magnitude * 1e-15) return nullptr;
+    if (fraction >= 0.5) ++n;
+  }
+  // The digits end at a fixed place in a row of blanks; the last "width"
+  // characters of the row, or the whole text when it is longer, are copied
+  // in one block.
+  char row[48];
+  std::memcpy(row, "                        ", 24);
+  char* const end = row + 24;
+  char* start = digitsBefore(end, n);
+  if (std::signbit(value)) *--start = '-';
+  const int length = static_cast<int>(end - start);
+  const int shown = length > width ? length : width;
+  std::memcpy(out, end - shown, 24);
+  return out + shown;
 }
 
 void appendFixed(std::string& out, double value, int width, int precision) {
   if (precision == 0 && width <= 24) {
     char quick[32];
-    if (char* end = formatWholeQuick(quick, value, width)) {
-      out.append(quick, end);
+    if (const char* end = formatWholeQuick(quick, value, width)) {
+      out.append(quick, static_cast<std::size_t>(end - quick));
       return;
     }
   }

@@ -37,10 +37,11 @@ class NullSink final : public ByteSink {
   void write(const char*, std::size_t) override {}
 };
 
-// Writes to an open C file; remembers a failed write.
+// Writes to an open C file; remembers a failed write. The buffer in front
+// of it already gathers large blocks, so the file keeps no buffer of its own.
 class FileSink final : public ByteSink {
  public:
-  explicit FileSink(std::FILE* file) : file_(file) {}
+  explicit FileSink(std::FILE* file) : file_(file) { std::setvbuf(file_, nullptr, _IONBF, 0); }
   void write(const char* data, std::size_t size) override {
     if (std::fwrite(data, 1, size, file_) != size) failed_ = true;
   }
@@ -98,7 +99,7 @@ class OutputBuffer {
   std::uint64_t limit() const { return limit_; }
 
  private:
-  static constexpr std::size_t kSize = 32 * 1024;
+  static constexpr std::size_t kSize = 64 * 1024;
 
   void countOrThrow(std::size_t size) {
     if (size > limit_ - total_) throw OutputLimitExceeded{};

@@ -42,16 +42,17 @@ void Sheet::drawPolylineOfKind(LineKind kind, const Points& points, std::string_
   line_.assign("PLINE ");
   for (const Point& p : points) appendPoint(line_, p.x + dx, p.y + dy);
   writeScriptLine(line_);
+  if (points.size() < 2) return;
+  const char* linetype = kind == LineKind::Hidden ? "HIDDEN"
+                         : kind == LineKind::Center ? "CENTER"
+                                                    : nullptr;
+  formatLineHead(layer, thickness, colour, linetype);
   for (std::size_t i = 0; i + 1 < points.size(); ++i) {
     const double x1 = points[i].x + dx;
     const double y1 = points[i].y + dy;
     const double x2 = points[i + 1].x + dx;
     const double y2 = points[i + 1].y + dy;
-    switch (kind) {
-      case LineKind::Plain: writeDxfLine(layer, thickness, colour, x1, y1, x2, y2); break;
-      case LineKind::Hidden: writeDxfHiddenLine(layer, thickness, colour, x1, y1, x2, y2); break;
-      case LineKind::Center: writeDxfCenterLine(layer, thickness, colour, x1, y1, x2, y2); break;
-    }
+    writeLineAfterHead(x1, y1, x2, y2);
   }
 }
 

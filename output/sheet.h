@@ -183,6 +183,8 @@ class Sheet {
  private:
   void writeDxfLineOfType(std::string_view layer, double thickness, int colour, const char* linetype,
                           double x1, double y1, double x2, double y2);
+  void formatLineHead(std::string_view layer, double thickness, int colour, const char* linetype);
+  void writeLineAfterHead(double x1, double y1, double x2, double y2);
   enum class LineKind { Plain, Hidden, Center };
   void drawPolylineOfKind(LineKind kind, const Points& points, std::string_view layer,
                           double thickness, int colour, double dx, double dy);
@@ -198,6 +200,8 @@ class Sheet {
   std::string line_;  // scratch for building one script line
   std::string real_;  // scratch for one DXF real
   std::string text_;  // scratch for one text in cp932
+  std::string dot_;   // the record of one dot's circles up to the radius
+  std::string lineHead_;  // a LINE record up to its points
 };
 
 // Direction of the line from (x1, y1) towards (x2, y2), in degrees, 0 <= t < 360.

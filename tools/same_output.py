@@ -7,7 +7,12 @@ Draws the example, the largest wall and --count random walls (plausible
 and wild, alternately) with both programs and compares exit status,
 console, Twall.dxf and tempoT.scr byte for byte. Meant for a change that
 must not alter the drawing, such as a faster number formatter. Exit
-status 1 on the first difference.
+status 1 when any design differs.
+
+A build older than the value and output bounds draws designs that a newer
+one refuses; with --before-bounds such a refusal counts apart, provided the
+design does hold a value outside -1000000 ... 1000000 (value bound) or the
+older build wrote more than 64 MiB to a file (output bound).
 """
 
 import argparse
@@ -39,10 +44,29 @@ def draw(program, wall_text, layers):
         shutil.rmtree(folder, ignore_errors=True)
 
 
-def compare(before, after, name, wall_text):
+VALUE_BOUND = "入力値の制限を超えています。\r\n".encode("cp932")
+OUTPUT_BOUND = "出力の制限を超えています。\r\n".encode("cp932")
+OUTPUT_LIMIT = 64 << 20
+
+
+def outside_value_bound(wall_text):
+    sys.path.insert(0, os.path.join(random_wall.ROOT, "tests", "twin"))
+    import twin  # noqa: E402
+    design = twin.out.readDesign(wall_text)
+    return any(not -1000000 <= v <= 1000000 for v in twin._design_values(design))
+
+
+def compare(before, after, name, wall_text, before_bounds=False):
+    """None when the same, "bound" when refused by the newer bounds only,
+    else what differs."""
     layers = random_wall.EXAMPLE_LAYERS
     a = draw(before, wall_text, layers)
     b = draw(after, wall_text, layers)
+    if before_bounds and a[0] == 0 and b[0] == 1:
+        if b[1] == VALUE_BOUND and outside_value_bound(wall_text):
+            return "bound"
+        if b[1] == OUTPUT_BOUND and max(len(a[2]), len(a[3])) > OUTPUT_LIMIT:
+            return "bound"
     labels = ("exit status", "console", "Twall.dxf", "tempoT.scr")
     for label, x, y in zip(labels, a, b):
         if x != y:
@@ -56,6 +80,8 @@ def main(argv):
     p.add_argument("--after", required=True)
     p.add_argument("--count", type=int, default=500)
     p.add_argument("--jobs", type=int, default=os.cpu_count() or 1)
+    p.add_argument("--before-bounds", action="store_true",
+                   help="the older build predates the value and output bounds")
     args = p.parse_args(argv)
     before, after = os.path.abspath(args.before), os.path.abspath(args.after)
 
@@ -65,13 +91,18 @@ def main(argv):
         wall = random_wall.wild_wall(seed) if seed % 2 else random_wall.random_wall(seed)
         cases.append(("%s seed %d" % ("wild" if seed % 2 else "plausible", seed),
                       wall.text().encode()))
-    differences = 0
+    differences = refused = 0
     with concurrent.futures.ThreadPoolExecutor(max_workers=args.jobs) as pool:
-        for problem in pool.map(lambda c: compare(before, after, *c), cases):
-            if problem:
+        for problem in pool.map(lambda c: compare(before, after, *c, args.before_bounds), cases):
+            if problem == "bound":
+                refused += 1
+            elif problem:
                 differences += 1
                 print(problem)
-    print("%d of %d designs drawn the same" % (len(cases) - differences, len(cases)))
+    same = len(cases) - differences - refused
+    print("%d of %d designs drawn the same" % (same, len(cases)))
+    if refused:
+        print("%d refused by the newer build's bounds, as they must be" % refused)
     return 1 if differences else 0
 
 
