@@ -74,6 +74,8 @@ void writeLayerTable(Sheet& sheet, const LayerTable& table) {
     const char* name = linetypeName(layer.linetypeCode);
     if (*name == '\0') name = previous;
     previous = name;
+    // The reader counts at least kLayerRecordBytesBesidesName bytes for
+    // these lines besides the name's: keep the two in step.
     sheet.writeDxfString("LAYER");
     sheet.writeDxfCode(2);
     sheet.writeDxfString(layer.name);

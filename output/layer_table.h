@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -22,6 +23,10 @@ struct Layer {
 struct LayerTable {
   long long layerCount = 0;
   std::vector<Layer> layers;
+  // Reading stopped because the LAYER table alone would take the DXF file
+  // past its limit: the run cannot but be refused, and the rest of the
+  // file need not be held in memory.
+  bool pastOutputLimit = false;
 
   const Layer& layer(long long i) const;  // 1-based, i <= layerCount
   // The first layer of that name, or nullptr.
@@ -29,7 +34,13 @@ struct LayerTable {
 };
 
 // Reads the layer file: " %d\n" once, then "%d %d %lf %s\n" per layer.
-LayerTable readLayerTable(std::string_view text);
+// Stops once the layers read would take more than outputLimit bytes in
+// the LAYER table.
+LayerTable readLayerTable(std::string_view text, std::uint64_t outputLimit = UINT64_MAX);
+
+// The fewest bytes the LAYER table gives one layer: its fixed lines, the
+// shortest linetype name and one digit of colour, and its name.
+constexpr std::uint64_t kLayerRecordBytesBesidesName = 35;
 
 // The DXF linetype names of codes 1 to 5; an empty view for any other code.
 const char* linetypeName(int code);

@@ -12,6 +12,17 @@ namespace {
 
 // "%5.0lf,%5.0lf " of one point.
 void appendPoint(std::string& line, double x, double y) {
+  char point[80];
+  char* end = formatWholeQuick(point, x, 5);
+  if (end != nullptr) {
+    *end++ = ',';
+    end = formatWholeQuick(end, y, 5);
+  }
+  if (end != nullptr) {
+    *end++ = ' ';
+    line.append(point, static_cast<std::size_t>(end - point));
+    return;
+  }
   appendFixed(line, x, 5, 0);
   line += ',';
   appendFixed(line, y, 5, 0);

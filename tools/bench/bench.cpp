@@ -5,6 +5,7 @@
 //   twall_bench DIR TWALL WRITE_FLOOR [runs]
 #include <fcntl.h>
 #include <spawn.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -39,8 +40,17 @@ double median(std::vector<double> v) {
   return v[v.size() / 2];
 }
 
-// Seconds one process takes from spawn to exit, in the current folder.
-double timeProcess(const std::vector<std::string>& args) {
+struct ProcessRun {
+  double seconds = 0;
+  long peakKiB = 0;  // the child's largest resident set
+};
+
+// One process from spawn to exit, in the given folder.
+ProcessRun timeProcess(const std::vector<std::string>& args, const std::string& folder) {
+  if (chdir(folder.c_str()) != 0) {
+    std::perror(folder.c_str());
+    std::exit(1);
+  }
   std::vector<char*> argv;
   for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
   argv.push_back(nullptr);
@@ -54,10 +64,11 @@ double timeProcess(const std::vector<std::string>& args) {
     std::exit(1);
   }
   int status = 0;
-  waitpid(pid, &status, 0);
+  rusage usage{};
+  wait4(pid, &status, 0, &usage);
   const auto stop = Clock::now();
   posix_spawn_file_actions_destroy(&actions);
-  return std::chrono::duration<double>(stop - start).count();
+  return {std::chrono::duration<double>(stop - start).count(), usage.ru_maxrss};
 }
 
 }  // namespace
@@ -93,15 +104,19 @@ int main(int argc, char** argv) {
     scriptBytes = run.script.size();
   }
 
+  // The run and the floor take turns, so that a machine busy with other
+  // work slows both alike. The floor writes into a folder of its own, so
+  // the design's files stay.
   std::vector<double> process, floorTimes;
-  for (int i = 0; i < runs; ++i) process.push_back(timeProcess({twall}));
-  // The floor writes into a folder of its own, so the design's files stay.
+  long peakKiB = 0;
   const std::string floorDir = dir + "/floor";
   mkdir(floorDir.c_str(), 0755);
-  if (chdir(floorDir.c_str()) != 0) return 1;
   for (int i = 0; i < runs; ++i) {
-    floorTimes.push_back(
-        timeProcess({floorProgram, std::to_string(dxfBytes), std::to_string(scriptBytes)}));
+    const ProcessRun run = timeProcess({twall}, dir);
+    process.push_back(run.seconds);
+    if (run.peakKiB > peakKiB) peakKiB = run.peakKiB;
+    floorTimes.push_back(timeProcess(
+        {floorProgram, std::to_string(dxfBytes), std::to_string(scriptBytes)}, floorDir).seconds);
   }
 
   const double p = median(process), m = median(inMemory), f = median(floorTimes);
@@ -112,6 +127,7 @@ int main(int argc, char** argv) {
   std::printf("  drawing alone, in memory    %8.2f ms\n", m * 1e3);
   std::printf("  floor: writing those bytes  %8.2f ms\n", f * 1e3);
   std::printf("  ratio run / floor           %8.2f\n", p / f);
+  std::printf("  peak memory of the run      %8.1f MiB\n", peakKiB / 1024.0);
   std::printf("  throughput in memory        %8.1f MB/s\n", (dxfBytes + scriptBytes) / m / 1e6);
   return 0;
 }
