@@ -3,6 +3,7 @@
 #include <array>
 
 #include "details/bar_forms.h"
+#include "details/table_values.h"
 #include "design/bar_list.h"
 #include "design/wall_design.h"
 #include "output/sheet.h"
@@ -24,12 +25,16 @@ struct RebarMassSummary {
 
 // One schematic shape of each bending form with its leg names and caption.
 void drawBendingDetails(Sheet& sheet, ShapePoints& points);
+// Each table keeps the texts it prints in "values" when one is given.
+//
 // Every bar mark with form, diameter, count, length and legs; its frame also
 // encloses the bending details above it.
-void drawFabricationTable(Sheet& sheet, const BarList& bars);
+void drawFabricationTable(Sheet& sheet, const BarList& bars, TableValues* values = nullptr);
 // Every bar mark with its masses and a sketch of the bar; returns the totals.
-RebarMassSummary drawRebarMassTable(Sheet& sheet, const BarList& bars, ShapePoints& points);
+RebarMassSummary drawRebarMassTable(Sheet& sheet, const BarList& bars, ShapePoints& points,
+                                    TableValues* values = nullptr);
 // Concrete, formwork, rebar and base course per metre of wall.
-void drawMaterialTable(Sheet& sheet, const WallDesign& design, const RebarMassSummary& summary);
+void drawMaterialTable(Sheet& sheet, const WallDesign& design, const RebarMassSummary& summary,
+                       TableValues* values = nullptr);
 
 }  // namespace twall

@@ -29,10 +29,16 @@ constexpr double kColumnLines[] = {0, 800, 2000, 3200, 4000, 5400, 6800, 8200, 9
 
 // kind, form, diameter, count, length, L1, L2, L3
 constexpr double kRowTextX[] = {50, 850, 2050, 3250, 4050, 5450, 6850, 8250};
+std::string FabricationRowValues::* const kRowValues[] = {
+    &FabricationRowValues::mark,   &FabricationRowValues::form,
+    &FabricationRowValues::diameter, &FabricationRowValues::count,
+    &FabricationRowValues::length, &FabricationRowValues::leg1,
+    &FabricationRowValues::leg2,   &FabricationRowValues::leg3,
+};
 
 }  // namespace
 
-void drawFabricationTable(Sheet& sheet, const BarList& bars) {
+void drawFabricationTable(Sheet& sheet, const BarList& bars, TableValues* values) {
   sheet.setViewOffset(26500, 43000);
   sheet.selectLayer("D-MTR-TXT");
   sheet.drawAlignedText(1300, 7100, 1600, 7100, 400, 0, "鉄 筋 加 工 表", "KANJI");
@@ -61,6 +67,10 @@ void drawFabricationTable(Sheet& sheet, const BarList& bars) {
         format("%5.0f", {bar.leg3}),
     };
     for (int c = 0; c < 8; ++c) sheet.drawText(kRowTextX[c], y, 125, 0, cells[c]);
+    if (values != nullptr) {
+      FabricationRowValues& row = values->fabrication[static_cast<std::size_t>(i - 1)];
+      for (int c = 0; c < 8; ++c) row.*kRowValues[c] = withoutPadding(cells[c]);
+    }
   }
 }
 

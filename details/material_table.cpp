@@ -45,16 +45,18 @@ struct BaseCourseRow {
   double labelEnd;
   double y;  // above the extra depth of the rebar block
   const char* thickness;
+  BaseCourseValues MaterialValues::*values;
 };
 
-constexpr BaseCourseRow kBaseCourse[] = {
-    {"均しｺﾝｸﾘｰﾄ", 2550, -6000, "t=10cm"},
-    {"ｸﾗｯｼｬﾗﾝ", 2350, -6500, "t=20cm"},
+const BaseCourseRow kBaseCourse[] = {
+    {"均しｺﾝｸﾘｰﾄ", 2550, -6000, "t=10cm", &MaterialValues::levellingConcrete},
+    {"ｸﾗｯｼｬﾗﾝ", 2350, -6500, "t=20cm", &MaterialValues::crushedStone},
 };
 
 }  // namespace
 
-void drawMaterialTable(Sheet& sheet, const WallDesign& design, const RebarMassSummary& summary) {
+void drawMaterialTable(Sheet& sheet, const WallDesign& design, const RebarMassSummary& summary,
+                       TableValues* values) {
   const double Bt = design.toeLength;
   const double T = design.stemThickness;
   const double Bh = design.heelLength;
@@ -131,18 +133,35 @@ void drawMaterialTable(Sheet& sheet, const WallDesign& design, const RebarMassSu
     double x;
     double y;
     double value;
+    std::string MaterialValues::*field;
   };
   const Quantity quantities[] = {
-      {4050, -500, Vs},  {4050, -1000, Vf}, {4050, -1500, Vs + Vf},  {4050, -2000, As},
-      {4050, -2500, Af}, {5350, -3000, Vs + Vf}, {4050, -3500, As + Af},
+      {4050, -500, Vs, &MaterialValues::stemConcrete},
+      {4050, -1000, Vf, &MaterialValues::footingConcrete},
+      {4050, -1500, Vs + Vf, &MaterialValues::concreteTotal},
+      {4050, -2000, As, &MaterialValues::stemFormwork},
+      {4050, -2500, Af, &MaterialValues::footingFormwork},
+      {5350, -3000, Vs + Vf, &MaterialValues::endFormwork},
+      {4050, -3500, As + Af, &MaterialValues::formworkTotal},
   };
-  for (const Quantity& q : quantities) sheet.drawText(q.x, q.y, 125, 0, format("%5.3f", {q.value}));
+  MaterialValues* kept = values != nullptr ? &values->material : nullptr;
+  for (const Quantity& q : quantities) {
+    const std::string text = format("%5.3f", {q.value});
+    sheet.drawText(q.x, q.y, 125, 0, text);
+    if (kept != nullptr) kept->*q.field = withoutPadding(text);
+  }
+  if (kept != nullptr) kept->steel.clear();
   for (int j = 1; j <= n; ++j) {
     const double mass = j <= k ? listedMasses[j - 1] : 0.0;
-    sheet.drawAlignedText(4050, steelRowY(j), 2350, steelRowY(j), 125, 0,
-                          format("%5.3lf", {mass}), "KANJI");
+    const std::string text = format("%5.3lf", {mass});
+    sheet.drawAlignedText(4050, steelRowY(j), 2350, steelRowY(j), 125, 0, text, "KANJI");
+    if (kept != nullptr) {
+      kept->steel.push_back({j <= k ? listedNames[j - 1] : "", std::string(withoutPadding(text))});
+    }
   }
-  sheet.drawText(4050, -5500 - B, 125, 0, format("%5.3f", {summary.totalMass}));
+  const std::string totalText = format("%5.3f", {summary.totalMass});
+  sheet.drawText(4050, -5500 - B, 125, 0, totalText);
+  if (kept != nullptr) kept->steelTotal = withoutPadding(totalText);
 
   // The base course reaches 0.1 m beyond the footing on either side.
   const double Ab = (Bt + T + Bh) / 1000 + 0.1 + 0.1;
@@ -151,8 +170,10 @@ void drawMaterialTable(Sheet& sheet, const WallDesign& design, const RebarMassSu
     sheet.selectLayer("D-MTR-TXT");
     sheet.drawAlignedText(1850, y, row.labelEnd, y, 150, 0, row.label, "KANJI");
     sheet.selectLayer("D-MTR-MTXT");
-    sheet.drawText(4050, y, 125, 0, format("%5.1f", {Ab}));
+    const std::string area = format("%5.1f", {Ab});
+    sheet.drawText(4050, y, 125, 0, area);
     sheet.drawText(5350, y, 150, 0, row.thickness);
+    if (kept != nullptr) kept->*row.values = {std::string(withoutPadding(area)), row.thickness};
   }
 }
 

@@ -58,7 +58,8 @@ constexpr SketchRow kSketches[] = {
 
 }  // namespace
 
-RebarMassSummary drawRebarMassTable(Sheet& sheet, const BarList& bars, ShapePoints& points) {
+RebarMassSummary drawRebarMassTable(Sheet& sheet, const BarList& bars, ShapePoints& points,
+                                    TableValues* values) {
   sheet.setViewOffset(26500, 33000);
   sheet.selectLayer("D-MTR-TXT");
   sheet.drawAlignedText(1300, 1000, 1600, 1000, 400, 0, "鉄 筋 質 量 表", "KANJI");
@@ -76,11 +77,14 @@ RebarMassSummary drawRebarMassTable(Sheet& sheet, const BarList& bars, ShapePoin
   for (int i = 1; i <= BarList::kEntries; ++i) {
     const BarListEntry& bar = bars[i];
     const double y = -500 * i;
+    const std::string lengthText = format("%5.0f", {bar.length});
+    const std::string countText = format("%d", {bar.count});
+    const std::string unitMassText = format("%5.3f", {bar.unitMass});
     sheet.drawText(50, y, 125, 0, bar.mark);
     sheet.drawText(850, y, 125, 0, bar.diameter);
-    sheet.drawText(2050, y, 125, 0, format("%5.0f", {bar.length}));
-    sheet.drawText(3250, y, 125, 0, format("%d", {bar.count}));
-    sheet.drawText(4050, y, 125, 0, format("%5.3f", {bar.unitMass}));
+    sheet.drawText(2050, y, 125, 0, lengthText);
+    sheet.drawText(3250, y, 125, 0, countText);
+    sheet.drawText(4050, y, 125, 0, unitMassText);
 
     // The row is counted with the mass of one bar as printed, so that the
     // table adds up as it reads.
@@ -89,7 +93,18 @@ RebarMassSummary drawRebarMassTable(Sheet& sheet, const BarList& bars, ShapePoin
     sheet.drawText(5350, y, 125, 0, barMassText);
     const double rowMass =
         std::strtod(barMassText.c_str(), nullptr) * static_cast<double>(bar.count);
-    sheet.drawText(6950, y, 125, 0, format("%5.3f", {rowMass}));
+    const std::string rowMassText = format("%5.3f", {rowMass});
+    sheet.drawText(6950, y, 125, 0, rowMassText);
+    if (values != nullptr) {
+      MassRowValues& row = values->mass[static_cast<std::size_t>(i - 1)];
+      row.mark = withoutPadding(bar.mark);
+      row.diameter = withoutPadding(bar.diameter);
+      row.length = withoutPadding(lengthText);
+      row.count = withoutPadding(countText);
+      row.unitMass = withoutPadding(unitMassText);
+      row.barMass = withoutPadding(barMassText);
+      row.rowMass = withoutPadding(rowMassText);
+    }
 
     for (int d = 0; d < kListedDiameters; ++d) {
       if (bar.diameter == kListedDiameterNames[d]) {

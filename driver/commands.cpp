@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <string_view>
 
+#include "driver/quantities.h"
 #include "driver/run.h"
 
 #ifndef TWALL_VERSION
@@ -69,6 +70,10 @@ const std::vector<CommandRow>& commands() {
       {"draw", "draw the sheet into DIR/Twall.dxf and DIR/tempoT.scr, as the bare run does",
        runDraw,
        {{"--header", nullptr, "start the DXF with a HEADER section naming code page ANSI_932"}}},
+      {"quantities", "print the quantities of the three tables per metre of wall as CSV or JSON",
+       runQuantities,
+       {{"--format", "csv|json", "csv (the default: UTF-8 with BOM, one value per line) or json"},
+        {"-o", "FILE", "write to FILE instead of standard output"}}},
   };
   return rows;
 }

@@ -52,10 +52,10 @@ void drawWholeSheet(Sheet& sheet, const WallDesign& read, const LayerTable& laye
 
   // The drawings set the two tie diameters in their own copy of the design.
   WallDesign design = read;
-  BarList bars;
+  BarList& bars = pass.bars;
   drawCrossSection(sheet, design, bars);
   drawRebarArrangement(sheet, design, bars);
-  drawBarDetailsAndTables(sheet, design, bars);
+  drawBarDetailsAndTables(sheet, design, bars, &pass.tables);
 
   for (const char* line : {"ENDSEC", "0", "EOF"}) sheet.writeDxfString(line);
 }
@@ -66,6 +66,11 @@ SheetPass drawSheet(const WallDesign& design, const LayerTable& layers, OutputBu
                     OutputBuffer& script, const DrawOptions& options) {
   SheetPass pass;
   Sheet sheet(dxf, script, layers);
+  if (layers.pastOutputLimit) {
+    // The LAYER table alone would not fit: nothing need be written to know it.
+    pass.refusal = Refusal::Output;
+    return pass;
+  }
   try {
     drawWholeSheet(sheet, design, layers, options, pass);
   } catch (const OutputLimitExceeded&) {
@@ -81,7 +86,7 @@ SheetPass drawSheet(const WallDesign& design, const LayerTable& layers, OutputBu
 
 SheetPass drawSheet(std::string_view designText, std::string_view layersText, OutputBuffer& dxf,
                     OutputBuffer& script, const DrawOptions& options) {
-  const LayerTable layers = readLayerTable(layersText);
+  const LayerTable layers = readLayerTable(layersText, dxf.limit());
   const WallDesign design = readDesign(designText);
   return drawSheet(design, layers, dxf, script, options);
 }
@@ -107,6 +112,12 @@ bool readWholeFile(const std::string& path, std::string& out) {
   std::FILE* f = std::fopen(path.c_str(), "rb");
   if (f == nullptr) return false;
   out.clear();
+  // Room for the whole file at once, where its size can be known.
+  if (std::fseek(f, 0, SEEK_END) == 0) {
+    const long size = std::ftell(f);
+    if (size > 0) out.reserve(static_cast<std::size_t>(size));
+    std::rewind(f);
+  }
   char block[65536];
   std::size_t n = 0;
   while ((n = std::fread(block, 1, sizeof block, f)) > 0) out.append(block, n);

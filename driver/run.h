@@ -9,7 +9,9 @@
 #include <string_view>
 #include <vector>
 
+#include "design/bar_list.h"
 #include "design/wall_design.h"
+#include "details/table_values.h"
 #include "output/layer_table.h"
 #include "output/output_buffer.h"
 
@@ -46,6 +48,10 @@ struct SheetPass {
   Refusal refusal = Refusal::None;
   // Layers the drawing selected that the layer file does not define.
   std::vector<std::string> undefinedLayers;
+  // The bar list as the views left it and the texts the three tables
+  // printed; complete only when the sheet was drawn without a refusal.
+  BarList bars;
+  TableValues tables;
 };
 
 // Draws the whole sheet into two buffers: DXF head and tables, the size and

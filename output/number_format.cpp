@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 
 namespace twall {
@@ -68,6 +69,7 @@ char* formatWholeQuick(char* out, double value, int width) {
     if (fraction != 0.5 && std::fabs(fraction - 0.5) <= magnitude * 1e-15) return nullptr;
     if (fraction >= 0.5) ++n;
   }
+  const bool negative = std::signbit(value);
   // The digits end at a fixed place in a row of blanks; the last "width"
   // characters of the row, or the whole text when it is longer, are copied
   // in one block.
@@ -75,7 +77,7 @@ char* formatWholeQuick(char* out, double value, int width) {
   std::memcpy(row, "                        ", 24);
   char* const end = row + 24;
   char* start = digitsBefore(end, n);
-  if (std::signbit(value)) *--start = '-';
+  if (negative) *--start = '-';
   const int length = static_cast<int>(end - start);
   const int shown = length > width ? length : width;
   std::memcpy(out, end - shown, 24);
@@ -121,13 +123,19 @@ void appendFixedExpanded(std::string& out, double value, int width, int precisio
     // The correctly rounded 17-digit expansion, as printf's "%.16e" gives it:
     // d.dddddddddddddddde[+-]x
     char buf[40];
-    const auto written =
-        std::to_chars(buf, buf + sizeof buf, magnitude, std::chars_format::scientific, 16);
+#ifdef __EMSCRIPTEN__
+    // That toolchain's library has no floating-point to_chars with a
+    // precision; its printf gives the same correctly rounded digits.
+    const char* const end = buf + std::snprintf(buf, sizeof buf, "%.16e", magnitude);
+#else
+    const char* const end =
+        std::to_chars(buf, buf + sizeof buf, magnitude, std::chars_format::scientific, 16).ptr;
+#endif
     const char sig[17] = {buf[0],  buf[2],  buf[3],  buf[4],  buf[5],  buf[6],
                           buf[7],  buf[8],  buf[9],  buf[10], buf[11], buf[12],
                           buf[13], buf[14], buf[15], buf[16], buf[17]};
     int exponent = 0;
-    for (const char* c = buf + 20; c < written.ptr; ++c) exponent = exponent * 10 + (*c - '0');
+    for (const char* c = buf + 20; c < end; ++c) exponent = exponent * 10 + (*c - '0');
     if (buf[19] == '-') exponent = -exponent;
     const int keep = exponent + 1 + precision;
     if (keep >= 17) {

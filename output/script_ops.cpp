@@ -48,11 +48,21 @@ void Sheet::writeScriptLine(std::string_view text) {
   script_.write(text_);
 }
 
+void Sheet::writeScriptNumbers(std::string_view line) {
+  if (line.size() > OutputBuffer::kMaxReserve - 2) return writeScriptLine(line);
+  char* out = script_.reserve();
+  std::memcpy(out, line.data(), line.size());
+  out += line.size();
+  *out++ = '\r';
+  *out++ = '\n';
+  script_.commit(out);
+}
+
 void Sheet::drawPolylineOfKind(LineKind kind, const Points& points, std::string_view layer,
                                double thickness, int colour, double dx, double dy) {
   line_.assign("PLINE ");
   for (const Point& p : points) appendPoint(line_, p.x + dx, p.y + dy);
-  writeScriptLine(line_);
+  writeScriptNumbers(line_);
   if (points.size() < 2) return;
   const char* linetype = kind == LineKind::Hidden ? "HIDDEN"
                          : kind == LineKind::Center ? "CENTER"
@@ -131,7 +141,7 @@ void Sheet::drawCircle(double x, double y, double radius, double dx, double dy) 
   appendPoint(line_, x + dx, y + dy);
   appendFixed(line_, radius, 5, 0);
   line_ += "\r\n";
-  writeScriptLine(line_);
+  writeScriptNumbers(line_);
   writeDxfCircle(x, y, radius, pen.thickness, dx, dy);
 }
 
@@ -156,7 +166,7 @@ void Sheet::drawBarDots(double x, double y, int size, double pitch, long long co
     line_ += std::to_string(size);
     line_ += ' ';
     appendPoint(line_, x + dx, y + dy);
-    writeScriptLine(line_);
+    writeScriptNumbers(line_);
     writeDxfDot(x, y, size, dx, dy);
     x += directionX * pitch;
     y += directionY * pitch;

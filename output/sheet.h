@@ -61,7 +61,14 @@ class Sheet {
 
   // ---- DXF lines: "%d", "%s" and "%5.0lf", each ended with CR LF ----
   void writeDxfCode(long long value) {
-    char* end = formatInteger(dxf_.reserve(), value);
+    char* end = dxf_.reserve();
+    if (value >= 0 && value < 100) {
+      // Group codes: with the code known where it is written, two stores.
+      if (value >= 10) *end++ = static_cast<char>('0' + value / 10);
+      *end++ = static_cast<char>('0' + value % 10);
+    } else {
+      end = formatInteger(end, value);
+    }
     *end++ = '\r';
     *end++ = '\n';
     dxf_.commit(end);
@@ -192,6 +199,8 @@ class Sheet {
                       double thickness, int colour, double dx, double dy);
 
   void writeDxfRealExpanded(double value);
+  // A script line made of numbers and commands only, which need no conversion.
+  void writeScriptNumbers(std::string_view line);
 
   OutputBuffer& dxf_;
   OutputBuffer& script_;

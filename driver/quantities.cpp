@@ -1,0 +1,273 @@
+// The quantities of the three tables as one list of values, and the two
+// ways of writing that list: CSV in long form and JSON. Both writers walk
+// the same list, so the two files always hold the same values.
+#include "driver/quantities.h"
+
+#include <filesystem>
+#include <string_view>
+#include <vector>
+
+#include "output/output_buffer.h"
+
+namespace twall {
+
+namespace {
+
+// One value of a table: which table, which row of it, which item of the
+// row, its unit ("" for none) and the text the table prints.
+struct Quantity {
+  const char* table;
+  std::string row;
+  const char* item;
+  const char* unit;
+  std::string value;
+  bool number;  // false for the texts that name something: form, diameter
+};
+
+// The items of a bar mark: its identity, size, count and lengths as the
+// fabrication table prints them, then its masses as the mass table does.
+struct FabricationItem {
+  const char* item;
+  const char* unit;
+  std::string FabricationRowValues::*text;
+  bool number;
+};
+
+const FabricationItem kFabricationItems[] = {
+    {"form", "", &FabricationRowValues::form, false},
+    {"diameter", "", &FabricationRowValues::diameter, false},
+    {"count", "bars", &FabricationRowValues::count, true},
+    {"length", "mm", &FabricationRowValues::length, true},
+    {"L1", "mm", &FabricationRowValues::leg1, true},
+    {"L2", "mm", &FabricationRowValues::leg2, true},
+    {"L3", "mm", &FabricationRowValues::leg3, true},
+};
+
+struct MassItem {
+  const char* item;
+  const char* unit;
+  std::string MassRowValues::*text;
+};
+
+const MassItem kMassItems[] = {
+    {"unit_mass", "kg/m", &MassRowValues::unitMass},
+    {"bar_mass", "kg", &MassRowValues::barMass},
+    {"mass", "kg", &MassRowValues::rowMass},
+};
+
+// The concrete and formwork rows of the material table, from the top. The
+// end formwork stands in the remarks column and is not in the total.
+struct MaterialItem {
+  const char* table;
+  const char* row;
+  const char* item;
+  const char* unit;
+  std::string MaterialValues::*text;
+};
+
+const MaterialItem kMaterialItems[] = {
+    {"concrete", "stem", "volume", "m3", &MaterialValues::stemConcrete},
+    {"concrete", "footing", "volume", "m3", &MaterialValues::footingConcrete},
+    {"concrete", "total", "volume", "m3", &MaterialValues::concreteTotal},
+    {"formwork", "stem", "area", "m2", &MaterialValues::stemFormwork},
+    {"formwork", "footing", "area", "m2", &MaterialValues::footingFormwork},
+    {"formwork", "end", "area", "m2", &MaterialValues::endFormwork},
+    {"formwork", "total", "area", "m2", &MaterialValues::formworkTotal},
+};
+
+struct BaseCourseItem {
+  const char* row;
+  BaseCourseValues MaterialValues::*values;
+};
+
+const BaseCourseItem kBaseCourseItems[] = {
+    {"levelling_concrete", &MaterialValues::levellingConcrete},
+    {"crushed_stone", &MaterialValues::crushedStone},
+};
+
+// The number in a thickness remark: "t=10cm" gives "10".
+std::string centimetres(std::string_view remark) {
+  if (remark.substr(0, 2) == "t=") remark.remove_prefix(2);
+  if (remark.size() >= 2 && remark.substr(remark.size() - 2) == "cm") {
+    remark.remove_suffix(2);
+  }
+  return std::string(remark);
+}
+
+std::vector<Quantity> quantities(const SheetPass& pass) {
+  std::vector<Quantity> out;
+  for (int i = 1; i <= BarList::kEntries; ++i) {
+    const std::size_t row = static_cast<std::size_t>(i - 1);
+    const std::string& mark = pass.bars[i].mark;
+    for (const FabricationItem& f : kFabricationItems) {
+      out.push_back({"bars", mark, f.item, f.unit, pass.tables.fabrication[row].*f.text, f.number});
+    }
+    for (const MassItem& m : kMassItems) {
+      out.push_back({"bars", mark, m.item, m.unit, pass.tables.mass[row].*m.text, true});
+    }
+  }
+  const MaterialValues& material = pass.tables.material;
+  for (const MaterialItem& m : kMaterialItems) {
+    out.push_back({m.table, m.row, m.item, m.unit, material.*m.text, true});
+  }
+  // The rows the table names, smallest diameter first; a row without a name
+  // holds no diameter and is left out.
+  for (const SteelRowValues& steel : material.steel) {
+    if (steel.diameter.empty()) continue;
+    out.push_back({"steel", steel.diameter, "mass", "kg", steel.mass, true});
+  }
+  out.push_back({"steel", "total", "mass", "kg", material.steelTotal, true});
+  for (const BaseCourseItem& b : kBaseCourseItems) {
+    const BaseCourseValues& values = material.*b.values;
+    out.push_back({"base_course", b.row, "area", "m2", values.area, true});
+    out.push_back({"base_course", b.row, "thickness", "cm", centimetres(values.thickness), true});
+  }
+  return out;
+}
+
+// A CSV field, quoted when it holds a separator, a quote or a line end.
+void appendCsvField(std::string& out, std::string_view field) {
+  if (field.find_first_of(",\"\r\n") == std::string_view::npos) {
+    out += field;
+    return;
+  }
+  out += '"';
+  for (char c : field) {
+    if (c == '"') out += '"';
+    out += c;
+  }
+  out += '"';
+}
+
+void appendJsonString(std::string& out, std::string_view text) {
+  static const char kHex[] = "0123456789abcdef";
+  out += '"';
+  for (char c : text) {
+    const unsigned char u = static_cast<unsigned char>(c);
+    if (c == '"' || c == '\\') {
+      out += '\\';
+      out += c;
+    } else if (u < 0x20) {
+      out += "\\u00";
+      out += kHex[u >> 4];
+      out += kHex[u & 15];
+    } else {
+      out += c;
+    }
+  }
+  out += '"';
+}
+
+// Whether a text is a number as JSON writes one: -?(0|[1-9][0-9]*)(.[0-9]+)?
+// (the tables print no exponents).
+bool isJsonNumber(std::string_view t) {
+  std::size_t i = 0;
+  auto digits = [&] {
+    const std::size_t start = i;
+    while (i < t.size() && t[i] >= '0' && t[i] <= '9') ++i;
+    return i - start;
+  };
+  if (i < t.size() && t[i] == '-') ++i;
+  const std::size_t start = i;
+  const std::size_t whole = digits();
+  if (whole == 0 || (whole > 1 && t[start] == '0')) return false;
+  if (i < t.size() && t[i] == '.') {
+    ++i;
+    if (digits() == 0) return false;
+  }
+  return i == t.size();
+}
+
+void appendJsonValue(std::string& out, const Quantity& q) {
+  if (!q.number) return appendJsonString(out, q.value);
+  // A cell that should hold a number but prints something else has no
+  // number to give.
+  out += isJsonNumber(q.value) ? q.value : std::string("null");
+}
+
+bool readInput(const std::string& path, std::string& text) {
+  std::error_code error;
+  if (std::filesystem::is_directory(path, error)) return false;
+  return readWholeFile(path, text);
+}
+
+}  // namespace
+
+std::string quantitiesCsv(const SheetPass& pass) {
+  // The byte-order mark tells a spreadsheet on a Japanese system that the
+  // file is UTF-8; CR LF is the line end of RFC 4180.
+  std::string out = "\xEF\xBB\xBF" "table,row,item,unit,value\r\n";
+  for (const Quantity& q : quantities(pass)) {
+    for (std::string_view field : {std::string_view(q.table), std::string_view(q.row),
+                                   std::string_view(q.item), std::string_view(q.unit)}) {
+      appendCsvField(out, field);
+      out += ',';
+    }
+    appendCsvField(out, q.value);
+    out += "\r\n";
+  }
+  return out;
+}
+
+std::string quantitiesJson(const SheetPass& pass) {
+  // Each table an object of its rows, each row on one line as an object of
+  // its items, in the order of the CSV.
+  const std::vector<Quantity> values = quantities(pass);
+  std::string out = "{";
+  for (std::size_t i = 0; i < values.size(); ++i) {
+    const Quantity& q = values[i];
+    const bool newTable = i == 0 || std::string_view(q.table) != values[i - 1].table;
+    const bool newRow = newTable || q.row != values[i - 1].row;
+    if (newTable) {
+      out += i == 0 ? "\n  " : "}\n  },\n  ";
+      appendJsonString(out, q.table);
+      out += ": {\n    ";
+    } else {
+      out += newRow ? "},\n    " : ", ";
+    }
+    if (newRow) {
+      appendJsonString(out, q.row);
+      out += ": {";
+    }
+    appendJsonString(out, q.item);
+    out += ": ";
+    appendJsonValue(out, q);
+  }
+  out += "}\n  }\n}\n";
+  return out;
+}
+
+int runQuantities(const Invocation& call) {
+  std::string designText, layersText;
+  for (auto [name, text] : {std::pair<const char*, std::string*>{"tempoT.dat", &designText},
+                            {"GasouT.dat", &layersText}}) {
+    if (!readInput(call.inDir(name), *text)) {
+      printLine(call.err, "twall quantities: cannot read " + call.inDir(name));
+      return kExitNoInput;
+    }
+  }
+  // The sheet is drawn in full, so that the size limits and both bounds
+  // refuse a design here exactly as they do in the bare run.
+  NullSink dxfSink, scriptSink;
+  OutputBuffer dxf(dxfSink), script(scriptSink);
+  const SheetPass pass = drawSheet(designText, layersText, dxf, script);
+  if (pass.refusal != Refusal::None) {
+    printLine(call.err, refusalMessage(pass.refusal));
+    return kExitLimit;
+  }
+  const std::string bytes =
+      call.value("--format", "csv") == "json" ? quantitiesJson(pass) : quantitiesCsv(pass);
+  if (call.has("-o")) {
+    const std::string path = call.value("-o", "");
+    if (!writeFileWhole(path, bytes)) {
+      printLine(call.err, "twall quantities: cannot write " + path);
+      return kExitCantCreate;
+    }
+    return kExitOk;
+  }
+  std::fwrite(bytes.data(), 1, bytes.size(), call.out);
+  if (std::fflush(call.out) != 0) return kExitCantCreate;
+  return kExitOk;
+}
+
+}  // namespace twall

@@ -1,0 +1,257 @@
+// The texts the three tables keep as they print them, and the quantities
+// written from them as CSV and JSON.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "details/bar_details.h"
+#include "details/table_values.h"
+#include "driver/quantities.h"
+#include "driver/run.h"
+#include "sheet_fixture.h"
+
+namespace twall {
+namespace {
+
+using testing::MemorySheet;
+
+const char* const kMarks[] = {"W1", "W2", "W3", "W4", "W5", "F1", "F2",
+                              "F3", "F4", "F5", "F6", "S1", "S2", "S3"};
+
+// Every mark a straight bar of an unlisted size with no bars, but three:
+//  W1  D13 2345 mm x 10: one bar 2.333275, printed 2.333, so the row is 23.330;
+//  W2  D16 99999.6 mm, no bars: a length wider than its field, a leg of
+//      -0.4 printed "-0", and D16 present in the steel block with mass 0;
+//  W3  D22 2400 mm x 4 at 3.04 kg/m: 7.296 a bar, 29.184 the row.
+BarList handBars() {
+  BarList bars;
+  for (int i = 1; i <= BarList::kEntries; ++i) {
+    bars[i].mark = kMarks[i - 1];
+    bars[i].form = "5";
+    bars[i].diameter = "D10";
+  }
+  bars[kW1] = {"W1", "1", "D13", 10, 2345, 2000, 345, 0, 0.995};
+  bars[kW2] = {"W2", "1", "D16", 0, 99999.6, -0.4, 0, 0, 1.56};
+  bars[kW3] = {"W3", "5", "D22", 4, 2400, 2400, 0, 0, 3.04};
+  return bars;
+}
+
+// Stem 400 x 3000 on a footing 800 + 400 + 1600 wide and 500 thick.
+WallDesign handWall() {
+  WallDesign d;
+  d.stemThickness = 400;
+  d.stemHeight = 3000;
+  d.toeLength = 800;
+  d.heelLength = 1600;
+  d.footingThickness = 500;
+  return d;
+}
+
+// The pass of a sheet whose tables were drawn from the hand-made bars.
+SheetPass handPass() {
+  SheetPass pass;
+  pass.bars = handBars();
+  MemorySheet m;
+  drawBarDetailsAndTables(m.sheet, handWall(), pass.bars, &pass.tables);
+  return pass;
+}
+
+// ------------------------------------------------------------ the record
+
+TEST(TableValues, PaddingGoesTextStays) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"  2.6", "2.6"}, {"    0", "0"}, {"100000", "100000"}, {"   -0", "-0"},
+      {"", ""},         {"   ", ""},    {"t=10cm", "t=10cm"}, {" a b ", "a b"},
+  };
+  for (const auto& [printed, kept] : cases) EXPECT_EQ(withoutPadding(printed), kept) << printed;
+}
+
+TEST(TableValues, EachTableKeepsTheTextsItPrints) {
+  const TableValues t = handPass().tables;
+
+  const FabricationRowValues& w1 = t.fabrication[0];
+  EXPECT_EQ((std::vector<std::string>{w1.mark, w1.form, w1.diameter, w1.count, w1.length, w1.leg1,
+                                      w1.leg2, w1.leg3}),
+            (std::vector<std::string>{"W1", "1", "D13", "10", "2345", "2000", "345", "0"}));
+  const FabricationRowValues& w2 = t.fabrication[1];
+  EXPECT_EQ(w2.length, "100000");
+  EXPECT_EQ(w2.leg1, "-0");
+  EXPECT_EQ(t.fabrication[13].mark, "S3");
+
+  const MassRowValues& m1 = t.mass[0];
+  EXPECT_EQ((std::vector<std::string>{m1.mark, m1.diameter, m1.length, m1.count, m1.unitMass,
+                                      m1.barMass, m1.rowMass}),
+            (std::vector<std::string>{"W1", "D13", "2345", "10", "0.995", "2.333", "23.330"}));
+  EXPECT_EQ(t.mass[1].barMass, "155.999");
+  EXPECT_EQ(t.mass[1].rowMass, "0.000");
+  EXPECT_EQ(t.mass[2].barMass, "7.296");
+  EXPECT_EQ(t.mass[2].rowMass, "29.184");
+  EXPECT_EQ(t.mass[13].unitMass, "0.000");
+
+  const MaterialValues& v = t.material;
+  EXPECT_EQ((std::vector<std::string>{v.stemConcrete, v.footingConcrete, v.concreteTotal,
+                                      v.stemFormwork, v.footingFormwork, v.endFormwork,
+                                      v.formworkTotal}),
+            (std::vector<std::string>{"1.200", "1.400", "2.600", "6.000", "1.000", "2.600",
+                                      "7.000"}));
+  // D13, D16 and D22 are present, so three rows; D16 has no mass and no name.
+  ASSERT_EQ(v.steel.size(), 3u);
+  EXPECT_EQ(v.steel[0].diameter + " " + v.steel[0].mass, "D13 23.330");
+  EXPECT_EQ(v.steel[1].diameter + " " + v.steel[1].mass, "D22 29.184");
+  EXPECT_EQ(v.steel[2].diameter + " " + v.steel[2].mass, " 0.000");
+  EXPECT_EQ(v.steelTotal, "52.514");
+  EXPECT_EQ(v.levellingConcrete.area + " " + v.levellingConcrete.thickness, "3.0 t=10cm");
+  EXPECT_EQ(v.crushedStone.area + " " + v.crushedStone.thickness, "3.0 t=20cm");
+}
+
+TEST(TableValues, KeepingThemChangesNoByteOfTheSheet) {
+  MemorySheet plain, keeping;
+  const BarList bars = handBars();
+  drawBarDetailsAndTables(plain.sheet, handWall(), bars);
+  TableValues values;
+  drawBarDetailsAndTables(keeping.sheet, handWall(), bars, &values);
+  EXPECT_EQ(plain.dxf.str(), keeping.dxf.str());
+  EXPECT_EQ(plain.script.str(), keeping.script.str());
+}
+
+TEST(SheetPass, CarriesTheFinalBarListAndWhatTheTablesPrinted) {
+  const std::string design = testing::readFile(testing::examplePath("tempoT.dat"));
+  const std::string layers = testing::readFile(testing::examplePath("GasouT.dat"));
+  const MemoryRun run = runInMemory(design, layers);
+  ASSERT_EQ(run.status, kExitOk);
+  const SheetPass& pass = run.pass;
+  for (int i = 1; i <= BarList::kEntries; ++i) {
+    EXPECT_EQ(pass.bars[i].mark, kMarks[i - 1]);
+    EXPECT_EQ(pass.tables.fabrication[i - 1].mark, kMarks[i - 1]);
+    EXPECT_EQ(pass.tables.mass[i - 1].count, std::to_string(pass.bars[i].count));
+  }
+  // S1's count is the number of ties the stem elevation drew, not the
+  // design's; the table prints the final one.
+  EXPECT_EQ(pass.tables.fabrication[kS1 - 1].count, std::to_string(pass.bars[kS1].count));
+  // Stem 400 x 2800, footing 600 + 400 + 1400 wide and 500 thick.
+  EXPECT_EQ(pass.tables.material.stemConcrete, "1.120");
+  EXPECT_EQ(pass.tables.material.footingConcrete, "1.200");
+  EXPECT_EQ(pass.tables.material.levellingConcrete.area, "2.6");
+}
+
+// ------------------------------------------------------------------- CSV
+
+std::vector<std::string> csvLines(const std::string& csv) {
+  std::vector<std::string> out;
+  std::size_t start = 0;
+  while (start < csv.size()) {
+    const std::size_t end = csv.find("\r\n", start);
+    if (end == std::string::npos) {
+      out.push_back("(no CR LF) " + csv.substr(start));
+      break;
+    }
+    out.push_back(csv.substr(start, end - start));
+    start = end + 2;
+  }
+  return out;
+}
+
+TEST(QuantitiesCsv, LongFormWithByteOrderMarkAndOneValuePerLine) {
+  const std::string csv = quantitiesCsv(handPass());
+  ASSERT_EQ(csv.substr(0, 3), "\xEF\xBB\xBF");
+  const std::vector<std::string> l = csvLines(csv.substr(3));
+  // The header, ten items of each of the fourteen marks, seven concrete and
+  // formwork rows, the two named rebar rows and the total, and two items of
+  // each base-course row.
+  ASSERT_EQ(l.size(), 1u + 14 * 10 + 7 + 3 + 4);
+  EXPECT_EQ(l[0], "table,row,item,unit,value");
+  const std::vector<std::string> w1(l.begin() + 1, l.begin() + 11);
+  EXPECT_EQ(w1, (std::vector<std::string>{
+                    "bars,W1,form,,1", "bars,W1,diameter,,D13", "bars,W1,count,bars,10",
+                    "bars,W1,length,mm,2345", "bars,W1,L1,mm,2000", "bars,W1,L2,mm,345",
+                    "bars,W1,L3,mm,0", "bars,W1,unit_mass,kg/m,0.995",
+                    "bars,W1,bar_mass,kg,2.333", "bars,W1,mass,kg,23.330"}));
+  EXPECT_EQ(l[12], "bars,W2,diameter,,D16");
+  EXPECT_EQ(l[15], "bars,W2,L1,mm,-0");
+  EXPECT_EQ(l[131], "bars,S3,form,,5");
+  const std::vector<std::string> rest(l.begin() + 141, l.end());
+  EXPECT_EQ(rest, (std::vector<std::string>{
+                      "concrete,stem,volume,m3,1.200",
+                      "concrete,footing,volume,m3,1.400",
+                      "concrete,total,volume,m3,2.600",
+                      "formwork,stem,area,m2,6.000",
+                      "formwork,footing,area,m2,1.000",
+                      "formwork,end,area,m2,2.600",
+                      "formwork,total,area,m2,7.000",
+                      "steel,D13,mass,kg,23.330",
+                      "steel,D22,mass,kg,29.184",
+                      "steel,total,mass,kg,52.514",
+                      "base_course,levelling_concrete,area,m2,3.0",
+                      "base_course,levelling_concrete,thickness,cm,10",
+                      "base_course,crushed_stone,area,m2,3.0",
+                      "base_course,crushed_stone,thickness,cm,20",
+                  }));
+}
+
+TEST(QuantitiesCsv, QuotesAFieldWithASeparatorAQuoteOrALineEnd) {
+  SheetPass pass = handPass();
+  const std::pair<const char*, const char*> cases[] = {
+      {"W,1", "\"W,1\""}, {"W\"1", "\"W\"\"1\""}, {"W\n1", "\"W\n1\""}, {"W 1", "W 1"}};
+  for (const auto& [mark, field] : cases) {
+    pass.bars[kW1].mark = mark;
+    const std::string csv = quantitiesCsv(pass);
+    EXPECT_NE(csv.find("\r\nbars," + std::string(field) + ",form,,1\r\n"), std::string::npos)
+        << mark;
+  }
+}
+
+// ------------------------------------------------------------------ JSON
+
+TEST(QuantitiesJson, TablesRowsAndItemsOneRowALine) {
+  const std::string json = quantitiesJson(handPass());
+  EXPECT_EQ(json.substr(0, 14), "{\n  \"bars\": {\n");
+  EXPECT_NE(json.find("\n    \"W1\": {\"form\": \"1\", \"diameter\": \"D13\", \"count\": 10, "
+                      "\"length\": 2345, \"L1\": 2000, \"L2\": 345, \"L3\": 0, "
+                      "\"unit_mass\": 0.995, \"bar_mass\": 2.333, \"mass\": 23.330},\n"),
+            std::string::npos);
+  EXPECT_NE(json.find("\"length\": 100000, \"L1\": -0,"), std::string::npos);
+  const std::string tail =
+      "    \"S3\": {\"form\": \"5\", \"diameter\": \"D10\", \"count\": 0, \"length\": 0, "
+      "\"L1\": 0, \"L2\": 0, \"L3\": 0, \"unit_mass\": 0.000, \"bar_mass\": 0.000, "
+      "\"mass\": 0.000}\n"
+      "  },\n"
+      "  \"concrete\": {\n"
+      "    \"stem\": {\"volume\": 1.200},\n"
+      "    \"footing\": {\"volume\": 1.400},\n"
+      "    \"total\": {\"volume\": 2.600}\n"
+      "  },\n"
+      "  \"formwork\": {\n"
+      "    \"stem\": {\"area\": 6.000},\n"
+      "    \"footing\": {\"area\": 1.000},\n"
+      "    \"end\": {\"area\": 2.600},\n"
+      "    \"total\": {\"area\": 7.000}\n"
+      "  },\n"
+      "  \"steel\": {\n"
+      "    \"D13\": {\"mass\": 23.330},\n"
+      "    \"D22\": {\"mass\": 29.184},\n"
+      "    \"total\": {\"mass\": 52.514}\n"
+      "  },\n"
+      "  \"base_course\": {\n"
+      "    \"levelling_concrete\": {\"area\": 3.0, \"thickness\": 10},\n"
+      "    \"crushed_stone\": {\"area\": 3.0, \"thickness\": 20}\n"
+      "  }\n"
+      "}\n";
+  ASSERT_GE(json.size(), tail.size());
+  EXPECT_EQ(json.substr(json.size() - tail.size()), tail);
+  EXPECT_EQ(json.find('\r'), std::string::npos);
+}
+
+TEST(QuantitiesJson, EscapesTextsAndGivesNullForACellThatIsNoNumber) {
+  SheetPass pass = handPass();
+  pass.bars[kW1].mark = "W\"1\\";
+  pass.tables.material.steelTotal = "nan";
+  pass.tables.material.stemConcrete = "01.5";
+  const std::string json = quantitiesJson(pass);
+  EXPECT_NE(json.find("\n    \"W\\\"1\\\\\": {\"form\""), std::string::npos);
+  EXPECT_NE(json.find("\"total\": {\"mass\": null}"), std::string::npos);
+  EXPECT_NE(json.find("\"stem\": {\"volume\": null}"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace twall
