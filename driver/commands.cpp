@@ -42,6 +42,19 @@ bool writeFileWhole(const std::string& path, const std::string& bytes) {
   return true;
 }
 
+bool readInputFiles(const Invocation& call, std::string& design, std::string& layers) {
+  for (auto [name, text] : {std::pair<const char*, std::string*>{"tempoT.dat", &design},
+                            {"GasouT.dat", &layers}}) {
+    const std::string path = call.inDir(name);
+    std::error_code error;
+    if (std::filesystem::is_directory(path, error) || !readWholeFile(path, *text)) {
+      printLine(call.err, "twall " + call.command + ": cannot read " + path);
+      return false;
+    }
+  }
+  return true;
+}
+
 namespace {
 
 int runBare(const Invocation&) { return runInDirectory("", stdout); }

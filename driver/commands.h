@@ -37,4 +37,9 @@ bool writeFileWhole(const std::string& path, const std::string& bytes);
 // One line of a command's own text on a stream: UTF-8 ended with LF.
 void printLine(std::FILE* to, const std::string& line);
 
+// Reads DIR/tempoT.dat and DIR/GasouT.dat whole. When one cannot be read
+// (a folder of that name included), prints "twall COMMAND: cannot read
+// PATH" on the error stream and returns false.
+bool readInputFiles(const Invocation& call, std::string& design, std::string& layers);
+
 }  // namespace twall

@@ -3,7 +3,6 @@
 // the same list, so the two files always hold the same values.
 #include "driver/quantities.h"
 
-#include <filesystem>
 #include <string_view>
 #include <vector>
 
@@ -185,12 +184,6 @@ void appendJsonValue(std::string& out, const Quantity& q) {
   out += isJsonNumber(q.value) ? q.value : std::string("null");
 }
 
-bool readInput(const std::string& path, std::string& text) {
-  std::error_code error;
-  if (std::filesystem::is_directory(path, error)) return false;
-  return readWholeFile(path, text);
-}
-
 }  // namespace
 
 std::string quantitiesCsv(const SheetPass& pass) {
@@ -239,13 +232,7 @@ std::string quantitiesJson(const SheetPass& pass) {
 
 int runQuantities(const Invocation& call) {
   std::string designText, layersText;
-  for (auto [name, text] : {std::pair<const char*, std::string*>{"tempoT.dat", &designText},
-                            {"GasouT.dat", &layersText}}) {
-    if (!readInput(call.inDir(name), *text)) {
-      printLine(call.err, "twall quantities: cannot read " + call.inDir(name));
-      return kExitNoInput;
-    }
-  }
+  if (!readInputFiles(call, designText, layersText)) return kExitNoInput;
   // The sheet is drawn in full, so that the size limits and both bounds
   // refuse a design here exactly as they do in the bare run.
   NullSink dxfSink, scriptSink;

@@ -1,0 +1,26 @@
+#!/usr/bin/env bash
+# Installs what the tests need, where it is missing: Debian's packages (as
+# root) and the pinned npm packages of the browser test. Changes nothing
+# that is already there.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+packages=(cmake g++ libgtest-dev python3-ezdxf emscripten chromium nodejs)
+need=()
+for pkg in "${packages[@]}"; do
+  dpkg -s "$pkg" >/dev/null 2>&1 || need+=("$pkg")
+done
+if [ ${#need[@]} -gt 0 ]; then
+  if [ "$(id -u)" -ne 0 ]; then
+    echo "missing Debian packages: ${need[*]}; run this as root to install them" >&2
+    exit 1
+  fi
+  export DEBIAN_FRONTEND=noninteractive
+  apt-get update -qq
+  apt-get install -y -qq "${need[@]}"
+fi
+
+# The browser test drives chromium through puppeteer-core, pinned in its lock file.
+if [ -f tests/web/package-lock.json ] && [ ! -d tests/web/node_modules ]; then
+  (cd tests/web && npm ci --no-audit --no-fund --loglevel=error)
+fi
