@@ -54,6 +54,17 @@ std::string testName(const ::testing::TestParamInfo<CorpusFile>& info) {
   return name;
 }
 
+std::string refusalName(twall::Refusal refusal) {
+  switch (refusal) {
+    case twall::Refusal::None: return "none";
+    case twall::Refusal::Width: return "width";
+    case twall::Refusal::Height: return "height";
+    case twall::Refusal::Values: return "values";
+    case twall::Refusal::Output: return "output";
+  }
+  return "?";
+}
+
 class CorpusReplay : public ::testing::TestWithParam<CorpusFile> {};
 
 TEST_P(CorpusReplay, HoldsUnderTheSanitizers) {
@@ -66,9 +77,16 @@ TEST_P(CorpusReplay, HoldsUnderTheSanitizers) {
     EXPECT_EQ(twall::fuzz::checkLayerReader(data, bytes.size()), "");
   } else {
     const twall::fuzz::RunInput input = twall::fuzz::splitRunInput(data, bytes.size());
-    // A kept run input lies within the bounds the fuzzer feeds, or it would
-    // only test how long a huge sheet takes to draw.
+    // A runaway input is refused at the lowered output limit, so that a
+    // kept one replays quickly.
     EXPECT_EQ(twall::fuzz::checkRun(input), "");
+    // A name ending in "_refused_<limit>" says which limit refuses the run.
+    const std::size_t at = file.name.rfind("_refused_");
+    if (at != std::string::npos) {
+      const twall::MemoryRun run = twall::runInMemory(input.design, input.layers, {},
+                                                      twall::fuzz::kFuzzOutputLimit);
+      EXPECT_EQ(file.name.substr(at + 9), refusalName(run.pass.refusal) + ".dat");
+    }
   }
 }
 

@@ -1,12 +1,20 @@
-// Reading the design file, the rebar rules and the bar list.
+// Reading the design file, the rebar rules and the bar list; the value
+// bound and the output bound of a whole run.
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <limits>
 #include <sstream>
+#include <unistd.h>
 
 #include "design/bar_list.h"
+#include "design/design_fields.h"
 #include "design/rebar_rules.h"
 #include "design/wall_design.h"
+#include "driver/run.h"
+#include "output/cp932.h"
 #include "sheet_fixture.h"
 
 namespace twall {
@@ -200,6 +208,216 @@ TEST(BarList, DiameterTextsAndNumbering) {
   EXPECT_EQ(bars.entries[14].count, 7);
   EXPECT_EQ(bars[kW1].mark, "");
   EXPECT_EQ(kS1, 12);
+}
+
+// ---- the value bound and the output bound ----
+
+// A DXF refused before the drawings ends after the "0" that follows ENTITIES.
+bool endsAfterEntitiesOpening(const std::string& dxf) {
+  const std::string end = "0\r\nSECTION\r\n2\r\nENTITIES\r\n0\r\n";
+  return dxf.size() >= end.size() && dxf.compare(dxf.size() - end.size(), end.size(), end) == 0;
+}
+
+std::string exampleDesignText() { return testing::readFile(testing::examplePath("tempoT.dat")); }
+std::string exampleLayersText() { return testing::readFile(testing::examplePath("GasouT.dat")); }
+
+// The example design with value "field" (in file order) written as "text".
+std::string exampleWith(int field, const std::string& text) {
+  const DesignField& f = designFields()[static_cast<std::size_t>(field)];
+  std::string out;
+  int line = 1;
+  for (const std::string& row : testing::lines(exampleDesignText())) {
+    std::string edited;
+    int place = 1;
+    std::size_t start = 0;
+    while (true) {
+      const std::size_t comma = std::min(row.find(',', start), row.size());
+      if (place > 1) edited += ',';
+      edited += line == f.line && place == f.position ? text : row.substr(start, comma - start);
+      if (comma == row.size()) break;
+      start = comma + 1;
+      ++place;
+    }
+    out += edited + "\r\n";
+    ++line;
+  }
+  return out;
+}
+
+TEST(ValueBound, EveryValueOfTheDesignFileIsBoundedAfterTheSizeLimits) {
+  const std::string layers = exampleLayersText();
+  // A width refusal of the example: the DXF ends after the "0" that follows
+  // ENTITIES, the script is empty; a value refusal leaves the same.
+  const MemoryRun width = runInMemory(exampleWith(2, "1500.5"), layers);
+  ASSERT_EQ(width.pass.refusal, Refusal::Width);
+  ASSERT_TRUE(endsAfterEntitiesOpening(width.dxf));
+
+  for (int i = 0; i < kDesignFieldCount; ++i) {
+    const DesignField& f = designFields()[static_cast<std::size_t>(i)];
+    for (const int sign : {1, -1}) {
+      const std::string at = sign > 0 ? "1000000" : "-1000000";
+      const WallDesign d = readDesign(exampleWith(i, at));
+      EXPECT_EQ(designValue(d, i), sign * 1e6) << f.name;
+      EXPECT_TRUE(withinValueBound(d)) << f.name << " " << at;
+
+      // "%d" would stop at a point: a count is one past the bound.
+      const std::string past = f.integer ? (sign > 0 ? "1000001" : "-1000001")
+                                         : (sign > 0 ? "1000000.5" : "-1000000.5");
+      const std::string text = exampleWith(i, past);
+      EXPECT_EQ(designValue(readDesign(text), i), std::stod(past)) << f.name;
+      // Toe, stem and heel add up to the width, stem and footing to the
+      // height: a large one of those is refused by its limit first.
+      const Refusal expected = sign > 0 && i < 3   ? Refusal::Width
+                               : sign > 0 && i < 5 ? Refusal::Height
+                                                   : Refusal::Values;
+      const MemoryRun run = runInMemory(text, layers);
+      EXPECT_EQ(run.pass.refusal, expected) << f.name << " " << past;
+      EXPECT_EQ(run.status, kExitLimit);
+      EXPECT_EQ(run.message, refusalMessage(expected));
+      EXPECT_TRUE(run.dxf == width.dxf) << f.name << " " << past;
+      EXPECT_EQ(run.script, "");
+    }
+  }
+  EXPECT_EQ(std::string(refusalMessage(Refusal::Values)), "入力値の制限を超えています。");
+}
+
+constexpr std::uint64_t kNoLimit = std::numeric_limits<std::uint64_t>::max();
+
+// The sheet drawn into two buffers with a limit each, as drawSheet leaves them.
+struct LimitedPass {
+  SheetPass pass;
+  std::string dxf;
+  std::string script;
+};
+
+LimitedPass drawWithLimits(std::uint64_t dxfLimit, std::uint64_t scriptLimit) {
+  LimitedPass out;
+  StringSink dxfSink(out.dxf), scriptSink(out.script);
+  OutputBuffer dxf(dxfSink, dxfLimit), script(scriptSink, scriptLimit);
+  out.pass = drawSheet(exampleDesignText(), exampleLayersText(), dxf, script);
+  return out;
+}
+
+TEST(OutputBound, AFileOfExactlyTheLimitPassesOneByteMoreIsRefused) {
+  const MemoryRun complete = runInMemory(exampleDesignText(), exampleLayersText());
+  ASSERT_EQ(complete.status, kExitOk);
+  const std::uint64_t dxfSize = complete.dxf.size();
+  const std::uint64_t scriptSize = complete.script.size();
+  ASSERT_GT(dxfSize, scriptSize);
+
+  struct Case {
+    std::uint64_t dxfLimit;
+    std::uint64_t scriptLimit;
+    Refusal expected;
+  };
+  const Case cases[] = {
+      {dxfSize, scriptSize, Refusal::None},
+      {dxfSize - 1, kNoLimit, Refusal::Output},
+      {kNoLimit, scriptSize - 1, Refusal::Output},
+      {dxfSize - 1, scriptSize - 1, Refusal::Output},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::Message() << "limits " << c.dxfLimit << " / " << c.scriptLimit);
+    const LimitedPass run = drawWithLimits(c.dxfLimit, c.scriptLimit);
+    EXPECT_EQ(run.pass.refusal, c.expected);
+    if (c.expected == Refusal::None) {
+      EXPECT_TRUE(run.dxf == complete.dxf);
+      EXPECT_TRUE(run.script == complete.script);
+    } else {
+      // Nothing past the limit reached either file.
+      EXPECT_LE(run.dxf.size(), c.dxfLimit);
+      EXPECT_LE(run.script.size(), c.scriptLimit);
+    }
+  }
+}
+
+TEST(OutputBound, ARefusedRunLeavesBothFilesEmptyWhereverTheLimitFalls) {
+  const MemoryRun complete = runInMemory(exampleDesignText(), exampleLayersText());
+  ASSERT_EQ(complete.status, kExitOk);
+  const std::uint64_t dxfSize = complete.dxf.size();
+  const std::uint64_t scriptSize = complete.script.size();
+  // Within the head, on either side of the buffers' 64 KiB blocks, at the
+  // script's size, and one byte short of the DXF's.
+  for (const std::uint64_t limit : {std::uint64_t{0}, std::uint64_t{1}, std::uint64_t{65535},
+                                    std::uint64_t{65536}, std::uint64_t{65537}, scriptSize - 1,
+                                    scriptSize, dxfSize - 1}) {
+    const MemoryRun run = runInMemory(exampleDesignText(), exampleLayersText(), {}, limit);
+    EXPECT_EQ(run.pass.refusal, Refusal::Output) << limit;
+    EXPECT_EQ(run.status, kExitLimit) << limit;
+    EXPECT_EQ(run.message, "出力の制限を超えています。") << limit;
+    EXPECT_EQ(run.dxf, "") << limit;
+    EXPECT_EQ(run.script, "") << limit;
+  }
+  const MemoryRun exact = runInMemory(exampleDesignText(), exampleLayersText(), {}, dxfSize);
+  EXPECT_EQ(exact.status, kExitOk);
+  EXPECT_TRUE(exact.dxf == complete.dxf && exact.script == complete.script);
+}
+
+// A scratch folder with the example's two input files.
+class ExampleFolder {
+ public:
+  ExampleFolder() {
+    char name[] = "/tmp/twall-driver-XXXXXX";
+    path_ = mkdtemp(name);
+    for (const char* file : {"tempoT.dat", "GasouT.dat"}) {
+      write(file, testing::readFile(testing::examplePath(file)));
+    }
+  }
+  ~ExampleFolder() {
+    for (const char* file : {"tempoT.dat", "GasouT.dat", "Twall.dxf", "tempoT.scr"}) {
+      std::remove((path_ + "/" + file).c_str());
+    }
+    rmdir(path_.c_str());
+  }
+  const std::string& path() const { return path_; }
+  std::string read(const char* file) const { return testing::readFile(path_ + "/" + file); }
+  void write(const char* file, const std::string& bytes) const {
+    std::FILE* f = std::fopen((path_ + "/" + file).c_str(), "wb");
+    std::fwrite(bytes.data(), 1, bytes.size(), f);
+    std::fclose(f);
+  }
+
+ private:
+  std::string path_;
+};
+
+// One whole run in the folder; returns its status and what it printed.
+std::pair<int, std::string> runIn(const ExampleFolder& folder, std::uint64_t limit) {
+  std::FILE* console = std::tmpfile();
+  const int status = runInDirectory(folder.path(), console, {}, limit);
+  std::rewind(console);
+  std::string printed;
+  char block[256];
+  std::size_t n = 0;
+  while ((n = std::fread(block, 1, sizeof block, console)) > 0) printed.append(block, n);
+  std::fclose(console);
+  return {status, printed};
+}
+
+TEST(OutputBound, ARefusedRunInAFolderEmptiesBothFiles) {
+  const MemoryRun complete = runInMemory(exampleDesignText(), exampleLayersText());
+  const std::uint64_t dxfSize = complete.dxf.size();
+  ExampleFolder folder;
+
+  EXPECT_EQ(runIn(folder, dxfSize), std::make_pair(0, std::string()));
+  EXPECT_EQ(folder.read("Twall.dxf").size(), dxfSize);
+  EXPECT_TRUE(folder.read("Twall.dxf") == complete.dxf);
+  EXPECT_TRUE(folder.read("tempoT.scr") == complete.script);
+
+  // The files the run before left are emptied, not kept or cut short.
+  EXPECT_EQ(runIn(folder, dxfSize - 1),
+            std::make_pair(1, toCp932("出力の制限を超えています。") + "\r\n"));
+  EXPECT_EQ(folder.read("Twall.dxf"), "");
+  EXPECT_EQ(folder.read("tempoT.scr"), "");
+
+  // A value refusal leaves the opening of the DXF and an empty script.
+  folder.write("tempoT.dat", exampleWith(kDesignFieldCount - 1, "1000001"));
+  EXPECT_EQ(runIn(folder, kOutputLimit),
+            std::make_pair(1, toCp932("入力値の制限を超えています。") + "\r\n"));
+  const std::string dxf = folder.read("Twall.dxf");
+  EXPECT_EQ(dxf, complete.dxf.substr(0, dxf.size()));
+  EXPECT_TRUE(endsAfterEntitiesOpening(dxf));
+  EXPECT_EQ(folder.read("tempoT.scr"), "");
 }
 
 }  // namespace

@@ -1,15 +1,16 @@
 #!/usr/bin/python3
 """Checks the two files of one twall run in a folder.
 
-    check_dxf.py DIR [--status N] [--limit width|height]
+    check_dxf.py DIR [--status N] [--limit width|height|values|output]
 
 Twall.dxf must load with ezdxf (cp932) and audit without errors, and no
 number of it or of tempoT.scr may be nan or inf (tests/e2e/dxf_check.py);
 every group code must be an integer, and every layer an entity is drawn
 on must be listed in the file's own LAYER table (ezdxf adds "0" and
 "Defpoints" to its list when it loads a file, so its list is not enough). With a
-refused design (status 1) the DXF file stops right after the opening of
-the entity section and the script is empty.
+design refused by the width, height or value limits (status 1) the DXF file
+stops right after the opening of the entity section and the script is
+empty; with a run refused by the output bound both files are empty.
 
 Also imported by random_walls.py: check_run() returns a list of problems.
 """
@@ -26,6 +27,10 @@ import dxf_check  # noqa: E402
 
 WIDTH_MESSAGE = "幅の制限を超えています。\r\n".encode("cp932")
 HEIGHT_MESSAGE = "高さの制限を超えています。\r\n".encode("cp932")
+VALUES_MESSAGE = "入力値の制限を超えています。\r\n".encode("cp932")
+OUTPUT_MESSAGE = "出力の制限を超えています。\r\n".encode("cp932")
+MESSAGES = {"width": WIDTH_MESSAGE, "height": HEIGHT_MESSAGE, "values": VALUES_MESSAGE,
+            "output": OUTPUT_MESSAGE}
 
 
 def dxf_tags(data):
@@ -93,8 +98,9 @@ def check_tags(data, complete=True):
 
 
 def check_run(folder, status, stdout, limit):
-    """Everything a finished run must satisfy. limit is None, "width" or
-    "height" as the design demands; status and stdout are what the run gave."""
+    """Everything a finished run must satisfy. limit is None, "width",
+    "height", "values" or "output" as the design demands; status and stdout
+    are what the run gave."""
     problems = []
     dxf_path = os.path.join(folder, "Twall.dxf")
     with open(dxf_path, "rb") as f:
@@ -105,9 +111,14 @@ def check_run(folder, status, stdout, limit):
     if status != expected:
         problems.append("exit status %s, expected %d" % (status, expected))
     if limit:
-        message = WIDTH_MESSAGE if limit == "width" else HEIGHT_MESSAGE
-        if stdout != message:
+        if stdout != MESSAGES[limit]:
             problems.append("console %r, expected the %s message" % (stdout[:80], limit))
+        if limit == "output":
+            # Nothing of a sheet that would not fit stays behind.
+            if dxf or script:
+                problems.append("an output refusal left %d DXF and %d script bytes"
+                                % (len(dxf), len(script)))
+            return problems
         if not dxf.endswith(b"ENTITIES\r\n0\r\n"):
             problems.append("a refused design's DXF does not stop after the ENTITIES opening")
         if script:
@@ -130,7 +141,7 @@ def main(argv):
     p = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     p.add_argument("folder")
     p.add_argument("--status", type=int, default=0, help="the exit status the run gave")
-    p.add_argument("--limit", choices=["width", "height"], help="the limit the design exceeds")
+    p.add_argument("--limit", choices=sorted(MESSAGES), help="the limit the run exceeds")
     p.add_argument("--stdout", default="", help="file holding what the run printed")
     args = p.parse_args(argv)
     stdout = b""

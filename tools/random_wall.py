@@ -4,13 +4,23 @@
     random_wall.py --seed 7 --out DIR        tempoT.dat and GasouT.dat in DIR
     random_wall.py --largest --out DIR       the largest wall this generator makes
     random_wall.py --seed 7 --describe       what wall seed 7 is, without writing
+    random_wall.py --seed 7 --runaway --out DIR   a wall that asks for too much
 
 Dimensions, covers, zones, diameters, pitches and counts lie in the ranges
 real walls use; about half of the walls also carry one or two edge values:
 zero counts, a toe of exactly 1000 or 999.9, an F1 pitch of 125, 250 or
 another value, widths and heights at and over the 2500 / 3500 limits, zone
 counts of 0 and above 5, and diameters outside the unit-mass table. The
-layer file is always the bundled example's.
+layer file is the bundled example's.
+
+A runaway wall (--runaway) is a plausible wall that asks for more than the
+program gives: a value past -1000000 ... 1000000 (or one exactly at the
+bound, which is drawn), a count of bars within the bound that would write
+far past the 64 MiB output bound, two counts that multiply in the stem
+elevation, or a layer file that announces millions of layers. The
+expected outcome follows the program's order: a LAYER table past the output
+bound is refused before anything else, then the width, the height, the
+values, and last the drawing past the output bound.
 
 Standard library only, so that /usr/bin/python3 runs it anywhere.
 """
@@ -26,6 +36,8 @@ EXAMPLE_LAYERS = os.path.join(ROOT, "examples", "basic", "GasouT.dat")
 
 WIDTH_LIMIT = 2500
 HEIGHT_LIMIT = 3500
+# No number of the design may lie outside -VALUE_BOUND ... VALUE_BOUND.
+VALUE_BOUND = 1000000
 
 # The diameters the unit-mass table knows, and a few it does not.
 TABLE_DIAMETERS = [13, 16, 19, 22, 25, 29, 32, 35, 38, 41, 51]
@@ -76,6 +88,12 @@ class Wall:
         self.groups = {g: [0, [0] * 5, [0.0] * 5, [0] * 5] for g in GROUPS}
         self.ties = [13, 13, 0, 0]
         self.edges = []
+        # The bytes of GasouT.dat; None for the bundled example's.
+        self.layers = None
+        # What a runaway wall knows of its output: the LAYER table alone
+        # passes the output bound, or the drawing does.
+        self.layers_past_output_bound = False
+        self.drawing_past_output_bound = False
 
     def width(self):
         return self.toe + self.stem + self.heel
@@ -83,15 +101,27 @@ class Wall:
     def total_height(self):
         return self.footing + self.height
 
+    def values(self):
+        """Every number of the design file, in file order."""
+        return [v for row in self.rows() for v in row]
+
     def expected_status(self):
-        """1 with the width message, 1 with the height message, or 0."""
+        """(1, the refusal: "width", "height", "values" or "output") or
+        (0, None), in the order the program meets them: the LAYER table is
+        written before the design is looked at."""
+        if self.layers_past_output_bound:
+            return 1, "output"
         if self.width() > WIDTH_LIMIT:
             return 1, "width"
         if self.total_height() > HEIGHT_LIMIT:
             return 1, "height"
+        if any(not -VALUE_BOUND <= v <= VALUE_BOUND for v in self.values()):
+            return 1, "values"
+        if self.drawing_past_output_bound:
+            return 1, "output"
         return 0, None
 
-    def text(self):
+    def rows(self):
         rows = [
             [self.toe, self.stem, self.heel],
             [self.height, self.footing],
@@ -103,7 +133,10 @@ class Wall:
             zones, diameters, pitches, counts = self.groups[g]
             rows += [[zones], diameters, pitches, counts]
         rows.append(self.ties)
-        return "".join(",".join(number(v) for v in row) + "\r\n" for row in rows)
+        return rows
+
+    def text(self):
+        return "".join(",".join(number(v) for v in row) + "\r\n" for row in self.rows())
 
     def describe(self):
         status, limit = self.expected_status()
@@ -194,7 +227,9 @@ def wild_wall(seed):
     """Not a plausible wall: any value the program promises to survive,
     lengths within a million millimetres either way, counts, zone counts
     and diameters within a few hundred. Most of these are refused by the
-    limits; those that pass draw with odd and negative values."""
+    limits; those that pass draw with odd and negative values. A heel or a
+    stem height that brings a wall within the width or height limit may
+    lie past the value bound, which refuses it."""
     rng = random.Random(seed)
     w = Wall()
 
@@ -246,11 +281,165 @@ def largest_wall():
     return w
 
 
+# ---- runaway walls ----
+
+HEADER_FIELDS = ["toe", "stem", "heel", "height", "footing", "left", "right"] + [
+    "covers[%d]" % k for k in range(6)] + ["top_cover"]
+FIELD_COUNT = len(HEADER_FIELDS) + 16 * len(GROUPS) + 4
+
+
+def field_name(i):
+    """The name of value i of the design file, in file order."""
+    if i < len(HEADER_FIELDS):
+        return HEADER_FIELDS[i]
+    i -= len(HEADER_FIELDS)
+    if i < 16 * len(GROUPS):
+        g, k = GROUPS[i // 16], i % 16
+        if k == 0:
+            return g + ".zones"
+        part, zone = [("diameter", k), ("pitch", k - 5), ("count", k - 10)][(k - 1) // 5]
+        return "%s.%s[%d]" % (g, part, zone)
+    return "ties[%d]" % (i - 16 * len(GROUPS))
+
+
+def field_kind(i):
+    """"length", "zones", "diameter", "pitch", "count" or "tie"."""
+    if i < len(HEADER_FIELDS):
+        return "length"
+    i -= len(HEADER_FIELDS)
+    if i >= 16 * len(GROUPS):
+        return "tie"
+    k = i % 16
+    return "zones" if k == 0 else ["diameter", "pitch", "count"][(k - 1) // 5]
+
+
+def set_value(w, i, v):
+    """Sets value i of the design file, in file order."""
+    if i < len(HEADER_FIELDS):
+        name = HEADER_FIELDS[i]
+        if name.startswith("covers"):
+            w.covers[int(name[7])] = v
+        else:
+            setattr(w, name, v)
+        return
+    i -= len(HEADER_FIELDS)
+    if i >= 16 * len(GROUPS):
+        w.ties[i - 16 * len(GROUPS)] = v
+        return
+    group, k = w.groups[GROUPS[i // 16]], i % 16
+    if k == 0:
+        group[0] = v
+    else:
+        group[1 + (k - 1) // 5][(k - 1) % 5] = v
+
+
+# Counts of one zone that wrote past the output bound in every plausible
+# wall tried from 500000 bars on: each bar of these is drawn, or its pitch
+# chained, once or more. Other zones' bars are drawn only when the zone is
+# in use, or take fewer bytes.
+RUNAWAY_COUNTS = [("f1", 1), ("f2", 1), ("f3", 1), ("f4", 4), ("f4", 5), ("f5", 1), ("f5", 2),
+                  ("f6", 1), ("f6", 2), ("f6", 3), ("f6", 4), ("f6", 5), ("w1", 1), ("w2", 1),
+                  ("w3", 1), ("w3", 2), ("w4", 1), ("w4", 2), ("w5", 1)]
+RUNAWAYS = ["value_past", "value_at_bound", "count", "counts_multiply", "layers_announced"]
+# What can join a runaway to try the order of the refusals.
+SECOND_RUNAWAYS = ["value_past", "layers_announced", "width_over_limit", "height_over_limit"]
+# Announced layers enough for the LAYER table to pass 64 MiB whatever the
+# layer file holds: every record takes at least 37 bytes.
+RUNAWAY_LAYER_COUNT = 2000000
+
+
+def past_value(rng, integer):
+    if integer:
+        return rng.choice([VALUE_BOUND + 1, -VALUE_BOUND - 1, 2147483647, -2147483648,
+                           rng.choice([1, -1]) * rng.randint(VALUE_BOUND + 1, 2147483647)])
+    return rng.choice([VALUE_BOUND + 0.5, -VALUE_BOUND - 0.5, 1000000.0000001, 1e308, -1e308,
+                       rng.choice([1, -1]) * rng.uniform(1e6, 1e12)])
+
+
+def runaway_layers(rng, count):
+    """A layer file that announces count layers and holds few or none."""
+    with open(EXAMPLE_LAYERS, "rb") as f:
+        example = f.read().split(b"\r\n")
+    shape = rng.choice(["example", "count_only", "few"])
+    if shape == "example":
+        lines = example[1:10]
+    elif shape == "count_only":
+        lines = []
+    else:
+        lines = [b"%d %d 0.0 %s" % (rng.randint(1, 7), rng.randint(0, 6), line.split()[-1])
+                 for line in rng.sample(example[1:10], rng.randint(1, 5))]
+    return b"\r\n".join([b"%d" % count] + lines) + b"\r\n", shape
+
+
+def apply_runaway(w, kind, rng):
+    if kind in ("width_over_limit", "height_over_limit"):
+        apply_edge(w, kind, rng)
+    elif kind == "value_past":
+        i = rng.randrange(FIELD_COUNT)
+        v = past_value(rng, field_kind(i) not in ("length", "pitch"))
+        set_value(w, i, v)
+        w.edges.append("%s %s=%s" % (kind, field_name(i), number(v)))
+    elif kind == "value_at_bound":
+        # Drawn as it stands: only a count or a diameter of a million
+        # would run past the output bound.
+        i = rng.randrange(FIELD_COUNT)
+        integer = field_kind(i) not in ("length", "pitch")
+        sign = -1 if field_kind(i) in ("count", "diameter") else rng.choice([1, -1])
+        v = sign * VALUE_BOUND if integer else float(sign * VALUE_BOUND)
+        set_value(w, i, v)
+        w.edges.append("%s %s=%s" % (kind, field_name(i), number(v)))
+    elif kind == "count":
+        g, zone = rng.choice(RUNAWAY_COUNTS)
+        v = rng.choice([VALUE_BOUND, rng.randint(800000, VALUE_BOUND)])
+        w.groups[g][3][zone - 1] = v
+        w.drawing_past_output_bound = True
+        w.edges.append("%s %s.count[%d]=%d" % (kind, g, zone, v))
+    elif kind == "counts_multiply":
+        # Tie strokes stand in as many columns as W2 places bars and as
+        # many rows as a quarter of the W4 bars.
+        a, b = rng.randint(1, 2), rng.randint(1, 2)
+        va, vb = rng.randint(3000, 6000), rng.randint(3000, 6000)
+        w.groups["w2"][3][a - 1] = va
+        w.groups["w4"][3][b - 1] = vb
+        w.drawing_past_output_bound = True
+        w.edges.append("%s w2.count[%d]=%d w4.count[%d]=%d" % (kind, a, va, b, vb))
+    elif kind == "layers_announced":
+        count = rng.choice([100000000, 2147483647,
+                            rng.randint(RUNAWAY_LAYER_COUNT, 2147483647)])
+        w.layers, shape = runaway_layers(rng, count)
+        w.layers_past_output_bound = True
+        w.edges.append("%s %d (%s)" % (kind, count, shape))
+
+
+def runaway_wall(seed):
+    """A plausible wall that asks for too much, with now and then a second
+    excess that the program meets earlier or later."""
+    rng = random.Random(seed)
+    w = plausible(rng)
+    kinds = [rng.choice(RUNAWAYS)]
+    if rng.random() < 0.4:
+        kinds.append(rng.choice(SECOND_RUNAWAYS))
+    for kind in kinds:
+        apply_runaway(w, kind, rng)
+    return w
+
+
 def write_wall(w, out_dir):
     os.makedirs(out_dir, exist_ok=True)
     with open(os.path.join(out_dir, "tempoT.dat"), "w", newline="") as f:
         f.write(w.text())
-    shutil.copyfile(EXAMPLE_LAYERS, os.path.join(out_dir, "GasouT.dat"))
+    if w.layers is None:
+        shutil.copyfile(EXAMPLE_LAYERS, os.path.join(out_dir, "GasouT.dat"))
+    else:
+        with open(os.path.join(out_dir, "GasouT.dat"), "wb") as f:
+            f.write(w.layers)
+
+
+def wall_of(seed, wild=False, runaway=False):
+    """The wall of one seed in the mode asked for."""
+    if runaway:
+        return runaway_wall(seed)
+    return wild_wall(seed) if wild else random_wall(seed)
 
 
 def main(argv):
@@ -259,13 +448,15 @@ def main(argv):
     p.add_argument("--largest", action="store_true", help="the largest wall instead of a seed's")
     p.add_argument("--wild", action="store_true",
                    help="any values within the bounds the program must survive")
+    p.add_argument("--runaway", action="store_true",
+                   help="a wall past the value bound or the output bound")
     p.add_argument("--out", help="folder to write tempoT.dat and GasouT.dat into")
     p.add_argument("--describe", action="store_true", help="print what the wall is")
     args = p.parse_args(argv)
     if args.largest:
         w = largest_wall()
     else:
-        w = wild_wall(args.seed) if args.wild else random_wall(args.seed)
+        w = wall_of(args.seed, args.wild, args.runaway)
     if args.out:
         write_wall(w, args.out)
     if args.describe or not args.out:

@@ -2,11 +2,13 @@
 """Runs random walls through twall and checks every run's files.
 
     random_walls.py --twall build/twall [--count 1000] [--first-seed 1]
-                    [--jobs N] [--keep DIR] [--wild]
+                    [--jobs N] [--keep DIR] [--wild | --runaway]
 
 Each wall (random_wall.py, seeds first-seed .. first-seed+count-1, and the
-largest wall; with --wild, walls of any values the program must survive) is drawn in a folder of its own; check_dxf.py then checks
-exit status, console message, the DXF through ezdxf and the script. A
+largest wall; with --wild, walls of any values the program must survive;
+with --runaway, walls and layer files past the value or the output bound)
+is drawn in a folder of its own; check_dxf.py then checks exit status,
+console message, the DXF through ezdxf and the script, or the refusal. A
 failing wall's folder is kept under --keep (default: a folder in /tmp) so
 that it can be drawn again by hand. Exit status 1 when any wall failed.
 """
@@ -25,12 +27,12 @@ import check_dxf  # noqa: E402
 import random_wall  # noqa: E402
 
 
-def run_one(twall, seed, timeout, wild):
+def run_one(twall, seed, timeout, wild, runaway):
     """Draws one wall; returns (seed, description, problems, folder)."""
     if seed is None:
         wall = random_wall.largest_wall()
     else:
-        wall = random_wall.wild_wall(seed) if wild else random_wall.random_wall(seed)
+        wall = random_wall.wall_of(seed, wild, runaway)
     folder = tempfile.mkdtemp(prefix="twall-wall-")
     random_wall.write_wall(wall, folder)
     _, limit = wall.expected_status()
@@ -56,6 +58,8 @@ def main(argv):
     p.add_argument("--keep", help="folder that receives the failing walls")
     p.add_argument("--wild", action="store_true",
                    help="walls of any values within the bounds, not plausible ones")
+    p.add_argument("--runaway", action="store_true",
+                   help="walls and layer files past the value or the output bound")
     args = p.parse_args(argv)
     twall = os.path.abspath(args.twall)
 
@@ -63,7 +67,8 @@ def main(argv):
     failures = 0
     keep = args.keep
     with concurrent.futures.ProcessPoolExecutor(max_workers=args.jobs) as pool:
-        jobs = [pool.submit(run_one, twall, seed, args.timeout, args.wild) for seed in seeds]
+        jobs = [pool.submit(run_one, twall, seed, args.timeout, args.wild, args.runaway)
+                for seed in seeds]
         for job in jobs:
             seed, description, problems, folder = job.result()
             name = "largest" if seed is None else "seed %d" % seed

@@ -16,6 +16,9 @@ TWALL = None
 EXAMPLE = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "examples", "basic")
 WIDTH_MESSAGE = "幅の制限を超えています。\r\n".encode("cp932")
 HEIGHT_MESSAGE = "高さの制限を超えています。\r\n".encode("cp932")
+VALUES_MESSAGE = "入力値の制限を超えています。\r\n".encode("cp932")
+OUTPUT_MESSAGE = "出力の制限を超えています。\r\n".encode("cp932")
+OUTPUT_LIMIT = 64 << 20
 
 
 def example_design():
@@ -32,12 +35,53 @@ def design_with(line1=None, line2=None):
     return ("\r\n".join(lines) + "\r\n").encode("ascii")
 
 
+def design_setting(values, line1=None, line2=None):
+    """The example design with single values replaced: {(line, place): text},
+    both counted from 1. Lines 34-37 hold W2 (zones, diameters, pitches,
+    counts), lines 42-45 W4; line 8 the F1 pitches; line 50 the tie line."""
+    lines = design_with(line1, line2).decode("ascii").split("\r\n")
+    for (line, place), text in values.items():
+        row = lines[line - 1].split(",")
+        row[place - 1] = text
+        lines[line - 1] = ",".join(row)
+    return "\r\n".join(lines).encode("ascii")
+
+
+def example_layers():
+    with open(os.path.join(EXAMPLE, "GasouT.dat"), "rb") as f:
+        return f.read()
+
+
+def layer_record(name, colour=b"7", linetype=b"CONTINUOUS"):
+    """One layer's record in the DXF LAYER table."""
+    return b"".join(line + b"\r\n" for line in
+                    (b"LAYER", b"2", name, b"70", b"0", b"62", colour, b"6", linetype, b"0"))
+
+
+def layers_filling(extra):
+    """The example's layers and more, whose records take exactly "extra"
+    more bytes in the LAYER table; returns the layer file and those records.
+    The records are the shortest there are (one digit of colour, linetype
+    DOT): a reader that counts the LAYER table's bytes ahead, to stop early,
+    counts these exactly, and must still let a file of exactly the limit
+    through."""
+    per = len(layer_record(b"L0000000", b"7", b"DOT"))
+    count, longer = divmod(extra, per)
+    names = [b"L%07d" % i for i in range(count - longer)] + [b"M%08d" % i for i in range(longer)]
+    lines = example_layers().split(b"\r\n")[1:10] + [b"7 5 0.0 " + n for n in names]
+    text = b"\r\n".join([b"%d" % len(lines)] + lines) + b"\r\n"
+    return text, b"".join(layer_record(n, b"7", b"DOT") for n in names)
+
+
 class Folder:
-    """A scratch working folder with the example's layer file."""
+    """A scratch working folder with the example's layer file, or the one given."""
 
     def __init__(self, design=None, layers=True):
         self.path = tempfile.mkdtemp(prefix="twall-e2e-")
-        if layers:
+        if isinstance(layers, bytes):
+            with open(os.path.join(self.path, "GasouT.dat"), "wb") as f:
+                f.write(layers)
+        elif layers:
             shutil.copy(os.path.join(EXAMPLE, "GasouT.dat"), self.path)
         if design is not None:
             with open(os.path.join(self.path, "tempoT.dat"), "wb") as f:
@@ -121,6 +165,103 @@ class ProgramTest(unittest.TestCase):
                 else:
                     self.assertTrue(f.read("Twall.dxf").endswith(b"2\r\nENTITIES\r\n0\r\n"))
                     self.assertEqual(f.read("tempoT.scr"), b"")
+
+    def refused_opening(self):
+        """The DXF a width refusal of the example leaves: head and tables up
+        to the "0" after ENTITIES."""
+        f = self.folder(design=design_with(line1="600,400,1500.5"))
+        self.assertEqual(f.run(), (1, WIDTH_MESSAGE))
+        return f.read("Twall.dxf")
+
+    def test_value_bound(self):
+        # F1 has one zone, so its fifth pitch is read and bounded but not drawn;
+        # the tie line's last value is read and nothing else.
+        cases = [
+            ("F1 pitch 1000000", {(8, 5): "1000000"}, None),
+            ("F1 pitch -1000000", {(8, 5): "-1000000"}, None),
+            ("F1 pitch 1000000.5", {(8, 5): "1000000.5"}, VALUES_MESSAGE),
+            ("F1 pitch -1000000.5", {(8, 5): "-1000000.5"}, VALUES_MESSAGE),
+            ("W2 count 1000001", {(37, 1): "1000001"}, VALUES_MESSAGE),
+            ("W2 count -1000001", {(37, 1): "-1000001"}, VALUES_MESSAGE),
+            ("last value 1000001", {(50, 4): "1000001"}, VALUES_MESSAGE),
+            # "%d" stops at the point: -1000000 is read, the rest is not.
+            ("last value -1000000.5", {(50, 4): "-1000000.5"}, None),
+            # 1e308 is a finite double: refused before any inf is computed.
+            ("W2 pitch 1e308", {(36, 1): "1e308"}, VALUES_MESSAGE),
+            ("W2 pitch -1e308", {(36, 1): "-1e308"}, VALUES_MESSAGE),
+        ]
+        example = self.folder(design=design_setting({}))
+        self.assertEqual(example.run(), (0, b""))
+        opening = self.refused_opening()
+        for name, values, message in cases:
+            with self.subTest(name):
+                f = self.folder(design=design_setting(values))
+                if message is None:
+                    self.assertEqual(f.run(), (0, b""))
+                    self.assertEqual(f.read("Twall.dxf"), example.read("Twall.dxf"))
+                    self.assertEqual(f.read("tempoT.scr"), example.read("tempoT.scr"))
+                else:
+                    self.assertEqual(f.run(), (1, message))
+                    self.assertEqual(f.read("Twall.dxf"), opening)
+                    self.assertEqual(f.read("tempoT.scr"), b"")
+
+        # A value at the bound that the drawing uses: a million millimetres of wall.
+        f = self.folder(design=design_setting({(3, 1): "1000000"}))
+        self.assertEqual(f.run(), (0, b""))
+        self.assertSoundDrawing(f)
+
+    def test_width_and_height_come_before_the_value_bound(self):
+        cases = [
+            ("width", design_setting({(8, 5): "1e308"}, line1="600,400,1500.5"), WIDTH_MESSAGE),
+            ("height", design_setting({(37, 1): "1000001"}, line2="3000.5,500"), HEIGHT_MESSAGE),
+            ("both", design_setting({(36, 1): "-1000000.5"}, "600,400,1600", "3100,500"),
+             WIDTH_MESSAGE),
+        ]
+        opening = self.refused_opening()
+        for name, design, message in cases:
+            with self.subTest(name):
+                f = self.folder(design=design)
+                self.assertEqual(f.run(), (1, message))
+                self.assertEqual(f.read("Twall.dxf"), opening)
+                self.assertEqual(f.read("tempoT.scr"), b"")
+
+    def test_runaway_input_is_refused_with_both_files_empty(self):
+        many_layers = b"100000000" + example_layers()[1:]
+        cases = [
+            ("layer file announcing 100000000 layers", design_setting({}), many_layers),
+            ("W2 count 1000000", design_setting({(37, 1): "1000000"}), True),
+            ("W2 and W4 counts of 5000 multiplying in the tie marks",
+             design_setting({(37, 1): "5000", (45, 1): "5000"}), True),
+        ]
+        for name, design, layers in cases:
+            with self.subTest(name):
+                f = self.folder(design=design, layers=layers)
+                self.assertEqual(f.run(), (1, OUTPUT_MESSAGE))
+                self.assertEqual(os.path.getsize(f.file("Twall.dxf")), 0)
+                self.assertEqual(os.path.getsize(f.file("tempoT.scr")), 0)
+
+    def test_output_bound_at_64_mib(self):
+        # The example with more layers, whose records fill the DXF to exactly
+        # 64 MiB; one byte more in one layer name and the run is refused.
+        example = self.folder(design=design_setting({}))
+        self.assertEqual(example.run(), (0, b""))
+        dxf = example.read("Twall.dxf")
+        last = layer_record(b"D-MTR-MTXT", colour=b"2")
+        at = dxf.index(last) + len(last)
+        for past in (0, 1):
+            with self.subTest(past=past):
+                layers, records = layers_filling(OUTPUT_LIMIT - len(dxf) + past)
+                f = self.folder(design=design_setting({}), layers=layers)
+                if past:
+                    self.assertEqual(f.run(), (1, OUTPUT_MESSAGE))
+                    self.assertEqual(os.path.getsize(f.file("Twall.dxf")), 0)
+                    self.assertEqual(os.path.getsize(f.file("tempoT.scr")), 0)
+                else:
+                    self.assertEqual(f.run(), (0, b""))
+                    self.assertEqual(os.path.getsize(f.file("Twall.dxf")), OUTPUT_LIMIT)
+                    self.assertTrue(f.read("Twall.dxf") == dxf[:at] + records + dxf[at:])
+                    self.assertEqual(f.read("tempoT.scr"), example.read("tempoT.scr"))
+                f.remove()
 
 
 def main():

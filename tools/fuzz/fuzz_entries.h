@@ -224,15 +224,27 @@ inline std::string checkDxf(std::string_view dxf) {
 // it finite. The limit is lowered so a runaway design is refused quickly.
 inline constexpr std::uint64_t kFuzzOutputLimit = std::uint64_t{4} << 20;
 
+// Whether the head and the tables of the DXF file fit the limit: a design
+// too wide for the sheet draws nothing more.
+inline bool openingFits(const std::string& layers, std::uint64_t limit) {
+  NullSink dxfSink, scriptSink;
+  OutputBuffer dxf(dxfSink, limit), script(scriptSink, limit);
+  return drawSheet("2501", layers, dxf, script).refusal == Refusal::Width;
+}
+
 inline std::string checkRun(const RunInput& input) {
   const WallDesign d = readDesign(input.design);
   const bool tooWide = d.toeLength + d.stemThickness + d.heelLength > 2500;
   const bool tooHigh = d.footingThickness + d.stemHeight > 3500;
   const bool outOfBounds = !withinValueBound(d);
+  // The LAYER table comes before the design is looked at: a layer file
+  // that announces too many layers is refused whatever the design.
+  const bool tablesFit = openingFits(input.layers, kFuzzOutputLimit);
 
   const MemoryRun first = runInMemory(input.design, input.layers, {}, kFuzzOutputLimit);
   const Refusal refusal = first.pass.refusal;
-  const Refusal expected = tooWide        ? Refusal::Width
+  const Refusal expected = !tablesFit     ? Refusal::Output
+                           : tooWide      ? Refusal::Width
                            : tooHigh      ? Refusal::Height
                            : outOfBounds  ? Refusal::Values
                                           : (refusal == Refusal::Output ? Refusal::Output

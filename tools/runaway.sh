@@ -1,0 +1,119 @@
+#!/bin/sh
+# Runs designs and layer files that ask for more than the program gives
+# through a release build of twall, one at a time in a folder of its own,
+# and prints for each the exit status, the console line, the sizes of both
+# files, the wall time and the peak memory. Run by hand, not a test: a
+# runaway that takes long or holds much memory shows up here.
+#
+#   tools/runaway.sh
+#
+# TWALL_BUILD names the release build folder (default build-runaway).
+set -eu
+root=$(cd "$(dirname "$0")/.." && pwd)
+build=${TWALL_BUILD:-$root/build-runaway}
+if [ ! -f "$build/CMakeCache.txt" ]; then
+  cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release -DTWALL_TESTS=OFF >/dev/null
+fi
+cmake --build "$build" -j"$(nproc)" --target twall >/dev/null
+twall=$build/twall
+work=$(mktemp -d /tmp/twall-runaway-XXXXXX)
+trap 'rm -rf "$work"' EXIT
+
+# One folder per case, numbered in the order they are run, each with its
+# two input files and a line naming it.
+/usr/bin/python3 - "$root" "$work" "$twall" <<'EOF'
+import os, subprocess, sys
+
+root, work, twall = sys.argv[1:]
+example = os.path.join(root, "examples", "basic")
+design = open(os.path.join(example, "tempoT.dat"), "rb").read().decode("ascii").split("\r\n")
+layers = open(os.path.join(example, "GasouT.dat"), "rb").read()
+LIMIT = 64 << 20
+
+
+def setting(values):
+    """The example design with values replaced: {(line, place): text}, from 1."""
+    lines = list(design)
+    for (line, place), text in values.items():
+        row = lines[line - 1].split(",")
+        row[place - 1] = text
+        lines[line - 1] = ",".join(row)
+    return "\r\n".join(lines).encode("ascii")
+
+
+def record(name):
+    """A layer's record in the LAYER table: colour 7, linetype DOT."""
+    return sum(len(v) + 2 for v in (b"LAYER", b"2", name, b"70", b"0", b"62", b"7", b"6", b"DOT",
+                                    b"0"))
+
+
+def filling(extra):
+    """The example's layers and more, whose records take "extra" bytes."""
+    count, longer = divmod(extra, record(b"L0000000"))
+    names = [b"L%07d" % i for i in range(count - longer)] + [b"M%08d" % i for i in range(longer)]
+    lines = layers.split(b"\r\n")[1:10] + [b"7 5 0.0 " + n for n in names]
+    return b"\r\n".join([b"%d" % len(lines)] + lines) + b"\r\n"
+
+
+def fifty_mb_of_layers():
+    lines = [b"7 1 0.0 LAYER-%040d" % i for i in range(1000000)]
+    return b"\r\n".join([b"1000000"] + lines) + b"\r\n"
+
+
+# The example's DXF size, to fill the rest of 64 MiB with layer records.
+probe = os.path.join(work, "probe")
+os.makedirs(probe)
+for name in ("tempoT.dat", "GasouT.dat"):
+    with open(os.path.join(example, name), "rb") as src, open(os.path.join(probe, name), "wb") as dst:
+        dst.write(src.read())
+subprocess.run([twall], cwd=probe, check=True, capture_output=True)
+example_dxf = os.path.getsize(os.path.join(probe, "Twall.dxf"))
+subprocess.run(["rm", "-rf", probe], check=True)
+
+# Lines of the example design: 8 F1 pitches, 9 F1 counts, 21 F4 counts,
+# 36/37 W2 pitches/counts, 45 W4 counts, 50 the tie line.
+every_count = {(9 + 4 * g, z): "1000000" for g in range(11) for z in range(1, 6)}
+cases = [
+    ("example", setting({}), layers),
+    ("value 1000000 (F1 pitch)", setting({(8, 5): "1000000"}), layers),
+    ("value 1000000.5 (F1 pitch)", setting({(8, 5): "1000000.5"}), layers),
+    ("value -1000000.5 (F1 pitch)", setting({(8, 5): "-1000000.5"}), layers),
+    ("count 1000001 (W2)", setting({(37, 1): "1000001"}), layers),
+    ("int -1000000.5 (last value, read -1000000)", setting({(50, 4): "-1000000.5"}), layers),
+    ("pitch 1e308 (W2)", setting({(36, 1): "1e308"}), layers),
+    ("width 2500.5 and pitch 1e308", setting({(1, 3): "1500.5", (36, 1): "1e308"}), layers),
+    ("count 1000000 (W2)", setting({(37, 1): "1000000"}), layers),
+    ("counts 5000 x 5000 (W2 x W4, stem ties)", setting({(37, 1): "5000", (45, 1): "5000"}),
+     layers),
+    ("counts 5000 x 5000 (F4 x F1, heel ties)", setting({(21, 5): "5000", (9, 1): "5000"}),
+     layers),
+    ("every count 1000000", setting(every_count), layers),
+    ("layers: 100000000 announced", setting({}), b"100000000" + layers[1:]),
+    ("layers: 2147483647 announced, none given", setting({}), b"2147483647\r\n"),
+    ("layers: DXF of exactly 64 MiB", setting({}), filling(LIMIT - example_dxf)),
+    ("layers: DXF of 64 MiB and 1 byte", setting({}), filling(LIMIT - example_dxf + 1)),
+    ("layers: 50 MB file, 1000000 long names", setting({}), fifty_mb_of_layers()),
+    ("layers: 50 MB file, 9 announced", setting({}), layers + b" " * 50000000),
+    ("design: one number of 50 million digits", b"9" * 50000000 + b",400,1400\r\n", layers),
+]
+for i, (name, design_bytes, layer_bytes) in enumerate(cases):
+    folder = os.path.join(work, "%02d" % i)
+    os.makedirs(folder)
+    for file, data in (("tempoT.dat", design_bytes), ("GasouT.dat", layer_bytes),
+                       ("name.txt", name.encode())):
+        with open(os.path.join(folder, file), "wb") as f:
+            f.write(data)
+EOF
+
+printf '%-44s %6s %10s %10s %7s %9s  %s\n' case status Twall.dxf tempoT.scr "time/s" "peak/KiB" \
+  message
+for dir in "$work"/*/; do
+  status=0
+  (cd "$dir" && /usr/bin/time -f '%e %M' -o time.txt "$twall" >console.txt 2>&1) || status=$?
+  message=$(iconv -f CP932 -t UTF-8 <"$dir/console.txt" | tr -d '\r\n')
+  # The last line of time.txt; the one before it says the status was not 0.
+  set -- $(tail -n 1 "$dir/time.txt")
+  printf '%-44s %6s %10s %10s %7s %9s  %s\n' "$(cat "$dir/name.txt")" "$status" \
+    "$(wc -c <"$dir/Twall.dxf")" "$(wc -c <"$dir/tempoT.scr")" "$1" "$2" "${message:--}"
+  rm -rf "$dir"
+done
