@@ -4,7 +4,9 @@
 // rebar rules, the bar list, and the bar polylines more than one picture draws.
 
 #include <array>
+#include <cstddef>
 #include <string_view>
+#include <vector>
 
 namespace twall {
 
@@ -49,8 +51,36 @@ struct WallDesign {
   int lastSpare = 0;
 };
 
+// Where each value of the design file was found, as the reader met it. The
+// values are numbered in file order, the order of designFields().
+struct DesignReading {
+  // Fourteen dimensions and covers, eleven groups of sixteen, the tie line.
+  static constexpr std::size_t kValueCount = 14 + 11 * 16 + 4;
+
+  struct Value {
+    bool read = false;
+    std::size_t offset = 0;  // first byte of the number
+    std::size_t length = 0;  // bytes of the number
+  };
+  // A line's pattern that ended before its last value: the value it could
+  // not read and the place where the comma or the number was expected
+  // (after the white space a number may stand behind). The values of that
+  // line from "field" on stay 0; the next line's pattern starts at "at",
+  // or just past a sign or point that began no number.
+  struct Stop {
+    int field = 0;
+    std::size_t at = 0;
+    bool atComma = false;  // the comma was missing, not the number
+  };
+
+  std::vector<Value> values;  // one per value of the file
+  std::vector<Stop> stops;    // in reading order
+  std::size_t end = 0;        // where reading ended: just past the last value read
+};
+
 // Reads the whole design file. Nothing is checked: a value that cannot be
 // read stays 0, and reading goes on from the first character not read.
-WallDesign readDesign(std::string_view text);
+// With "reading", also says where each value stood.
+WallDesign readDesign(std::string_view text, DesignReading* reading = nullptr);
 
 }  // namespace twall

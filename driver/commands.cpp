@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <string_view>
 
+#include "driver/check.h"
 #include "driver/quantities.h"
 #include "driver/run.h"
 
@@ -87,6 +88,10 @@ const std::vector<CommandRow>& commands() {
        runQuantities,
        {{"--format", "csv|json", "csv (the default: UTF-8 with BOM, one value per line) or json"},
         {"-o", "FILE", "write to FILE instead of standard output"}}},
+      {"check", "say what the drawing will get wrong in DIR/tempoT.dat and DIR/GasouT.dat",
+       runCheck,
+       {{"--lang", "ja|en", "language of the findings: ja (the default) or en"},
+        {"--format", "text|json", "one finding a line as file:line:column (the default), or json"}}},
   };
   return rows;
 }

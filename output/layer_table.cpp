@@ -32,13 +32,39 @@ const char* linetypeName(int code) {
   }
 }
 
-LayerTable readLayerTable(std::string_view text, std::uint64_t outputLimit) {
+namespace {
+
+// Reads one value of a pattern through "read", noting where it stood. A
+// value may stand behind white space; skipping it here first is what the
+// value's own reading would do.
+template <typename Read>
+void traced(TextScanner& scan, LayerReading::Value* value, bool* stopped, std::size_t* stopAt,
+            Read read) {
+  scan.skipSpace();
+  const std::size_t at = scan.position();
+  const bool wasStopped = scan.stopped();
+  if (!read()) {
+    if (stopped != nullptr && !wasStopped) {
+      *stopped = true;
+      *stopAt = at;
+    }
+    return;
+  }
+  if (value != nullptr) *value = {true, at, scan.position() - at};
+}
+
+}  // namespace
+
+LayerTable readLayerTable(std::string_view text, std::uint64_t outputLimit,
+                          LayerReading* reading) {
+  if (reading != nullptr) *reading = LayerReading{};
   TextScanner scan(text);
   LayerTable table;
   int count = 0;
   scan.beginPattern();
   scan.skipSpace();
-  scan.readInt(count);
+  traced(scan, reading ? &reading->count : nullptr, reading ? &reading->countStopped : nullptr,
+         reading ? &reading->countStopAt : nullptr, [&] { return scan.readInt(count); });
   scan.skipSpace();
   table.layerCount = count;
   // A layer takes at least seven bytes of the file, so no more can be kept
@@ -52,14 +78,19 @@ LayerTable readLayerTable(std::string_view text, std::uint64_t outputLimit) {
   for (long long i = 1; i <= table.layerCount; ++i) {
     const std::size_t before = scan.position();
     Layer layer;
+    LayerReading::Line line;
+    LayerReading::Line* const l = reading != nullptr ? &line : nullptr;
+    auto value = [&](int k) { return l != nullptr ? &l->values[k] : nullptr; };
+    bool* const stopped = l != nullptr ? &l->stopped : nullptr;
+    std::size_t* const stopAt = l != nullptr ? &l->stopAt : nullptr;
     scan.beginPattern();
-    scan.readInt(layer.colour);
+    traced(scan, value(0), stopped, stopAt, [&] { return scan.readInt(layer.colour); });
     scan.skipSpace();
-    scan.readInt(layer.linetypeCode);
+    traced(scan, value(1), stopped, stopAt, [&] { return scan.readInt(layer.linetypeCode); });
     scan.skipSpace();
-    scan.readDouble(layer.thickness);
+    traced(scan, value(2), stopped, stopAt, [&] { return scan.readDouble(layer.thickness); });
     scan.skipSpace();
-    scan.readWord(layer.name);
+    traced(scan, value(3), stopped, stopAt, [&] { return scan.readWord(layer.name); });
     scan.skipSpace();
     const bool stuck = scan.position() == before;
     tableBytes += kLayerRecordBytesBesidesName + layer.name.size() + 2;
@@ -69,6 +100,7 @@ LayerTable readLayerTable(std::string_view text, std::uint64_t outputLimit) {
     }
     const std::uint64_t recordBytes = kLayerRecordBytesBesidesName + layer.name.size() + 2;
     table.layers.push_back(std::move(layer));
+    if (reading != nullptr) reading->layers.push_back(line);
     // Nothing was consumed: every later layer reads the same from the same
     // place, and is written as this one.
     if (stuck) {
@@ -79,6 +111,7 @@ LayerTable readLayerTable(std::string_view text, std::uint64_t outputLimit) {
       break;
     }
   }
+  if (reading != nullptr) reading->end = scan.position();
   return table;
 }
 

@@ -33,10 +33,32 @@ struct LayerTable {
   const Layer* find(std::string_view name) const;
 };
 
+// Where the values of the layer file were found, as the reader met them.
+struct LayerReading {
+  struct Value {
+    bool read = false;
+    std::size_t offset = 0;  // first byte of the value
+    std::size_t length = 0;
+  };
+  // One layer's line: colour, linetype code, thickness, name.
+  struct Line {
+    Value values[4];
+    bool stopped = false;    // a value could not be read
+    std::size_t stopAt = 0;  // where that value was expected
+  };
+
+  Value count;
+  bool countStopped = false;
+  std::size_t countStopAt = 0;
+  std::vector<Line> layers;  // one per layer kept, as LayerTable::layers
+  std::size_t end = 0;       // where reading ended
+};
+
 // Reads the layer file: " %d\n" once, then "%d %d %lf %s\n" per layer.
 // Stops once the layers read would take more than outputLimit bytes in
-// the LAYER table.
-LayerTable readLayerTable(std::string_view text, std::uint64_t outputLimit = UINT64_MAX);
+// the LAYER table. With "reading", also says where each value stood.
+LayerTable readLayerTable(std::string_view text, std::uint64_t outputLimit = UINT64_MAX,
+                          LayerReading* reading = nullptr);
 
 // The fewest bytes the LAYER table gives one layer: its fixed lines, the
 // shortest linetype name and one digit of colour, and its name.

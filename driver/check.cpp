@@ -1,0 +1,1332 @@
+#include "driver/check.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <cstdio>
+#include <map>
+
+#include "design/design_fields.h"
+#include "design/rebar_rules.h"
+#include "design/wall_design.h"
+#include "driver/run.h"
+#include "output/layer_table.h"
+
+namespace twall {
+
+static_assert(DesignReading::kValueCount == static_cast<std::size_t>(kDesignFieldCount),
+              "the reader and the field list number the same values");
+
+namespace {
+
+// ---- the values of the design file, numbered in file order ----
+
+enum HeaderValue {
+  kToe,
+  kStem,
+  kHeel,
+  kStemHeight,
+  kFooting,
+  kWallLeft,
+  kWallRight,
+  kCoverBottom,
+  kCoverTop,
+  kCoverFront,
+  kCoverBack,
+  kCoverToeEnd,
+  kCoverHeelEnd,
+  kCoverStemTop,
+};
+enum GroupIndex { F1, F2, F3, F4, F5, F6, W1, W2, W3, W4, W5 };
+constexpr int kGroups = 11;
+constexpr int kFirstTieValue = 14 + 16 * kGroups;
+constexpr int kLastValue = kDesignFieldCount - 1;
+
+constexpr int zoneCountField(int g) { return 14 + 16 * g; }
+constexpr int diameterField(int g, int k) { return 14 + 16 * g + k; }
+constexpr int pitchField(int g, int k) { return 14 + 16 * g + 5 + k; }
+constexpr int countField(int g, int k) { return 14 + 16 * g + 10 + k; }
+
+const char* const kMarks[kGroups] = {"F1", "F2", "F3", "F4", "F5", "F6",
+                                     "W1", "W2", "W3", "W4", "W5"};
+
+const BarGroup& groupOf(const WallDesign& d, int g) {
+  const BarGroup* groups[kGroups] = {&d.f1, &d.f2, &d.f3, &d.f4, &d.f5, &d.f6,
+                                     &d.w1, &d.w2, &d.w3, &d.w4, &d.w5};
+  return *groups[g];
+}
+
+// The zones of each group that the drawings read (bit k for zone k), and
+// whether its zone count bounds a loop: everything else is read from the
+// file and never drawn.
+struct GroupUse {
+  bool zoneCount;
+  unsigned diameters, pitches, counts;
+};
+constexpr unsigned zonesBits(int from, int to) {
+  unsigned bits = 0;
+  for (int k = from; k <= to; ++k) bits |= 1u << k;
+  return bits;
+}
+const GroupUse kUse[kGroups] = {
+    {false, zonesBits(1, 1), zonesBits(1, 1) | zonesBits(3, 3), zonesBits(1, 3)},  // F1
+    {false, zonesBits(1, 1), zonesBits(1, 3), zonesBits(1, 5)},                    // F2
+    {false, zonesBits(1, 1), zonesBits(1, 2), zonesBits(1, 1)},                    // F3
+    {true, zonesBits(1, 4), zonesBits(1, 5), zonesBits(1, 5)},                     // F4
+    {false, zonesBits(1, 1), zonesBits(1, 2), zonesBits(1, 3)},                    // F5
+    {true, zonesBits(1, 5), zonesBits(1, 5), zonesBits(1, 5)},                     // F6
+    {false, zonesBits(1, 1), zonesBits(1, 1), zonesBits(1, 1)},                    // W1
+    {false, zonesBits(1, 1), zonesBits(1, 2), zonesBits(1, 2)},                    // W2
+    {false, zonesBits(1, 2), zonesBits(1, 3), zonesBits(1, 3)},                    // W3
+    {false, zonesBits(1, 2), zonesBits(1, 3), zonesBits(1, 3)},                    // W4
+    {false, zonesBits(1, 2), zonesBits(1, 2), zonesBits(1, 2)},                    // W5
+};
+
+bool usedByDrawing(int field) {
+  if (field < 14) return true;
+  // Of the tie line only the S2 diameter shows, on the section's tie marks:
+  // S1 is always D13 and its count is taken from the drawing.
+  if (field >= kFirstTieValue) return field == kFirstTieValue + 1;
+  const int g = (field - 14) / 16;
+  const int k = (field - 14) % 16;
+  const GroupUse& use = kUse[g];
+  if (k == 0) return use.zoneCount;
+  if (k <= 5) return (use.diameters >> k) & 1u;
+  if (k <= 10) return (use.pitches >> (k - 5)) & 1u;
+  return (use.counts >> (k - 10)) & 1u;
+}
+
+// The last value of the line (of the 50-line layout) that holds "field".
+int lineEndField(int field) {
+  const auto& fields = designFields();
+  int last = field;
+  while (last + 1 < kDesignFieldCount && fields[static_cast<std::size_t>(last + 1)].line ==
+                                             fields[static_cast<std::size_t>(field)].line) {
+    ++last;
+  }
+  return last;
+}
+
+bool firstOfLine(int field) {
+  return field == 0 || designFields()[static_cast<std::size_t>(field - 1)].line !=
+                           designFields()[static_cast<std::size_t>(field)].line;
+}
+
+// ---- places and characters of a file ----
+
+// Physical lines, ended by LF, CR LF or a CR alone, as editors count them.
+class LineIndex {
+ public:
+  explicit LineIndex(std::string_view text) {
+    starts_.push_back(0);
+    for (std::size_t i = 0; i < text.size(); ++i) {
+      const bool crAlone = text[i] == '\r' && (i + 1 >= text.size() || text[i + 1] != '\n');
+      if (text[i] == '\n' || crAlone) starts_.push_back(i + 1);
+    }
+  }
+  int line(std::size_t offset) const {
+    return static_cast<int>(std::upper_bound(starts_.begin(), starts_.end(), offset) -
+                            starts_.begin());
+  }
+  int column(std::size_t offset) const {
+    return static_cast<int>(offset - starts_[static_cast<std::size_t>(line(offset) - 1)]) + 1;
+  }
+
+ private:
+  std::vector<std::size_t> starts_;
+};
+
+bool isBlank(char c) { return c == ' ' || c == '\t'; }
+bool isSpace(char c) {
+  return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f';
+}
+bool isDigit(char c) { return c >= '0' && c <= '9'; }
+
+bool restOfLineBlank(std::string_view text, std::size_t at) {
+  while (at < text.size() && isBlank(text[at])) ++at;
+  return at >= text.size() || text[at] == '\r' || text[at] == '\n';
+}
+
+bool restOfFileBlank(std::string_view text, std::size_t at) {
+  while (at < text.size() && isSpace(text[at])) ++at;
+  return at >= text.size();
+}
+
+std::size_t nextNonSpace(std::string_view text, std::size_t at) {
+  while (at < text.size() && isSpace(text[at])) ++at;
+  return at;
+}
+
+// Whether a number (that then did not fit) begins at "at".
+bool numberStartsAt(std::string_view text, std::size_t at) {
+  std::size_t i = at;
+  if (i < text.size() && (text[i] == '+' || text[i] == '-')) ++i;
+  if (i < text.size() && text[i] == '.') ++i;
+  return i < text.size() && isDigit(text[i]);
+}
+
+std::string numberRunAt(std::string_view text, std::size_t at) {
+  std::size_t end = at;
+  while (end < text.size() && end - at < 40 &&
+         (isDigit(text[end]) || text[end] == '+' || text[end] == '-' || text[end] == '.' ||
+          text[end] == 'e' || text[end] == 'E')) {
+    ++end;
+  }
+  return std::string(text.substr(at, end - at));
+}
+
+// Length of the UTF-8 sequence that starts at "at", or 0 when none does.
+std::size_t utf8Length(std::string_view text, std::size_t at) {
+  const auto b = static_cast<unsigned char>(text[at]);
+  std::size_t n = 0;
+  if (b < 0x80) return 1;
+  if (b >= 0xC2 && b <= 0xDF) {
+    n = 2;
+  } else if (b >= 0xE0 && b <= 0xEF) {
+    n = 3;
+  } else if (b >= 0xF0 && b <= 0xF4) {
+    n = 4;
+  } else {
+    return 0;
+  }
+  if (at + n > text.size()) return 0;
+  for (std::size_t i = 1; i < n; ++i) {
+    if ((static_cast<unsigned char>(text[at + i]) & 0xC0) != 0x80) return 0;
+  }
+  return n;
+}
+
+// The character at "at" as its bytes: one UTF-8 sequence, a single byte
+// that begins none, or "" at the end of the file.
+std::string characterAt(std::string_view text, std::size_t at) {
+  if (at >= text.size()) return {};
+  const std::size_t n = utf8Length(text, at);
+  return std::string(text.substr(at, n == 0 ? 1 : n));
+}
+
+std::string hexByte(unsigned char b) {
+  const char digits[] = "0123456789ABCDEF";
+  return {digits[b >> 4], digits[b & 15]};
+}
+
+// Bytes that are not UTF-8 (a cp932 layer name, say) shown as \xNN, so
+// that every line the checker prints is UTF-8.
+std::string asUtf8(std::string_view bytes) {
+  std::string out;
+  for (std::size_t i = 0; i < bytes.size();) {
+    const std::size_t n = utf8Length(bytes, i);
+    if (n == 0) {
+      out += "\\x" + hexByte(static_cast<unsigned char>(bytes[i]));
+      ++i;
+    } else {
+      out.append(bytes.substr(i, n));
+      i += n;
+    }
+  }
+  return out;
+}
+
+// A computed length for a message: whole numbers without decimals, others
+// to a thousandth of a millimetre.
+std::string numberText(double v) {
+  if (std::isfinite(v) && std::fabs(v) < 1e15) v = std::round(v * 1000.0) / 1000.0;
+  if (v == 0) return "0";
+  if (std::fabs(v) < 1e15 && v == std::floor(v)) return std::to_string(static_cast<long long>(v));
+  char buf[40];
+  const auto r = std::to_chars(buf, buf + sizeof buf, v);
+  return std::string(buf, r.ptr);
+}
+
+// A value as JSON writes it: the shortest text that reads back the same.
+std::string jsonNumber(double v) {
+  char buf[40];
+  const auto r = std::to_chars(buf, buf + sizeof buf, v);
+  return std::string(buf, r.ptr);
+}
+
+constexpr double kTolerance = 1e-6;
+
+// ---- why a pattern stopped ----
+
+struct Reason {
+  std::string key;
+  MessageValues values;
+};
+
+// A stop of the design file's reading, in the drafter's words.
+Reason designStopReason(std::string_view text, const DesignReading::Stop& stop) {
+  const std::size_t at = stop.at;
+  if (at >= text.size()) return {"reason.file-ends", {}};
+  const MessageValue character = MessageValue::character(characterAt(text, at));
+  const char c = text[at];
+  if (stop.atComma) {
+    if (isBlank(c)) {
+      std::size_t j = at;
+      while (j < text.size() && isBlank(text[j])) ++j;
+      if (j < text.size() && text[j] == ',') return {"reason.blank-before-comma", {}};
+    }
+    if ((c == '.' || c == 'e' || c == 'E') && stop.field > 0 &&
+        designFields()[static_cast<std::size_t>(stop.field - 1)].integer) {
+      return {"reason.decimal-in-integer",
+              {{"previous", MessageValue::field(stop.field - 1)}, {"char", character}}};
+    }
+    return {"reason.expected-comma", {{"char", character}}};
+  }
+  if (numberStartsAt(text, at)) {
+    return {"reason.too-large", {{"text", MessageValue::plain(numberRunAt(text, at))}}};
+  }
+  if (c == ',') {
+    return {firstOfLine(stop.field) ? "reason.extra-value" : "reason.missing-value", {}};
+  }
+  return {"reason.not-a-number", {{"char", character}}};
+}
+
+// ---- the reading of the design file ----
+
+struct ReadingAnalysis {
+  std::vector<Finding> findings;
+  // Values that hold 0 because they were not read, or hold some other
+  // value's number because reading lost its place before them: nothing that
+  // rests on them is reported.
+  std::vector<bool> unreliable = std::vector<bool>(static_cast<std::size_t>(kDesignFieldCount));
+  std::vector<const char*> why =
+      std::vector<const char*>(static_cast<std::size_t>(kDesignFieldCount));
+  bool stopped = false;
+  std::size_t stopAt = 0;
+  int stopField = 0;
+  std::string stopReason;  // a key of the message table
+};
+
+std::vector<std::string> fieldNames(const std::vector<int>& fields) {
+  std::vector<std::string> names;
+  for (int f : fields) names.push_back(designFields()[static_cast<std::size_t>(f)].name);
+  return names;
+}
+
+bool anyUsed(const std::vector<int>& fields) {
+  return std::any_of(fields.begin(), fields.end(), usedByDrawing);
+}
+
+Finding designFinding(const LineIndex& lines, std::size_t offset, Severity severity,
+                      const std::string& key, MessageValues values,
+                      const std::vector<int>& fields) {
+  Finding f;
+  f.file = InputFile::Design;
+  f.line = lines.line(offset);
+  f.column = lines.column(offset);
+  f.severity = severity;
+  f.code = key;
+  f.key = key;
+  f.values = std::move(values);
+  f.fields = fieldNames(fields);
+  return f;
+}
+
+ReadingAnalysis analyseReading(std::string_view text, const DesignReading& reading,
+                               const LineIndex& lines) {
+  ReadingAnalysis a;
+  auto readAfter = [&](int field) {
+    for (int j = field + 1; j <= kLastValue; ++j) {
+      if (reading.values[static_cast<std::size_t>(j)].read) return true;
+    }
+    return false;
+  };
+  const auto& stops = reading.stops;
+  for (std::size_t si = 0; si < stops.size(); ++si) {
+    const DesignReading::Stop& s = stops[si];
+    const int lineEnd = lineEndField(s.field);
+    const bool endedEarly = s.atComma && restOfLineBlank(text, s.at);
+    if (endedEarly && (readAfter(lineEnd) || lineEnd == kLastValue)) {
+      // A line with fewer values than its pattern reads: the rest of that
+      // line stays 0, and the next line is read in its place as usual.
+      std::vector<int> left;
+      for (int j = s.field; j <= lineEnd; ++j) {
+        left.push_back(j);
+        a.unreliable[static_cast<std::size_t>(j)] = true;
+        a.why[static_cast<std::size_t>(j)] = "line-short";
+      }
+      a.findings.push_back(
+          designFinding(lines, s.at, anyUsed(left) ? Severity::Error : Severity::Warning,
+                        "line-short", {{"fields", MessageValue::fieldList(left)}}, left));
+      continue;
+    }
+    // Reading stops here, or goes on out of step: nothing from this value
+    // on is what the drafter wrote. A line that merely ended early is the
+    // place to show; what came after it says why nothing more was read.
+    const DesignReading::Stop* cause = &s;
+    std::size_t place = s.at;
+    if (endedEarly && si + 1 < stops.size()) {
+      cause = &stops[si + 1];
+      if (!restOfFileBlank(text, s.at)) place = cause->at;
+    }
+    const Reason reason = designStopReason(text, *cause);
+    std::vector<int> affected;
+    for (int j = s.field; j <= kLastValue; ++j) affected.push_back(j);
+    const bool outOfStep = readAfter(s.field - 1);
+    for (int j : affected) {
+      const bool read = reading.values[static_cast<std::size_t>(j)].read;
+      a.unreliable[static_cast<std::size_t>(j)] = true;
+      a.why[static_cast<std::size_t>(j)] = read ? "out-of-step" : "stopped";
+    }
+    MessageValues values = reason.values;
+    values.push_back({"reason", MessageValue::message(reason.key)});
+    values.push_back({"fields", MessageValue::fieldList(affected)});
+    a.findings.push_back(designFinding(
+        lines, place, anyUsed(affected) ? Severity::Error : Severity::Warning,
+        outOfStep ? "reading-out-of-step" : "reading-stopped", std::move(values), affected));
+    a.stopped = true;
+    a.stopAt = place;
+    a.stopField = s.field;
+    a.stopReason = reason.key;
+    return a;
+  }
+  const std::size_t rest = nextNonSpace(text, reading.end);
+  if (rest < text.size()) {
+    a.findings.push_back(designFinding(lines, rest, Severity::Warning, "trailing-text", {}, {}));
+  }
+  return a;
+}
+
+// ---- the design's values ----
+
+class DesignChecks {
+ public:
+  DesignChecks(std::string_view text, const DesignReading& reading, const WallDesign& design,
+               const LineIndex& lines, const std::vector<bool>& unreliable,
+               std::vector<Finding>& out)
+      : text_(text),
+        reading_(reading),
+        d_(design),
+        lines_(lines),
+        unreliable_(unreliable),
+        out_(out) {}
+
+  void run() {
+    limits();
+    dimensions();
+    covers();
+    diameters();
+    zoneCounts();
+    countsAndPitches();
+    heelTies();
+    zoneExtents();
+  }
+
+ private:
+  double v(int field) const { return designValue(d_, field); }
+  bool read(int field) const { return reading_.values[static_cast<std::size_t>(field)].read; }
+
+  // A value as the file writes it.
+  std::string written(int field) const {
+    const DesignReading::Value& r = reading_.values[static_cast<std::size_t>(field)];
+    if (!r.read) return numberText(v(field));
+    return std::string(text_.substr(r.offset, r.length));
+  }
+  MessageValue writtenValue(int field) const { return MessageValue::plain(written(field)); }
+
+  // A finding at "field" about the values "fields" (the field itself first).
+  // It is left out when any of them was not read as written, or has a
+  // finding of its own that makes this one follow from it: one fault, one
+  // finding.
+  bool add(Severity severity, const char* key, int field, MessageValues values,
+           std::vector<int> fields = {}) {
+    fields.erase(std::remove(fields.begin(), fields.end(), field), fields.end());
+    fields.insert(fields.begin(), field);
+    for (int f : fields) {
+      const auto i = static_cast<std::size_t>(f);
+      if (unreliable_[i] || faulty_[i]) return false;
+    }
+    if (!read(field)) return false;
+    out_.push_back(designFinding(lines_, reading_.values[static_cast<std::size_t>(field)].offset,
+                                 severity, key, std::move(values), fields));
+    return true;
+  }
+
+  // A value whose own finding says what it does to the drawing.
+  void faulty(int field) { faulty_[static_cast<std::size_t>(field)] = true; }
+
+  // The limits the bare run applies. A sum is reported at its largest
+  // term, the one a slip of the pen most likely made too large.
+  void limits() {
+    auto largest = [&](std::initializer_list<int> terms) {
+      int best = *terms.begin();
+      for (int t : terms) {
+        if (read(t) && (!read(best) || v(t) > v(best))) best = t;
+      }
+      return best;
+    };
+    const double width = d_.toeLength + d_.stemThickness + d_.heelLength;
+    if (width > 2500) {
+      add(Severity::Error, "width-limit", largest({kToe, kStem, kHeel}),
+          {{"sum", MessageValue::plain(numberText(width))}}, {kToe, kStem, kHeel});
+    }
+    const double height = d_.footingThickness + d_.stemHeight;
+    if (height > 3500) {
+      add(Severity::Error, "height-limit", largest({kStemHeight, kFooting}),
+          {{"sum", MessageValue::plain(numberText(height))}}, {kStemHeight, kFooting});
+    }
+    for (int f = 0; f < kDesignFieldCount; ++f) {
+      const double x = v(f);
+      if (read(f) && !(x >= -kValueBound && x <= kValueBound)) {
+        add(Severity::Error, "value-bound", f,
+            {{"field", MessageValue::field(f)}, {"value", writtenValue(f)}});
+      }
+    }
+  }
+
+  void dimensions() {
+    for (int f : {kToe, kStem, kHeel, kStemHeight, kFooting, kWallLeft, kWallRight}) {
+      if (v(f) <= 0 && add(Severity::Error, "dimension-not-positive", f,
+                           {{"field", MessageValue::field(f)}, {"value", writtenValue(f)}})) {
+        faulty(f);
+      }
+    }
+    for (int f = kCoverBottom; f <= kCoverStemTop; ++f) {
+      if (v(f) <= 0 && add(Severity::Error, "cover-not-positive", f,
+                           {{"field", MessageValue::field(f)}, {"value", writtenValue(f)}})) {
+        faulty(f);
+      }
+    }
+  }
+
+  // A cover that leaves its bars no room, reported at the cover.
+  void coverAgainst(const char* key, int cover, int other, int member,
+                    const std::string& memberText, std::vector<int> fields) {
+    MessageValues values = {{"field", MessageValue::field(cover)},
+                            {"value", writtenValue(cover)},
+                            {"member", MessageValue::plain(memberText)}};
+    if (other >= 0) {
+      values.push_back({"other", MessageValue::field(other)});
+      values.push_back({"otherValue", writtenValue(other)});
+      fields.push_back(other);
+    }
+    if (member >= 0) fields.push_back(member);
+    if (add(Severity::Error, key, cover, std::move(values), std::move(fields))) faulty(cover);
+  }
+
+  void covers() {
+    const double D = d_.footingThickness, T = d_.stemThickness, H = d_.stemHeight;
+    const double cb = d_.footingBottomCover, ct = d_.footingTopCover;
+    const double cf = d_.stemFrontCover, ck = d_.stemBackCover;
+    const double cte = d_.toeEndCover, che = d_.heelEndCover, ctop = d_.stemTopCover;
+    if (D > 0 && cb > 0 && ct > 0 && cb + ct >= D) {
+      const bool top = ct >= cb;
+      coverAgainst("cover-footing", top ? kCoverTop : kCoverBottom, top ? kCoverBottom : kCoverTop,
+                   kFooting, written(kFooting), {});
+    }
+    if (T > 0 && cf > 0 && ck > 0 && cf + ck >= T) {
+      const bool front = cf >= ck;
+      coverAgainst("cover-stem", front ? kCoverFront : kCoverBack, front ? kCoverBack : kCoverFront,
+                   kStem, written(kStem), {});
+    }
+    if (H > 0 && ctop > 0 && ctop >= H) {
+      coverAgainst("cover-stem-top", kCoverStemTop, -1, kStemHeight, written(kStemHeight), {});
+    }
+    if (T > 0 && cte > 0 && cte >= T) {
+      coverAgainst("cover-front-second", kCoverToeEnd, -1, kStem, written(kStem), {});
+    }
+    if (T > 0 && che > 0 && che >= T) {
+      coverAgainst("cover-back-second", kCoverHeelEnd, -1, kStem, written(kStem), {});
+    }
+  }
+
+  // Zones whose bars the section draws as dots only when their diameter is
+  // not 0.
+  static bool dotZone(int g, int k) {
+    if (g == F4) return k >= 2 && k <= 4;
+    if (g == F6) return k >= 1;
+    if (g == W3 || g == W4) return k <= 2;
+    return false;
+  }
+
+  void diameters() {
+    for (int g = 0; g < kGroups; ++g) {
+      const BarGroup& b = groupOf(d_, g);
+      const MessageValue mark = MessageValue::plain(kMarks[g]);
+      if (unitMassPerMetre(b.diameter[1]) == 0) {
+        add(Severity::Error, "diameter-unknown", diameterField(g, 1),
+            {{"value", writtenValue(diameterField(g, 1))}, {"mark", mark}});
+      }
+      for (int k = 2; k <= BarGroup::kZones; ++k) {
+        const auto z = static_cast<std::size_t>(k);
+        if (b.count[z] == 0 || unitMassPerMetre(b.diameter[z]) != 0) continue;
+        MessageValues values = {{"mark", mark},
+                                {"zone", MessageValue::plain(std::to_string(k))},
+                                {"value", writtenValue(diameterField(g, k))},
+                                {"count", writtenValue(countField(g, k))},
+                                {"first", writtenValue(diameterField(g, 1))}};
+        const std::vector<int> fields = {countField(g, k), diameterField(g, 1)};
+        if (b.diameter[z] == 0 && dotZone(g, k)) {
+          add(Severity::Error, "zone-diameter-zero", diameterField(g, k), values, fields);
+        } else if ((kUse[g].diameters >> k) & 1u) {
+          add(Severity::Error, "zone-diameter-unknown", diameterField(g, k), values, fields);
+        } else {
+          add(Severity::Warning, "zone-diameter-ignored", diameterField(g, k), values, fields);
+        }
+      }
+    }
+  }
+
+  void zoneCounts() {
+    for (int g = 0; g < kGroups; ++g) {
+      const BarGroup& b = groupOf(d_, g);
+      const int f = zoneCountField(g);
+      const MessageValues values = {{"mark", MessageValue::plain(kMarks[g])},
+                                    {"value", writtenValue(f)}};
+      if (!kUse[g].zoneCount) {
+        if (b.zoneCount < 1 || b.zoneCount > BarGroup::kZones) {
+          add(Severity::Warning, "zone-count-ignored", f, values);
+        }
+        continue;
+      }
+      if (b.zoneCount < 1) {
+        add(Severity::Error, "zone-count-none", f, values);
+      } else if (b.zoneCount > BarGroup::kZones) {
+        add(Severity::Warning, "zone-count-over", f, values);
+      } else {
+        for (int k = b.zoneCount + 1; k <= BarGroup::kZones; ++k) {
+          if (b.count[static_cast<std::size_t>(k)] == 0) continue;
+          add(Severity::Warning, "zone-beyond-count", countField(g, k),
+              {{"mark", MessageValue::plain(kMarks[g])},
+               {"zone", MessageValue::plain(std::to_string(k))},
+               {"value", writtenValue(countField(g, k))},
+               {"zones", writtenValue(f)}},
+              {f});
+        }
+      }
+    }
+  }
+
+  void countsAndPitches() {
+    for (int g = 0; g < kGroups; ++g) {
+      const BarGroup& b = groupOf(d_, g);
+      for (int k = 1; k <= BarGroup::kZones; ++k) {
+        const auto z = static_cast<std::size_t>(k);
+        const MessageValues zone = {{"mark", MessageValue::plain(kMarks[g])},
+                                    {"zone", MessageValue::plain(std::to_string(k))}};
+        if (((kUse[g].counts >> k) & 1u) && b.count[z] < 0) {
+          MessageValues values = zone;
+          values.push_back({"value", writtenValue(countField(g, k))});
+          add(Severity::Error, "count-negative", countField(g, k), std::move(values));
+        }
+        // The F1 pitch of zone 1 has a finding of its own below.
+        const bool drawn = ((kUse[g].pitches & kUse[g].counts) >> k) & 1u;
+        if (drawn && !(g == F1 && k == 1) && b.count[z] > 0 && b.pitch[z] <= 0) {
+          MessageValues values = zone;
+          values.push_back({"value", writtenValue(pitchField(g, k))});
+          values.push_back({"count", writtenValue(countField(g, k))});
+          add(Severity::Error, "pitch-not-positive", pitchField(g, k), std::move(values),
+              {countField(g, k)});
+        }
+      }
+    }
+  }
+
+  // The heel ties are spaced by two or four F1 pitches; only these two
+  // pitches give them a spacing at all.
+  void heelTies() {
+    const double p = d_.f1.pitch[1];
+    if (p != 125 && p != 250) {
+      add(Severity::Error, "f1-pitch-no-ties", pitchField(F1, 1),
+          {{"value", writtenValue(pitchField(F1, 1))}});
+    }
+  }
+
+  // ---- zones that put bars outside the concrete ----
+
+  struct ZoneStep {
+    int zone;
+    double length;  // along the member, from the end of the zone before
+    bool drawn;     // whether bars of this zone appear
+  };
+
+  static double zoneLength(const BarGroup& b, int k, int lessSpacings = 0) {
+    const auto z = static_cast<std::size_t>(k);
+    if (b.count[z] <= lessSpacings || !(b.pitch[z] > 0)) return 0;
+    return (b.count[z] - lessSpacings) * b.pitch[z];
+  }
+
+  // The zones laid one after another from "start": the first drawn zone
+  // whose end passes "limit" is reported at its count, the value the
+  // drafter would change. Falling short is no fault.
+  void zonesWithin(int g, const std::vector<ZoneStep>& steps, double start, double limit,
+                   std::vector<int> placeFields, const char* key, MessageValues values,
+                   bool reachFromStart) {
+    double end = start;
+    std::vector<int> fields = std::move(placeFields);
+    for (const ZoneStep& step : steps) {
+      if (step.length > 0) {
+        end += step.length;
+        fields.push_back(countField(g, step.zone));
+        fields.push_back(pitchField(g, step.zone));
+      }
+      if (!step.drawn || !(step.length > 0) || !(end - limit > kTolerance)) continue;
+      values.push_back({"mark", MessageValue::plain(kMarks[g])});
+      values.push_back({"zone", MessageValue::plain(std::to_string(step.zone))});
+      values.push_back(
+          {"reach", MessageValue::plain(numberText(reachFromStart ? end - start : end))});
+      values.push_back({"over", MessageValue::plain(numberText(end - limit))});
+      add(Severity::Error, key, countField(g, step.zone), std::move(values), std::move(fields));
+      return;
+    }
+  }
+
+  void withinStrip(int g, const std::vector<ZoneStep>& steps, bool front) {
+    const int strip = front ? kWallLeft : kWallRight;
+    zonesWithin(g, steps, 0, v(strip), {strip}, "zone-past-strip",
+                {{"side", MessageValue::message(front ? "side.front" : "side.back")},
+                 {"room", writtenValue(strip)}},
+                true);
+  }
+
+  // Bars that run along the wall, laid across the footing from the first
+  // bar at the side cover of the toe end.
+  void withinFooting(int g, const std::vector<ZoneStep>& steps) {
+    const double room = d_.toeLength + d_.stemThickness + d_.heelLength - d_.stemBackCover;
+    zonesWithin(g, steps, 0, room, {kToe, kStem, kHeel, kCoverBack}, "zone-past-footing", {}, true);
+  }
+
+  // Horizontal stem bars, from the top bar layer of the footing upwards.
+  void withinStem(int g) {
+    const BarGroup& b = groupOf(d_, g);
+    const double top = d_.footingThickness + d_.stemHeight;
+    // Zone 3 starts on the last bar of zone 2.
+    zonesWithin(
+        g,
+        {{1, zoneLength(b, 1), true}, {2, zoneLength(b, 2), true}, {3, zoneLength(b, 3, 1), true}},
+        d_.footingThickness - d_.footingTopCover, top, {kFooting, kCoverTop, kStemHeight},
+        "zone-above-stem", {{"top", MessageValue::plain(numberText(top))}}, false);
+  }
+
+  void zoneExtents() {
+    const WallDesign& d = d_;
+    // Footing main bars, rows along the wall in the footing plan: F1 and F2
+    // in the top half (F2's zone 2 nearest the centre line), F3 below. The
+    // heel ties stand up to F1's zones 1 and 3.
+    withinStrip(F1, {{1, zoneLength(d.f1, 1), true}, {3, zoneLength(d.f1, 3), true}}, false);
+    withinStrip(F2, {{2, zoneLength(d.f2, 2), true}, {1, zoneLength(d.f2, 1), true}}, false);
+    withinStrip(F3, {{1, zoneLength(d.f3, 1), true}}, true);
+    // Distribution bars across the footing: the plan walks the zones up to
+    // the zone count; the section draws F4's zones 2 to 4 and all of F6's
+    // whose diameter is not 0.
+    for (int g : {F4, F6}) {
+      const BarGroup& b = groupOf(d, g);
+      std::vector<ZoneStep> steps;
+      for (int k = 1; k <= BarGroup::kZones; ++k) {
+        const bool inSection =
+            b.diameter[static_cast<std::size_t>(k)] != 0 && (g == F6 || (k >= 2 && k <= 4));
+        steps.push_back({k, zoneLength(b, k), k <= b.zonesInUse() || inSection});
+      }
+      withinFooting(g, steps);
+    }
+    withinFooting(F5, {{1, zoneLength(d.f5, 1), true}, {2, zoneLength(d.f5, 2), true}});
+    // Vertical stem bars in the elevation: W1 from the back edge towards the
+    // centre line, W2 from the front edge; W2's zone 2 carries the tie marks
+    // on past zone 1.
+    withinStrip(W1, {{1, zoneLength(d.w1, 1), true}}, false);
+    withinStrip(W2, {{1, zoneLength(d.w2, 1), true}, {2, zoneLength(d.w2, 2, 1), true}}, true);
+    withinStem(W3);
+    withinStem(W4);
+    // Cap-bar legs: zone 1 in the back half, zone 2 in the front half.
+    withinStrip(W5, {{1, zoneLength(d.w5, 1), true}}, false);
+    withinStrip(W5, {{2, zoneLength(d.w5, 2), true}}, true);
+  }
+
+  std::string_view text_;
+  const DesignReading& reading_;
+  const WallDesign& d_;
+  const LineIndex& lines_;
+  const std::vector<bool>& unreliable_;
+  std::vector<bool> faulty_ = std::vector<bool>(static_cast<std::size_t>(kDesignFieldCount));
+  std::vector<Finding>& out_;
+};
+
+// ---- the layer file ----
+
+Finding layerFinding(const LineIndex* lines, std::size_t offset, Severity severity,
+                     const std::string& key, MessageValues values) {
+  Finding f;
+  f.file = InputFile::Layers;
+  if (lines != nullptr) {
+    f.line = lines->line(offset);
+    f.column = lines->column(offset);
+  }
+  f.severity = severity;
+  f.code = key;
+  f.key = key;
+  f.values = std::move(values);
+  return f;
+}
+
+Reason layerStopReason(std::string_view text, std::size_t at) {
+  if (at >= text.size()) return {"reason.file-ends", {}};
+  if (numberStartsAt(text, at)) {
+    return {"reason.too-large", {{"text", MessageValue::plain(numberRunAt(text, at))}}};
+  }
+  return {"reason.not-a-number", {{"char", MessageValue::character(characterAt(text, at))}}};
+}
+
+// Where the layer file's text stopped being read as layers, and the
+// finding that says so: a layer the drawing then misses, but whose name
+// stands in that text, is told by that finding.
+struct UnreadLayers {
+  std::size_t from = std::string_view::npos;
+  std::size_t finding = 0;
+  bool everyLayer = false;  // the LAYER table is empty: every layer is missed
+};
+
+UnreadLayers checkLayers(std::string_view text, const LayerReading& reading,
+                         const LayerTable& table, std::vector<Finding>& out) {
+  UnreadLayers unread;
+  const LineIndex lines(text);
+  auto written = [&](const LayerReading::Value& value) {
+    return MessageValue::plain(asUtf8(text.substr(value.offset, value.length)));
+  };
+  if (!reading.count.read) {
+    const Reason reason = layerStopReason(text, reading.countStopAt);
+    MessageValues values = reason.values;
+    values.push_back({"reason", MessageValue::message(reason.key)});
+    out.push_back(layerFinding(&lines, reading.countStopAt, Severity::Error, "layer-count-unread",
+                               std::move(values)));
+    return {reading.countStopAt, out.size() - 1, true};
+  }
+  const long long count = table.layerCount;
+  const MessageValue countText = written(reading.count);
+  std::map<std::string, std::size_t> firstOffset;
+  for (std::size_t i = 0; i < reading.layers.size(); ++i) {
+    const LayerReading::Line& line = reading.layers[i];
+    const Layer& layer = table.layers[i];
+    const auto number = static_cast<long long>(i) + 1;
+    auto stopped = [&](std::size_t at, const Reason& reason) {
+      MessageValues values = reason.values;
+      values.push_back({"reason", MessageValue::message(reason.key)});
+      values.push_back({"from", MessageValue::plain(std::to_string(number))});
+      values.push_back({"to", MessageValue::plain(std::to_string(count))});
+      values.push_back({"count", countText});
+      out.push_back(
+          layerFinding(&lines, at, Severity::Error, "layer-read-stopped", std::move(values)));
+      return UnreadLayers{at, out.size() - 1, false};
+    };
+    if (line.stopped) {
+      if (!line.values[0].read && restOfFileBlank(text, line.stopAt)) {
+        out.push_back(
+            layerFinding(&lines, reading.count.offset, Severity::Error, "layer-count-exceeds",
+                         {{"count", countText},
+                          {"held", MessageValue::plain(std::to_string(number - 1))},
+                          {"extra", MessageValue::plain(std::to_string(count - (number - 1)))}}));
+        return unread;
+      }
+      Reason reason = layerStopReason(text, line.stopAt);
+      if (!line.values[0].read && i > 0 &&
+          lines.line(line.stopAt) == lines.line(reading.layers[i - 1].values[3].offset)) {
+        reason = {"reason.layer-extra", {}};
+      }
+      return stopped(line.stopAt, reason);
+    }
+    // All four values read, but not from one line: the line ended early and
+    // the next line's first value was taken for the rest.
+    if (lines.line(line.values[3].offset) != lines.line(line.values[0].offset)) {
+      std::size_t end = text.find_first_of("\r\n", line.values[0].offset);
+      if (end == std::string_view::npos) end = text.size();
+      return stopped(end, {"reason.layer-short", {}});
+    }
+    const MessageValue name = MessageValue::plain(asUtf8(layer.name));
+    if (linetypeName(layer.linetypeCode)[0] == '\0') {
+      out.push_back(layerFinding(&lines, line.values[1].offset, Severity::Error, "linetype-unknown",
+                                 {{"value", written(line.values[1])}, {"name", name}}));
+    }
+    if (layer.colour < 1 || layer.colour > 255) {
+      out.push_back(layerFinding(&lines, line.values[0].offset, Severity::Warning,
+                                 "layer-colour-range",
+                                 {{"value", written(line.values[0])}, {"name", name}}));
+    }
+    const auto seen = firstOffset.find(layer.name);
+    if (seen != firstOffset.end()) {
+      out.push_back(
+          layerFinding(&lines, line.values[3].offset, Severity::Warning, "layer-duplicate",
+                       {{"name", name},
+                        {"first", MessageValue::plain(std::to_string(lines.line(seen->second)))}}));
+    } else {
+      firstOffset.emplace(layer.name, line.values[3].offset);
+    }
+  }
+  const bool allRead = static_cast<long long>(reading.layers.size()) >= count;
+  const std::size_t rest = nextNonSpace(text, reading.end);
+  if (allRead && !table.pastOutputLimit && rest < text.size()) {
+    out.push_back(layerFinding(
+        &lines, rest, Severity::Warning, "layer-count-short",
+        {{"line", MessageValue::plain(std::to_string(lines.line(reading.count.offset)))},
+         {"count", countText}}));
+    unread = {rest, out.size() - 1, false};
+  }
+  return unread;
+}
+
+// Whether "name" stands as a whole word in the text.
+bool standsAsWord(std::string_view text, std::string_view name) {
+  for (std::size_t at = text.find(name); at != std::string_view::npos;
+       at = text.find(name, at + 1)) {
+    const bool before = at == 0 || isSpace(text[at - 1]);
+    const bool after = at + name.size() >= text.size() || isSpace(text[at + name.size()]);
+    if (before && after) return true;
+  }
+  return false;
+}
+
+// ---- the drawing pass ----
+
+// Whether the head and tables of the DXF file alone, which do not depend on
+// the design, pass the bound: drawn for a design that the width limit
+// refuses right after them.
+bool tablesAlonePassBound(const LayerTable& layers, std::uint64_t limit) {
+  if (layers.pastOutputLimit) return false;
+  WallDesign refused;
+  refused.toeLength = 1e9;
+  NullSink dxfSink, scriptSink;
+  OutputBuffer dxf(dxfSink, limit), script(scriptSink, limit);
+  return drawSheet(refused, layers, dxf, script).refusal != Refusal::Output;
+}
+
+void checkPass(std::string_view designText, const DesignReading& reading, const WallDesign& design,
+               std::string_view layersText, const LayerReading& layerReading,
+               const LayerTable& layers, const UnreadLayers& unread, std::uint64_t limit,
+               std::vector<Finding>& out) {
+  NullSink dxfSink, scriptSink;
+  OutputBuffer dxf(dxfSink, limit), script(scriptSink, limit);
+  const SheetPass pass = drawSheet(design, layers, dxf, script);
+  std::string lost;
+  for (const std::string& name : pass.undefinedLayers) {
+    if (unread.everyLayer || (unread.from != std::string_view::npos &&
+                              standsAsWord(layersText.substr(unread.from), name))) {
+      lost += (lost.empty() ? "" : ", ") + asUtf8(name);
+      continue;
+    }
+    out.push_back(layerFinding(nullptr, 0, Severity::Error, "layer-undefined",
+                               {{"name", MessageValue::plain(asUtf8(name))}}));
+  }
+  if (!lost.empty()) {
+    Finding& f = out[unread.finding];
+    f.key += ".missing";
+    f.severity = Severity::Error;
+    f.values.push_back({"names", MessageValue::plain(lost)});
+  }
+  if (pass.refusal == Refusal::Output) {
+    if (!tablesAlonePassBound(layers, limit)) {
+      const LineIndex lines(layersText);
+      const LayerReading::Value& count = layerReading.count;
+      // Nothing is drawn: that the count also runs past the layers the file
+      // holds is the same fault.
+      out.erase(std::remove_if(out.begin(), out.end(),
+                               [](const Finding& f) { return f.code == "layer-count-exceeds"; }),
+                out.end());
+      out.push_back(layerFinding(&lines, count.offset, Severity::Error, "output-bound.layers",
+                                 {{"count", MessageValue::plain(std::string(
+                                                layersText.substr(count.offset, count.length)))}}));
+      out.back().code = "output-bound";
+    } else {
+      // The bars come from the counts; a count of a thousand spacings or
+      // more is a hundred metres of wall or more, which no design means.
+      std::vector<int> counts;
+      for (int g = 0; g < kGroups; ++g) {
+        for (int k = 1; k <= BarGroup::kZones; ++k) {
+          const int f = countField(g, k);
+          if (reading.values[static_cast<std::size_t>(f)].read &&
+              std::fabs(designValue(design, f)) >= 1000) {
+            counts.push_back(f);
+          }
+        }
+      }
+      std::stable_sort(counts.begin(), counts.end(), [&](int a, int b) {
+        return std::fabs(designValue(design, a)) > std::fabs(designValue(design, b));
+      });
+      if (counts.empty()) {
+        Finding f = layerFinding(nullptr, 0, Severity::Error, "output-bound.file", {});
+        f.file = InputFile::Design;
+        f.code = "output-bound";
+        out.push_back(std::move(f));
+      } else {
+        const LineIndex lines(designText);
+        Finding f = designFinding(lines, reading.values[static_cast<std::size_t>(counts[0])].offset,
+                                  Severity::Error, "output-bound",
+                                  {{"fields", MessageValue::fieldList(counts)}}, counts);
+        out.push_back(std::move(f));
+      }
+    }
+  }
+}
+
+// ---- texts ----
+
+const MessageText* findMessage(std::string_view key) {
+  static const std::map<std::string_view, const MessageText*> byKey = [] {
+    std::map<std::string_view, const MessageText*> m;
+    for (const MessageText& t : checkMessages()) m.emplace(t.key, &t);
+    return m;
+  }();
+  const auto it = byKey.find(key);
+  return it == byKey.end() ? nullptr : it->second;
+}
+
+std::string render(std::string_view key, const MessageValues& values, Language language,
+                   int depth = 0);
+
+std::string fieldName(int field, Language language) {
+  const std::string& name = designFields()[static_cast<std::size_t>(field)].name;
+  if (field < 14 || field >= kFirstTieValue) return render("field." + name, {}, language);
+  const int g = (field - 14) / 16;
+  const int k = (field - 14) % 16;
+  const MessageValue mark = MessageValue::plain(kMarks[g]);
+  if (k == 0) return render("field.zoneCount", {{"mark", mark}}, language);
+  const char* kinds[3] = {"field.diameter", "field.pitch", "field.count"};
+  return render(kinds[(k - 1) / 5],
+                {{"mark", mark}, {"zone", MessageValue::plain(std::to_string((k - 1) % 5 + 1))}},
+                language);
+}
+
+// A list of design values in as few words as it allows: whole groups by
+// their marks, whole lines of a group by what they hold, runs of zones.
+std::string fieldsSummary(std::vector<int> fields, Language language) {
+  std::sort(fields.begin(), fields.end());
+  fields.erase(std::unique(fields.begin(), fields.end()), fields.end());
+  auto has = [&](std::size_t from, int first, int n) {
+    if (from + static_cast<std::size_t>(n) > fields.size()) return false;
+    for (int j = 0; j < n; ++j) {
+      if (fields[from + static_cast<std::size_t>(j)] != first + j) return false;
+    }
+    return true;
+  };
+  std::vector<std::string> parts;
+  std::size_t i = 0;
+  while (i < fields.size()) {
+    const int f = fields[i];
+    if (f == 0 && has(i, 0, 14)) {
+      parts.push_back(render("fields.header", {}, language));
+      i += 14;
+      continue;
+    }
+    if (f == kCoverBottom && has(i, kCoverBottom, kCoverStemTop - kCoverBottom + 1)) {
+      parts.push_back(render("fields.covers", {}, language));
+      i += kCoverStemTop - kCoverBottom + 1;
+      continue;
+    }
+    if (f < 14) {
+      parts.push_back(fieldName(f, language));
+      ++i;
+      continue;
+    }
+    if (f >= kFirstTieValue) {
+      if (f == kFirstTieValue && has(i, f, 4)) {
+        parts.push_back(render("fields.ties", {}, language));
+        i += 4;
+      } else {
+        parts.push_back(fieldName(f, language));
+        ++i;
+      }
+      continue;
+    }
+    const int g = (f - 14) / 16;
+    const int k = (f - 14) % 16;
+    if (k == 0 && has(i, f, 16)) {
+      int last = g;
+      while (last + 1 < kGroups &&
+             has(i + 16 * static_cast<std::size_t>(last + 1 - g), zoneCountField(last + 1), 16)) {
+        ++last;
+      }
+      if (last == g) {
+        parts.push_back(
+            render("fields.group", {{"mark", MessageValue::plain(kMarks[g])}}, language));
+      } else {
+        parts.push_back(render(
+            "fields.groups",
+            {{"from", MessageValue::plain(kMarks[g])}, {"to", MessageValue::plain(kMarks[last])}},
+            language));
+      }
+      i += 16 * static_cast<std::size_t>(last - g + 1);
+      continue;
+    }
+    if (k == 0) {
+      parts.push_back(fieldName(f, language));
+      ++i;
+      continue;
+    }
+    const int kind = (k - 1) / 5;
+    const int zone = (k - 1) % 5 + 1;
+    std::size_t j = i;
+    while (j + 1 < fields.size() && fields[j + 1] == fields[j] + 1 &&
+           (fields[j + 1] - 14) / 16 == g && ((fields[j + 1] - 14) % 16 - 1) / 5 == kind) {
+      ++j;
+    }
+    const int lastZone = zone + static_cast<int>(j - i);
+    const char* plural[3] = {"kind.diameters", "kind.pitches", "kind.counts"};
+    const char* singular[3] = {"kind.diameter", "kind.pitch", "kind.count"};
+    const MessageValue mark = MessageValue::plain(kMarks[g]);
+    if (zone == 1 && lastZone == 5) {
+      parts.push_back(render(
+          "fields.all", {{"mark", mark}, {"kind", MessageValue::message(plural[kind])}}, language));
+    } else if (zone == lastZone) {
+      parts.push_back(render("fields.zone",
+                             {{"mark", mark},
+                              {"kind", MessageValue::message(singular[kind])},
+                              {"from", MessageValue::plain(std::to_string(zone))}},
+                             language));
+    } else {
+      parts.push_back(render("fields.zones",
+                             {{"mark", mark},
+                              {"kind", MessageValue::message(plural[kind])},
+                              {"from", MessageValue::plain(std::to_string(zone))},
+                              {"to", MessageValue::plain(std::to_string(lastZone))}},
+                             language));
+    }
+    i = j + 1;
+  }
+  std::string out;
+  const std::string separator = render("list.separator", {}, language);
+  for (std::size_t p = 0; p < parts.size(); ++p) {
+    if (p > 0) out += separator;
+    out += parts[p];
+  }
+  return out;
+}
+
+std::string characterName(const std::string& bytes, Language language) {
+  if (bytes.empty()) return render("char.end", {}, language);
+  if (bytes == " ") return render("char.blank", {}, language);
+  if (bytes == "\t") return render("char.tab", {}, language);
+  if (bytes == "\r" || bytes == "\n") return render("char.line-end", {}, language);
+  if (bytes == "\xE3\x80\x80") return render("char.wide-blank", {}, language);
+  if (bytes == "\xEF\xBB\xBF") return render("char.bom", {}, language);
+  const auto b = static_cast<unsigned char>(bytes[0]);
+  if (b < 0x20 || b == 0x7F || utf8Length(bytes, 0) != bytes.size()) {
+    return render("char.byte", {{"hex", MessageValue::plain(hexByte(b))}}, language);
+  }
+  return render("char.quoted", {{"c", MessageValue::plain(bytes)}}, language);
+}
+
+std::string renderValue(const MessageValue& value, const MessageValues& values, Language language,
+                        int depth) {
+  switch (value.kind) {
+    case MessageValue::Kind::Text:
+      return value.text;
+    case MessageValue::Kind::Message:
+      return render(value.text, values, language, depth + 1);
+    case MessageValue::Kind::Field:
+      return fieldName(value.fields.at(0), language);
+    case MessageValue::Kind::Fields:
+      return fieldsSummary(value.fields, language);
+    case MessageValue::Kind::Character:
+      return characterName(value.text, language);
+  }
+  return {};
+}
+
+// A message with its values put in. A key the table lacks, or a name the
+// values lack, stays in braces, which the tests look for.
+std::string render(std::string_view key, const MessageValues& values, Language language,
+                   int depth) {
+  const MessageText* message = findMessage(key);
+  if (message == nullptr || depth > 4) return "{" + std::string(key) + "}";
+  const std::string_view pattern = language == Language::Japanese ? message->ja : message->en;
+  std::string out;
+  for (std::size_t i = 0; i < pattern.size(); ++i) {
+    if (pattern[i] != '{') {
+      out += pattern[i];
+      continue;
+    }
+    const std::size_t close = pattern.find('}', i);
+    if (close == std::string_view::npos) {
+      out.append(pattern.substr(i));
+      break;
+    }
+    const std::string_view name = pattern.substr(i + 1, close - i - 1);
+    const MessageValue* value = nullptr;
+    for (const auto& v : values) {
+      if (v.first == name) value = &v.second;
+    }
+    out += value != nullptr ? renderValue(*value, values, language, depth)
+                            : "{" + std::string(name) + "}";
+    i = close;
+  }
+  return out;
+}
+
+const char* severityWord(Severity s) { return s == Severity::Error ? "error" : "warning"; }
+
+void appendJsonString(std::string& out, std::string_view s) {
+  out += '"';
+  for (char c : s) {
+    switch (c) {
+      case '"':
+        out += "\\\"";
+        break;
+      case '\\':
+        out += "\\\\";
+        break;
+      case '\n':
+        out += "\\n";
+        break;
+      case '\r':
+        out += "\\r";
+        break;
+      case '\t':
+        out += "\\t";
+        break;
+      default:
+        if (static_cast<unsigned char>(c) < 0x20) {
+          out += "\\u00" + hexByte(static_cast<unsigned char>(c));
+        } else {
+          out += c;
+        }
+    }
+  }
+  out += '"';
+}
+
+Language languageOf(const std::string& lang) {
+  return lang == "en" ? Language::English : Language::Japanese;
+}
+
+}  // namespace
+
+// ---- the checker ----
+
+std::vector<Finding> checkInputs(std::string_view designText, std::string_view layersText,
+                                 const CheckOptions& options) {
+  DesignReading reading;
+  const WallDesign design = readDesign(designText, &reading);
+  LayerReading layerReading;
+  const LayerTable layers = readLayerTable(layersText, options.outputLimit, &layerReading);
+
+  std::vector<Finding> findings;
+  const LineIndex lines(designText);
+  ReadingAnalysis analysis = analyseReading(designText, reading, lines);
+  findings = std::move(analysis.findings);
+  DesignChecks(designText, reading, design, lines, analysis.unreliable, findings).run();
+  const UnreadLayers unread = checkLayers(layersText, layerReading, layers, findings);
+  checkPass(designText, reading, design, layersText, layerReading, layers, unread,
+            options.outputLimit, findings);
+
+  std::stable_sort(findings.begin(), findings.end(), [](const Finding& a, const Finding& b) {
+    if (a.file != b.file) return a.file < b.file;
+    if (a.line != b.line) return a.line < b.line;
+    return a.column < b.column;
+  });
+  return findings;
+}
+
+std::string findingText(const Finding& finding, Language language) {
+  return asUtf8(render(finding.key, finding.values, language));
+}
+
+std::string findingsText(const std::vector<Finding>& findings, const std::string& designPath,
+                         const std::string& layersPath, Language language) {
+  std::string out;
+  for (const Finding& f : findings) {
+    out += asUtf8(f.file == InputFile::Design ? designPath : layersPath);
+    if (f.line > 0) out += ":" + std::to_string(f.line) + ":" + std::to_string(f.column);
+    out += std::string(": ") + severityWord(f.severity) + ": " + findingText(f, language) + "\n";
+  }
+  return out;
+}
+
+std::string findingsJson(const std::vector<Finding>& findings, const std::string& designPath,
+                         const std::string& layersPath, Language language) {
+  if (findings.empty()) return "[]\n";
+  std::string out = "[\n";
+  for (std::size_t i = 0; i < findings.size(); ++i) {
+    const Finding& f = findings[i];
+    out += "  {\"file\": ";
+    appendJsonString(out, asUtf8(f.file == InputFile::Design ? designPath : layersPath));
+    out += ", \"line\": " + (f.line > 0 ? std::to_string(f.line) : std::string("null"));
+    out += ", \"column\": " + (f.line > 0 ? std::to_string(f.column) : std::string("null"));
+    out += std::string(", \"severity\": \"") + severityWord(f.severity) + "\", \"code\": ";
+    appendJsonString(out, f.code);
+    out += ", \"text\": ";
+    appendJsonString(out, findingText(f, language));
+    out += ", \"fields\": [";
+    for (std::size_t j = 0; j < f.fields.size(); ++j) {
+      if (j > 0) out += ", ";
+      appendJsonString(out, f.fields[j]);
+    }
+    out += "]}";
+    out += i + 1 < findings.size() ? ",\n" : "\n";
+  }
+  out += "]\n";
+  return out;
+}
+
+std::string checkFindingsJson(std::string_view designText, std::string_view layersText,
+                              const std::string& lang) {
+  return findingsJson(checkInputs(designText, layersText), "tempoT.dat", "GasouT.dat",
+                      languageOf(lang));
+}
+
+std::string designReadingJson(std::string_view designText) {
+  DesignReading reading;
+  const WallDesign design = readDesign(designText, &reading);
+  const LineIndex lines(designText);
+  const ReadingAnalysis analysis = analyseReading(designText, reading, lines);
+  std::string out = "{\"fields\": [\n";
+  const auto& fields = designFields();
+  for (int i = 0; i < kDesignFieldCount; ++i) {
+    const DesignField& field = fields[static_cast<std::size_t>(i)];
+    const DesignReading::Value& value = reading.values[static_cast<std::size_t>(i)];
+    out += "  {\"name\": ";
+    appendJsonString(out, field.name);
+    out += ", \"line\": " + std::to_string(field.line) +
+           ", \"position\": " + std::to_string(field.position) +
+           ", \"integer\": " + (field.integer ? "true" : "false");
+    out += std::string(", \"read\": ") + (value.read ? "true" : "false");
+    out += ", \"value\": " + jsonNumber(designValue(design, i));
+    if (value.read) {
+      out += ", \"offset\": " + std::to_string(value.offset) +
+             ", \"length\": " + std::to_string(value.length) +
+             ", \"at\": {\"line\": " + std::to_string(lines.line(value.offset)) +
+             ", \"column\": " + std::to_string(lines.column(value.offset)) + "}";
+    }
+    if (const char* why = analysis.why[static_cast<std::size_t>(i)]) {
+      out += ", \"reason\": ";
+      appendJsonString(out, why);
+    }
+    out += i + 1 < kDesignFieldCount ? "},\n" : "}\n";
+  }
+  out += "],\n\"stop\": ";
+  if (analysis.stopped) {
+    out += "{\"offset\": " + std::to_string(analysis.stopAt) +
+           ", \"line\": " + std::to_string(lines.line(analysis.stopAt)) +
+           ", \"column\": " + std::to_string(lines.column(analysis.stopAt)) + ", \"character\": ";
+    appendJsonString(out, asUtf8(characterAt(designText, analysis.stopAt)));
+    out += ", \"reason\": ";
+    appendJsonString(out, analysis.stopReason.substr(std::string("reason.").size()));
+    out += ", \"field\": ";
+    appendJsonString(out, fields[static_cast<std::size_t>(analysis.stopField)].name);
+    out += "}";
+  } else {
+    out += "null";
+  }
+  out += ",\n\"end\": " + std::to_string(reading.end) + "}\n";
+  return out;
+}
+
+int runCheck(const Invocation& call) {
+  const Language language = languageOf(call.value("--lang", "ja"));
+  const bool json = call.value("--format", "text") == "json";
+  const std::string designPath = call.inDir("tempoT.dat");
+  const std::string layersPath = call.inDir("GasouT.dat");
+  std::string designText, layersText;
+  for (const auto& [path, text] :
+       {std::pair<const std::string&, std::string&>(designPath, designText),
+        std::pair<const std::string&, std::string&>(layersPath, layersText)}) {
+    if (!readWholeFile(path, text)) {
+      printLine(call.err, "twall check: cannot read " + path);
+      return 2;
+    }
+  }
+  const std::vector<Finding> findings = checkInputs(designText, layersText);
+  const std::string out = json ? findingsJson(findings, designPath, layersPath, language)
+                               : findingsText(findings, designPath, layersPath, language);
+  std::fwrite(out.data(), 1, out.size(), call.out);
+  std::fflush(call.out);
+  return findings.empty() ? 0 : 1;
+}
+
+}  // namespace twall

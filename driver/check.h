@@ -1,0 +1,129 @@
+#pragma once
+
+// twall check: reads the two input files with the drawing's own readers,
+// runs the drawing pass into buffers that count and keep nothing, and says
+// what the drawing will get wrong. The checks produce findings as data; one
+// printer turns them into compiler-style lines or JSON, in Japanese or
+// English, from one table of message texts.
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "driver/commands.h"
+#include "output/output_buffer.h"
+
+namespace twall {
+
+enum class InputFile { Design, Layers };  // tempoT.dat, GasouT.dat
+enum class Severity { Error, Warning };
+enum class Language { Japanese, English };
+
+// One value of a finding's message. A text stands as it is (a number as
+// the file writes it, a layer name); the other kinds are put into words in
+// the printer's language.
+struct MessageValue {
+  enum class Kind {
+    Text,       // text as it stands
+    Message,    // text is the key of another message, filled from the same values
+    Field,      // fields[0]: one design value, named by its meaning
+    Fields,     // design values, named by meaning in as few words as the list allows
+    Character,  // text holds the bytes of one character of a file, "" at its end
+  };
+  Kind kind = Kind::Text;
+  std::string text;
+  std::vector<int> fields;  // design values numbered in file order, from 0
+
+  static MessageValue plain(std::string text) { return {Kind::Text, std::move(text), {}}; }
+  static MessageValue message(std::string key) { return {Kind::Message, std::move(key), {}}; }
+  static MessageValue field(int index) { return {Kind::Field, {}, {index}}; }
+  static MessageValue fieldList(std::vector<int> indices) {
+    return {Kind::Fields, {}, std::move(indices)};
+  }
+  static MessageValue character(std::string bytes) {
+    return {Kind::Character, std::move(bytes), {}};
+  }
+};
+
+using MessageValues = std::vector<std::pair<std::string, MessageValue>>;
+
+struct Finding {
+  InputFile file = InputFile::Design;
+  int line = 0;    // physical line from 1; 0 when the finding is about the whole file
+  int column = 0;  // byte column from 1 of the number, or of the character where reading stopped
+  Severity severity = Severity::Error;
+  std::string code;  // stable, for tools: "zone-past-strip"
+  std::string key;   // the message in the table of texts
+  MessageValues values;
+  std::vector<std::string> fields;  // the design values concerned: "f3.pitch[2]"
+};
+
+struct CheckOptions {
+  // The bound on each output file, as the bare run has it; tests lower it.
+  std::uint64_t outputLimit = kOutputLimit;
+};
+
+// Every finding on the two files' bytes, in the order of the files and of
+// the places in them (findings about a whole file first).
+std::vector<Finding> checkInputs(std::string_view designText, std::string_view layersText,
+                                 const CheckOptions& options = {});
+
+// The sentence of a finding, without file, place or severity.
+std::string findingText(const Finding& finding, Language language);
+
+// One finding a line, "tempoT.dat:7:12: error: ..." or "GasouT.dat: warning: ...",
+// each ended with LF; the paths are printed as given.
+std::string findingsText(const std::vector<Finding>& findings, const std::string& designPath,
+                         const std::string& layersPath, Language language);
+
+// The same findings as a JSON list, one object each:
+//   {"file": "tempoT.dat", "line": 7, "column": 12, "severity": "error",
+//    "code": "zone-past-strip", "text": "...", "fields": ["f3.count[1]", ...]}
+// "line" and "column" are null for a finding about a whole file.
+std::string findingsJson(const std::vector<Finding>& findings, const std::string& designPath,
+                         const std::string& layersPath, Language language);
+
+// For the browser editor: findingsJson over the two files' bytes, with the
+// file names "tempoT.dat" and "GasouT.dat"; lang "en" for English, anything
+// else for Japanese.
+std::string checkFindingsJson(std::string_view designText, std::string_view layersText,
+                              const std::string& lang);
+
+// For the browser editor: the design as the reader read it.
+//   {"fields": [
+//      {"name": "toeLength", "line": 1, "position": 1, "integer": false,
+//       "read": true, "value": 600, "offset": 0, "length": 3,
+//       "at": {"line": 1, "column": 1}},
+//      {"name": "heelLength", "line": 1, "position": 3, "integer": false,
+//       "read": false, "value": 0, "reason": "line-short"},
+//      ...],                                   (all 194 values in file order)
+//    "stop": {"offset": 12, "line": 1, "column": 13, "character": " ",
+//             "reason": "blank-before-comma", "field": "stemThickness"} or null,
+//    "end": 1234}
+// "line" and "position" of a field are its place in the 50-line layout;
+// "at" is where its number stands in the file (physical line, byte column).
+// "reason" of a field not read: "line-short" (its line ended before it),
+// "stopped" (reading stopped before it); a field read after reading lost
+// its place has "read": true and "reason": "out-of-step". "stop" is where
+// reading stopped or lost its place ("character" "" at the end of the
+// file; "reason" as the codes reason.* of the message table without the
+// prefix), null when the file was read to its last value. "end" is the
+// offset just past the last value read.
+std::string designReadingJson(std::string_view designText);
+
+// `twall check [DIR] [--lang ja|en] [--format text|json]`: 0 when there is
+// nothing to say, 1 with findings (warnings too), 2 when a file cannot be read.
+int runCheck(const Invocation& call);
+
+// The table of message texts: every key once, in both languages, with
+// "{name}" where a value goes.
+struct MessageText {
+  const char* key;
+  const char* ja;
+  const char* en;
+};
+const std::vector<MessageText>& checkMessages();
+
+}  // namespace twall

@@ -1,0 +1,901 @@
+// twall check: each finding shown by a small fault in the example, at its
+// line and column; the sound example and fitted random walls get none; the
+// texts in both languages, the JSON, the exit statuses, and the reading
+// records that the findings are placed by.
+#include <dirent.h>
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cctype>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "design/design_fields.h"
+#include "design/wall_design.h"
+#include "driver/check.h"
+#include "driver/commands.h"
+#include "driver/run.h"
+#include "output/layer_table.h"
+#include "tests/sheet_fixture.h"
+#include "tools/fuzz/fuzz_entries.h"
+
+namespace twall {
+namespace {
+
+using testing::examplePath;
+using testing::readFile;
+
+std::string exampleDesignText() { return readFile(examplePath("tempoT.dat")); }
+std::string exampleLayersText() { return readFile(examplePath("GasouT.dat")); }
+
+// The file's lines without their CR LF, and back.
+std::vector<std::string> splitLines(const std::string& text) { return testing::lines(text); }
+std::string joinLines(const std::vector<std::string>& lines) {
+  std::string out;
+  for (const std::string& l : lines) out += l + "\r\n";
+  return out;
+}
+
+// The example design with some of its lines (numbered from 1) replaced.
+std::string exampleWith(const std::vector<std::pair<int, std::string>>& edits) {
+  std::vector<std::string> lines = splitLines(exampleDesignText());
+  for (const auto& [line, text] : edits) lines.at(static_cast<std::size_t>(line - 1)) = text;
+  return joinLines(lines);
+}
+
+std::string replaced(std::string text, const std::string& from, const std::string& to) {
+  const std::size_t at = text.find(from);
+  EXPECT_NE(at, std::string::npos) << from;
+  if (at != std::string::npos) text.replace(at, from.size(), to);
+  return text;
+}
+
+std::string layersWith(const std::string& from, const std::string& to) {
+  return replaced(exampleLayersText(), from, to);
+}
+
+struct Expected {
+  InputFile file;
+  int line;
+  int column;
+  Severity severity;
+  std::string code;
+};
+
+struct Case {
+  std::string name;
+  std::string design;
+  std::string layers;
+  std::vector<Expected> expected;
+  std::uint64_t limit = kOutputLimit;
+};
+
+constexpr InputFile D = InputFile::Design;
+constexpr InputFile L = InputFile::Layers;
+constexpr Severity E = Severity::Error;
+constexpr Severity W = Severity::Warning;
+
+// One fault each, with where the drafter finds it. Columns are counted in
+// the edited line: "250 ,250,0,0,0" has its blank in column 4.
+std::vector<Case> cases() {
+  const std::string design = exampleDesignText();
+  const std::string layers = exampleLayersText();
+  std::vector<std::string> first20 = splitLines(design);
+  first20.resize(20);
+  return {
+      // ---- reading ----
+      {"blank before a comma",
+       exampleWith({{16, "250 ,250,0,0,0"}}),
+       layers,
+       {{D, 16, 4, E, "reading-stopped"}}},
+      {"letter inside a number",
+       exampleWith({{16, "250,2x0,0,0,0"}}),
+       layers,
+       {{D, 16, 6, E, "reading-stopped"}}},
+      {"letter for a number",
+       exampleWith({{16, "250,x,0,0,0"}}),
+       layers,
+       {{D, 16, 5, E, "reading-stopped"}}},
+      {"number missing between commas",
+       exampleWith({{11, "13,,0,0,0"}}),
+       layers,
+       {{D, 11, 4, E, "reading-stopped"}}},
+      {"a sixth value",
+       exampleWith({{11, "13,13,0,0,0,0"}}),
+       layers,
+       {{D, 11, 12, E, "reading-stopped"}}},
+      {"decimal in a diameter",
+       exampleWith({{11, "13.5,13,0,0,0"}}),
+       layers,
+       {{D, 11, 3, E, "reading-out-of-step"}}},
+      {"count beyond 32 bits",
+       exampleWith({{9, "99999999999,0,0,0,0"}}),
+       layers,
+       {{D, 9, 1, E, "reading-out-of-step"}}},
+      {"file cut after line 20", joinLines(first20), layers, {{D, 21, 1, E, "reading-stopped"}}},
+      {"line 1 without the heel",
+       exampleWith({{1, "600,400"}}),
+       layers,
+       {{D, 1, 8, E, "line-short"}}},
+      {"tie line without its spare value",
+       exampleWith({{50, "13,13,4"}}),
+       layers,
+       {{D, 50, 8, W, "line-short"}}},
+      {"a line after the tie line", design + "5\r\n", layers, {{D, 51, 1, W, "trailing-text"}}},
+
+      // ---- the driver's limits and the drawing pass ----
+      {"width over 2500",
+       exampleWith({{1, "600,400,1600"}}),
+       layers,
+       {{D, 1, 9, E, "width-limit"}}},
+      {"height over 3500", exampleWith({{2, "3100,500"}}), layers, {{D, 2, 1, E, "height-limit"}}},
+      {"value past the bound",
+       exampleWith({{3, "1000,1000000.5"}}),
+       layers,
+       {{D, 3, 6, E, "value-bound"}}},
+      {"value at the bound", exampleWith({{3, "1000,1000000"}}), layers, {}},
+      {"runaway W2 count",
+       exampleWith({{37, "100000,0,0,0,0"}}),
+       layers,
+       {{D, 37, 1, E, "zone-past-strip"}, {D, 37, 1, E, "output-bound"}},
+       1 << 20},
+      {"a sheet larger than the bound", design, layers, {{D, 0, 0, E, "output-bound"}}, 100000},
+      {"runaway layer count",
+       design,
+       layersWith("9\r\n", "100000000\r\n"),
+       {{L, 1, 1, E, "output-bound"}}},
+
+      // ---- dimensions and covers ----
+      {"negative stem",
+       exampleWith({{1, "600,-400,1400"}}),
+       layers,
+       {{D, 1, 5, E, "dimension-not-positive"}}},
+      {"front cover 0",
+       exampleWith({{4, "100,100,0,70,100,100"}}),
+       layers,
+       {{D, 4, 9, E, "cover-not-positive"}}},
+      {"footing covers fill the footing",
+       exampleWith({{4, "100,450,70,70,100,100"}}),
+       layers,
+       {{D, 4, 5, E, "cover-footing"}}},
+      {"stem covers fill the stem",
+       exampleWith({{4, "100,100,250,170,100,100"}}),
+       layers,
+       {{D, 4, 9, E, "cover-stem"}}},
+      {"top cover above the stem",
+       exampleWith({{5, "3000"}}),
+       layers,
+       {{D, 5, 1, E, "cover-stem-top"}}},
+      {"front second cover across the stem",
+       exampleWith({{4, "100,100,70,70,400,100"}}),
+       layers,
+       {{D, 4, 15, E, "cover-front-second"}}},
+      {"back second cover across the stem",
+       exampleWith({{4, "100,100,70,70,100,450"}}),
+       layers,
+       {{D, 4, 19, E, "cover-back-second"}}},
+
+      // ---- diameters ----
+      {"F1 of D20", exampleWith({{7, "20,0,0,0,0"}}), layers, {{D, 7, 1, E, "diameter-unknown"}}},
+      {"F4 zone 2 of diameter 0",
+       exampleWith({{19, "13,0,13,13,13"}}),
+       layers,
+       {{D, 19, 4, E, "zone-diameter-zero"}}},
+      {"F4 zone 3 of D20",
+       exampleWith({{19, "13,13,20,13,13"}}),
+       layers,
+       {{D, 19, 7, E, "zone-diameter-unknown"}}},
+      {"F2 zone 2 of D20",
+       exampleWith({{11, "13,20,0,0,0"}}),
+       layers,
+       {{D, 11, 4, W, "zone-diameter-ignored"}}},
+
+      // ---- zones ----
+      {"F4 without zones", exampleWith({{18, "0"}}), layers, {{D, 18, 1, E, "zone-count-none"}}},
+      {"F4 with seven zones", exampleWith({{18, "7"}}), layers, {{D, 18, 1, W, "zone-count-over"}}},
+      {"F1 with zone count 0",
+       exampleWith({{6, "0"}}),
+       layers,
+       {{D, 6, 1, W, "zone-count-ignored"}}},
+      {"F6 zone 5 beyond its zone count",
+       exampleWith({{26, "4"}}),
+       layers,
+       {{D, 29, 9, W, "zone-beyond-count"}}},
+      {"W4 above the stem",
+       exampleWith({{45, "9,5,0,0,0"}}),
+       layers,
+       {{D, 45, 3, E, "zone-above-stem"}}},
+      {"F1 past the back strip",
+       exampleWith({{9, "5,0,0,0,0"}}),
+       layers,
+       {{D, 9, 1, E, "zone-past-strip"}}},
+      {"F4 past the heel end",
+       exampleWith({{21, "2,2,1,2,4"}}),
+       layers,
+       {{D, 21, 9, E, "zone-past-footing"}}},
+      {"F4 zone 2 of pitch 0",
+       exampleWith({{20, "200,0,250,250,200"}}),
+       layers,
+       {{D, 20, 5, E, "pitch-not-positive"}}},
+      {"F4 zone 2 of -2 spacings",
+       exampleWith({{21, "2,-2,1,2,2"}}),
+       layers,
+       {{D, 21, 3, E, "count-negative"}}},
+      {"F1 pitch 200",
+       exampleWith({{8, "200,0,0,0,0"}}),
+       layers,
+       {{D, 8, 1, E, "f1-pitch-no-ties"}}},
+
+      // ---- the layer file ----
+      {"linetype 7",
+       design,
+       layersWith("6 3 0.0 D-BMK", "6 7 0.0 D-BMK"),
+       {{L, 6, 3, E, "linetype-unknown"}}},
+      {"colour 0",
+       design,
+       layersWith("6 3 0.0 D-BMK", "0 3 0.0 D-BMK"),
+       {{L, 6, 1, W, "layer-colour-range"}}},
+      {"D-STR twice",
+       design,
+       layersWith("9\r\n", "10\r\n") + "1 1 0.0 D-STR\r\n",
+       {{L, 11, 9, W, "layer-duplicate"}}},
+      {"count beyond the lines",
+       design,
+       layersWith("9\r\n", "12\r\n"),
+       {{L, 1, 1, E, "layer-count-exceeds"}}},
+      {"count short of a needed layer",
+       design,
+       layersWith("9\r\n", "8\r\n"),
+       {{L, 10, 1, E, "layer-count-short"}}},
+      {"count short of a spare layer",
+       design,
+       layers + "5 1 0.0 D-EXTRA\r\n",
+       {{L, 11, 1, W, "layer-count-short"}}},
+      {"letter for a linetype",
+       design,
+       layersWith("6 3 0.0 D-BMK", "6 x 0.0 D-BMK"),
+       {{L, 6, 3, E, "layer-read-stopped"}}},
+      // The next line's colour is taken for the name: D-BMK is not in the
+      // file at all.
+      {"layer line without its name",
+       design,
+       layersWith("6 3 0.0 D-BMK\r\n", "6 3 0.0\r\n"),
+       {{L, 0, 0, E, "layer-undefined"}, {L, 6, 8, E, "layer-read-stopped"}}},
+      {"layer line with a fifth value",
+       design,
+       layersWith("6 3 0.0 D-BMK", "6 3 0.0 D-BMK x"),
+       {{L, 6, 15, E, "layer-read-stopped"}}},
+      {"no layer count",
+       design,
+       replaced(layers, "9\r\n", "x\r\n"),
+       {{L, 1, 1, E, "layer-count-unread"}}},
+      {"no layer file for a refused design",
+       exampleWith({{1, "600,400,1600"}}),
+       "",
+       {{D, 1, 9, E, "width-limit"}, {L, 1, 1, E, "layer-count-unread"}}},
+      {"D-BMK not defined",
+       design,
+       replaced(layersWith("6 3 0.0 D-BMK\r\n", ""), "9\r\n", "8\r\n"),
+       {{L, 0, 0, E, "layer-undefined"}}},
+  };
+}
+
+std::string describe(const std::vector<Finding>& findings) {
+  std::string out;
+  for (const Finding& f : findings) {
+    out += std::string(f.file == D ? "D " : "L ") + std::to_string(f.line) + ":" +
+           std::to_string(f.column) + " " + (f.severity == E ? "error " : "warning ") + f.code +
+           ": " + findingText(f, Language::English) + "\n";
+  }
+  return out;
+}
+
+TEST(Check, EachFaultGetsItsFindingAtItsPlace) {
+  for (const Case& c : cases()) {
+    SCOPED_TRACE(c.name);
+    CheckOptions options;
+    options.outputLimit = c.limit;
+    const std::vector<Finding> found = checkInputs(c.design, c.layers, options);
+    ASSERT_EQ(found.size(), c.expected.size()) << describe(found);
+    for (std::size_t i = 0; i < found.size(); ++i) {
+      const Expected& x = c.expected[i];
+      EXPECT_EQ(found[i].file, x.file) << describe(found);
+      EXPECT_EQ(found[i].line, x.line) << describe(found);
+      EXPECT_EQ(found[i].column, x.column) << describe(found);
+      EXPECT_EQ(found[i].severity, x.severity) << describe(found);
+      EXPECT_EQ(found[i].code, x.code) << describe(found);
+    }
+  }
+}
+
+TEST(Check, TheExampleHasNothingToSay) {
+  EXPECT_EQ(describe(checkInputs(exampleDesignText(), exampleLayersText())), "");
+}
+
+// Findings about the reading name what was lost by meaning, and the value
+// concerned by its field name.
+TEST(Check, ReadingFindingsNameTheValuesLeftZero) {
+  const std::vector<Finding> found =
+      checkInputs(exampleWith({{16, "250 ,250,0,0,0"}}), exampleLayersText());
+  ASSERT_EQ(found.size(), 1u);
+  EXPECT_EQ(findingText(found[0], Language::English),
+            "reading stops here (a blank stands before the comma); these are not read and are "
+            "drawn as 0: F3 pitches, zones 2 to 5, F3 counts, all of F4 … W5, the tie line");
+  EXPECT_EQ(findingText(found[0], Language::Japanese),
+            "ここで読み取りが止まります（カンマの前に空白があります）。次の項目は読まれず、0 "
+            "として描かれます：F3のピッチ（区間2～5）、F3の間隔数、F4～W5のすべて、タイ筋の行");
+  // 4 pitches and 5 counts of F3, the 8 groups F4 to W5 of 16, the 4 tie values.
+  EXPECT_EQ(found[0].fields.size(), 4u + 5u + 8u * 16u + 4u);
+  EXPECT_EQ(found[0].fields.front(), "f3.pitch[2]");
+  EXPECT_EQ(found[0].fields.back(), "lastSpare");
+
+  const std::vector<Finding> empty = checkInputs("", exampleLayersText());
+  ASSERT_EQ(empty.size(), 1u);
+  EXPECT_EQ(findingText(empty[0], Language::English),
+            "reading stops here (the file ends); these are not read and are drawn as 0: all "
+            "dimensions and covers, all of F1 … W5, the tie line");
+
+  const std::vector<Finding> letter =
+      checkInputs(exampleWith({{2, "２800,500"}}), exampleLayersText());
+  ASSERT_EQ(letter.size(), 1u);
+  EXPECT_EQ(findingText(letter[0], Language::English)
+                .rfind("reading stops here ('２' is not part of a number); ", 0),
+            0u);
+}
+
+TEST(Check, ARelationIsReportedAtTheValueToChange) {
+  const std::vector<Finding> found =
+      checkInputs(exampleWith({{45, "9,5,0,0,0"}}), exampleLayersText());
+  ASSERT_EQ(found.size(), 1u);
+  // Zone 1 of W4 ends at 400 + 9 x 250 = 2650, zone 2 at 2650 + 5 x 275 = 4025.
+  EXPECT_EQ(findingText(found[0], Language::English),
+            "W4 bars up to zone 2 reach 4025, 725 above the top of the stem at 3300: bars are "
+            "drawn above the concrete");
+  EXPECT_EQ(found[0].fields.front(), "w4.count[2]");
+  const std::set<std::string> fields(found[0].fields.begin(), found[0].fields.end());
+  for (const char* f : {"w4.count[1]", "w4.pitch[1]", "w4.pitch[2]", "stemHeight",
+                        "footingThickness", "footingTopCover"}) {
+    EXPECT_EQ(fields.count(f), 1u) << f;
+  }
+}
+
+// A fault whose reading is lost yields the one reading finding, not also
+// the faults of the zeros it leaves (F4's diameters of 0, its zone count 0).
+TEST(Check, NothingFollowsFromTheZerosOfAStoppedReading) {
+  const std::vector<Finding> found =
+      checkInputs(exampleWith({{17, "4 ,0,0,0,0"}}), exampleLayersText());
+  ASSERT_EQ(found.size(), 1u) << describe(found);
+  EXPECT_EQ(found[0].code, "reading-stopped");
+  const std::vector<Finding> layers =
+      checkInputs(exampleDesignText(), layersWith("6 3 0.0 D-BMK", "6 x 0.0 D-BMK"));
+  ASSERT_EQ(layers.size(), 1u) << describe(layers);
+  EXPECT_EQ(findingText(layers[0], Language::English),
+            "reading of the layer file stops here ('x' is not part of a number); layers 5 to 9 "
+            "of the 9 announced are written blank or wrong, and the drawing finds no layer "
+            "D-BMK, D-TTL-FRAM, D-MTR-TXT, D-MTR-FRAM, D-MTR-MTXT");
+}
+
+TEST(Check, TextLinesLookLikeACompilersWithThePathAsGiven) {
+  const std::vector<Finding> found =
+      checkInputs(exampleWith({{7, "20,0,0,0,0"}}),
+                  replaced(layersWith("6 3 0.0 D-BMK\r\n", ""), "9\r\n", "8\r\n"));
+  EXPECT_EQ(findingsText(found, "wall/tempoT.dat", "wall/GasouT.dat", Language::English),
+            "wall/tempoT.dat:7:1: error: D20 is not in the unit-mass table: F1 weighs 0 kg in "
+            "the mass table and the material table\n"
+            "wall/GasouT.dat: error: layer D-BMK, which the drawing uses, is not defined: its "
+            "entities name a layer the LAYER table does not list, in the colour and thickness "
+            "of the layer used before them\n");
+  EXPECT_EQ(
+      findingsText(found, "tempoT.dat", "GasouT.dat", Language::Japanese),
+      "tempoT.dat:7:1: error: D20 は単位質量表にない径のため、鉄筋質量表と材料表でF1の質量が 0 "
+      "kg になります。\n"
+      "GasouT.dat: error: 図面で使う画層 D-BMK が定義されていません。その図形は LAYER "
+      "表にない画層を参照し、直前の画層の色と厚さで描かれます。\n");
+}
+
+// ---- the table of texts ----
+
+std::set<std::string> placeholders(const std::string& text) {
+  std::set<std::string> names;
+  for (std::size_t at = text.find('{'); at != std::string::npos; at = text.find('{', at + 1)) {
+    names.insert(text.substr(at + 1, text.find('}', at) - at - 1));
+  }
+  return names;
+}
+
+TEST(CheckMessages, BothLanguagesHaveEveryKeyWithTheSameValues) {
+  std::set<std::string> keys;
+  for (const MessageText& m : checkMessages()) {
+    SCOPED_TRACE(m.key);
+    EXPECT_TRUE(keys.insert(m.key).second) << "key twice";
+    EXPECT_STRNE(m.ja, "");
+    EXPECT_STRNE(m.en, "");
+    EXPECT_EQ(placeholders(m.ja), placeholders(m.en));
+  }
+}
+
+bool isHelperKey(const std::string& key) {
+  for (const char* prefix : {"reason.", "char.", "field.", "fields.", "kind.", "list.", "side."}) {
+    if (key.rfind(prefix, 0) == 0) return true;
+  }
+  return false;
+}
+
+// Every message a finding can have is shown by a case, and no case leaves
+// a key or a value unfilled in either language.
+TEST(CheckMessages, EveryFindingMessageHasACaseAndRendersWhole) {
+  std::set<std::string> used;
+  for (const Case& c : cases()) {
+    CheckOptions options;
+    options.outputLimit = c.limit;
+    for (const Finding& f : checkInputs(c.design, c.layers, options)) {
+      used.insert(f.key);
+      for (Language language : {Language::Japanese, Language::English}) {
+        const std::string text = findingText(f, language);
+        EXPECT_EQ(text.find('{'), std::string::npos) << c.name << ": " << text;
+      }
+    }
+  }
+  for (const MessageText& m : checkMessages()) {
+    if (!isHelperKey(m.key)) {
+      EXPECT_EQ(used.count(m.key), 1u) << m.key << " has no case";
+    }
+  }
+}
+
+// ---- JSON ----
+
+// A strict reader of the JSON the checker writes: objects, arrays, strings,
+// numbers, true, false and null, and nothing after the value.
+struct Json {
+  enum Type { Null, Bool, Number, String, Array, Object } type = Null;
+  double number = 0;
+  std::string text;
+  std::vector<Json> items;
+  std::vector<std::pair<std::string, Json>> members;
+
+  const Json& operator[](const std::string& key) const {
+    for (const auto& m : members) {
+      if (m.first == key) return m.second;
+    }
+    static const Json none;
+    ADD_FAILURE() << "no member " << key;
+    return none;
+  }
+  bool has(const std::string& key) const {
+    for (const auto& m : members) {
+      if (m.first == key) return true;
+    }
+    return false;
+  }
+};
+
+class JsonReader {
+ public:
+  explicit JsonReader(const std::string& text) : t_(text) {}
+  bool read(Json& out) {
+    if (!value(out)) return false;
+    space();
+    return i_ == t_.size();
+  }
+
+ private:
+  void space() {
+    while (i_ < t_.size() && std::string(" \n\t\r").find(t_[i_]) != std::string::npos) ++i_;
+  }
+  bool literal(const char* word) {
+    const std::string w(word);
+    if (t_.compare(i_, w.size(), w) != 0) return false;
+    i_ += w.size();
+    return true;
+  }
+  bool string(std::string& out) {
+    if (i_ >= t_.size() || t_[i_] != '"') return false;
+    for (++i_; i_ < t_.size(); ++i_) {
+      const auto c = static_cast<unsigned char>(t_[i_]);
+      if (c == '"') {
+        ++i_;
+        return true;
+      }
+      if (c < 0x20) return false;
+      if (c == '\\') {
+        if (++i_ >= t_.size()) return false;
+        const char e = t_[i_];
+        if (e == 'u') {
+          if (i_ + 4 >= t_.size()) return false;
+          out += '?';
+          i_ += 4;
+        } else if (std::string("\"\\/bfnrt").find(e) != std::string::npos) {
+          out += e == 'n' ? '\n' : e;
+        } else {
+          return false;
+        }
+      } else {
+        out += static_cast<char>(c);
+      }
+    }
+    return false;
+  }
+  bool value(Json& out) {
+    space();
+    if (i_ >= t_.size()) return false;
+    const char c = t_[i_];
+    if (c == '{') {
+      out.type = Json::Object;
+      ++i_;
+      space();
+      if (i_ < t_.size() && t_[i_] == '}') return ++i_, true;
+      while (true) {
+        space();
+        std::string key;
+        Json member;
+        if (!string(key)) return false;
+        space();
+        if (i_ >= t_.size() || t_[i_++] != ':') return false;
+        if (!value(member)) return false;
+        out.members.emplace_back(key, member);
+        space();
+        if (i_ < t_.size() && t_[i_] == ',') {
+          ++i_;
+          continue;
+        }
+        return i_ < t_.size() && t_[i_++] == '}';
+      }
+    }
+    if (c == '[') {
+      out.type = Json::Array;
+      ++i_;
+      space();
+      if (i_ < t_.size() && t_[i_] == ']') return ++i_, true;
+      while (true) {
+        Json item;
+        if (!value(item)) return false;
+        out.items.push_back(item);
+        space();
+        if (i_ < t_.size() && t_[i_] == ',') {
+          ++i_;
+          continue;
+        }
+        return i_ < t_.size() && t_[i_++] == ']';
+      }
+    }
+    if (c == '"') {
+      out.type = Json::String;
+      return string(out.text);
+    }
+    if (literal("true")) {
+      out.type = Json::Bool;
+      out.number = 1;
+      return true;
+    }
+    if (literal("false")) {
+      out.type = Json::Bool;
+      return true;
+    }
+    if (literal("null")) return true;
+    const std::size_t start = i_;
+    if (t_[i_] == '-') ++i_;
+    if (i_ >= t_.size() || !std::isdigit(static_cast<unsigned char>(t_[i_]))) return false;
+    if (t_[i_] == '0') {
+      ++i_;
+    } else {
+      while (i_ < t_.size() && std::isdigit(static_cast<unsigned char>(t_[i_]))) ++i_;
+    }
+    if (i_ < t_.size() && t_[i_] == '.') {
+      ++i_;
+      if (i_ >= t_.size() || !std::isdigit(static_cast<unsigned char>(t_[i_]))) return false;
+      while (i_ < t_.size() && std::isdigit(static_cast<unsigned char>(t_[i_]))) ++i_;
+    }
+    if (i_ < t_.size() && (t_[i_] == 'e' || t_[i_] == 'E')) {
+      ++i_;
+      if (i_ < t_.size() && (t_[i_] == '+' || t_[i_] == '-')) ++i_;
+      if (i_ >= t_.size() || !std::isdigit(static_cast<unsigned char>(t_[i_]))) return false;
+      while (i_ < t_.size() && std::isdigit(static_cast<unsigned char>(t_[i_]))) ++i_;
+    }
+    out.type = Json::Number;
+    out.number = std::strtod(t_.substr(start, i_ - start).c_str(), nullptr);
+    return true;
+  }
+
+  const std::string& t_;
+  std::size_t i_ = 0;
+};
+
+Json parseJson(const std::string& text) {
+  Json out;
+  EXPECT_TRUE(JsonReader(text).read(out)) << text.substr(0, 400);
+  return out;
+}
+
+TEST(CheckJson, TheFindingsOfEveryCaseAreAWellFormedList) {
+  for (const Case& c : cases()) {
+    SCOPED_TRACE(c.name);
+    CheckOptions options;
+    options.outputLimit = c.limit;
+    const std::vector<Finding> found = checkInputs(c.design, c.layers, options);
+    const Json list =
+        parseJson(findingsJson(found, "w/tempoT.dat", "w/GasouT.dat", Language::English));
+    ASSERT_EQ(list.type, Json::Array);
+    ASSERT_EQ(list.items.size(), found.size());
+    for (std::size_t i = 0; i < found.size(); ++i) {
+      const Json& o = list.items[i];
+      EXPECT_EQ(o["file"].text, found[i].file == D ? "w/tempoT.dat" : "w/GasouT.dat");
+      if (found[i].line > 0) {
+        EXPECT_EQ(o["line"].number, found[i].line);
+        EXPECT_EQ(o["column"].number, found[i].column);
+      } else {
+        EXPECT_EQ(o["line"].type, Json::Null);
+        EXPECT_EQ(o["column"].type, Json::Null);
+      }
+      EXPECT_EQ(o["severity"].text, found[i].severity == E ? "error" : "warning");
+      EXPECT_EQ(o["code"].text, found[i].code);
+      EXPECT_EQ(o["text"].text, findingText(found[i], Language::English));
+      ASSERT_EQ(o["fields"].items.size(), found[i].fields.size());
+      for (std::size_t j = 0; j < found[i].fields.size(); ++j) {
+        EXPECT_EQ(o["fields"].items[j].text, found[i].fields[j]);
+      }
+    }
+  }
+  EXPECT_EQ(checkFindingsJson(exampleDesignText(), exampleLayersText(), "ja"), "[]\n");
+  const Json cut = parseJson(
+      checkFindingsJson(exampleWith({{16, "250 ,250,0,0,0"}}), exampleLayersText(), "en"));
+  ASSERT_EQ(cut.items.size(), 1u);
+  EXPECT_EQ(cut.items[0]["file"].text, "tempoT.dat");
+  EXPECT_EQ(cut.items[0]["fields"].items[0].text, "f3.pitch[2]");
+}
+
+// A layer name that is not UTF-8 (cp932 bytes) still gives UTF-8 output.
+TEST(CheckJson, BytesThatAreNotUtf8AreShownAsEscapes) {
+  const std::string layers = layersWith("9\r\n", "10\r\n") + "7 9 0.0 \x83\x8c\r\n";
+  const std::vector<Finding> found = checkInputs(exampleDesignText(), layers);
+  ASSERT_EQ(found.size(), 1u) << describe(found);
+  EXPECT_NE(findingText(found[0], Language::English).find("layer \\x83\\x8C is written"),
+            std::string::npos);
+  parseJson(findingsJson(found, "t", "g", Language::English));
+}
+
+TEST(CheckJson, TheDesignAsRead) {
+  const Json whole = parseJson(designReadingJson(exampleDesignText()));
+  ASSERT_EQ(whole["fields"].items.size(), static_cast<std::size_t>(kDesignFieldCount));
+  EXPECT_EQ(whole["stop"].type, Json::Null);
+  const Json& toe = whole["fields"].items[0];
+  EXPECT_EQ(toe["name"].text, "toeLength");
+  EXPECT_EQ(toe["value"].number, 600);
+  EXPECT_EQ(toe["offset"].number, 0);
+  EXPECT_EQ(toe["length"].number, 3);
+  // Line 50 "13,13,4,0": the spare value stands in column 9, and reading
+  // ends just past it, before the last CR LF.
+  const Json& spare = whole["fields"].items.back();
+  EXPECT_EQ(spare["at"]["line"].number, 50);
+  EXPECT_EQ(spare["at"]["column"].number, 9);
+  EXPECT_EQ(whole["end"].number, exampleDesignText().size() - 2);
+
+  const Json cut = parseJson(designReadingJson(exampleWith({{16, "250 ,250,0,0,0"}})));
+  const Json& stop = cut["stop"];
+  EXPECT_EQ(stop["line"].number, 16);
+  EXPECT_EQ(stop["column"].number, 4);
+  EXPECT_EQ(stop["character"].text, " ");
+  EXPECT_EQ(stop["reason"].text, "blank-before-comma");
+  EXPECT_EQ(stop["field"].text, "f3.pitch[2]");
+  const int pitch1 = 14 + 2 * 16 + 6, pitch2 = pitch1 + 1;
+  EXPECT_EQ(cut["fields"].items[pitch1]["value"].number, 250);
+  EXPECT_FALSE(cut["fields"].items[pitch1].has("reason"));
+  EXPECT_EQ(cut["fields"].items[pitch2]["read"].type, Json::Bool);
+  EXPECT_EQ(cut["fields"].items[pitch2]["read"].number, 0);
+  EXPECT_FALSE(cut["fields"].items[pitch2].has("offset"));
+  EXPECT_EQ(cut["fields"].items[pitch2]["reason"].text, "stopped");
+
+  const Json shortLine = parseJson(designReadingJson(exampleWith({{1, "600,400"}})));
+  EXPECT_EQ(shortLine["fields"].items[2]["reason"].text, "line-short");
+  EXPECT_EQ(shortLine["stop"].type, Json::Null);
+}
+
+// ---- the command ----
+
+struct Scratch {
+  std::string dir;
+  Scratch() {
+    char pattern[] = "/tmp/twall_check_XXXXXX";
+    dir = mkdtemp(pattern);
+  }
+  ~Scratch() { std::filesystem::remove_all(dir); }
+  void write(const std::string& name, const std::string& bytes) const {
+    std::FILE* f = std::fopen((dir + "/" + name).c_str(), "wb");
+    std::fwrite(bytes.data(), 1, bytes.size(), f);
+    std::fclose(f);
+  }
+};
+
+struct CommandResult {
+  int status;
+  std::string out, err;
+};
+
+std::string contents(std::FILE* f) {
+  std::rewind(f);
+  std::string s;
+  char block[4096];
+  std::size_t n;
+  while ((n = std::fread(block, 1, sizeof block, f)) > 0) s.append(block, n);
+  std::fclose(f);
+  return s;
+}
+
+CommandResult runCommand(const std::vector<std::string>& args) {
+  std::FILE* out = std::tmpfile();
+  std::FILE* err = std::tmpfile();
+  const int status = runCommandLine(args, out, err);
+  return {status, contents(out), contents(err)};
+}
+
+TEST(CheckCommand, ExitStatusesAndOutput) {
+  Scratch sound, faulty, missing;
+  sound.write("tempoT.dat", exampleDesignText());
+  sound.write("GasouT.dat", exampleLayersText());
+  faulty.write("tempoT.dat", exampleWith({{16, "250 ,250,0,0,0"}}));
+  faulty.write("GasouT.dat", exampleLayersText());
+  missing.write("tempoT.dat", exampleDesignText());
+
+  const CommandResult quiet = runCommand({"check", sound.dir});
+  EXPECT_EQ(quiet.status, 0);
+  EXPECT_EQ(quiet.out, "");
+  const CommandResult found = runCommand({"check", faulty.dir, "--lang", "en"});
+  EXPECT_EQ(found.status, 1);
+  EXPECT_EQ(found.out.rfind(faulty.dir + "/tempoT.dat:16:4: error: reading stops here (", 0), 0u)
+      << found.out;
+  EXPECT_EQ(found.out.back(), '\n');
+  EXPECT_EQ(found.out.find('\r'), std::string::npos);
+  const CommandResult json = runCommand({"check", faulty.dir, "--format", "json"});
+  EXPECT_EQ(json.status, 1);
+  EXPECT_EQ(parseJson(json.out).items.at(0)["code"].text, "reading-stopped");
+  const CommandResult unreadable = runCommand({"check", missing.dir});
+  EXPECT_EQ(unreadable.status, 2);
+  EXPECT_EQ(unreadable.err, "twall check: cannot read " + missing.dir + "/GasouT.dat\n");
+  EXPECT_EQ(runCommand({"check", sound.dir, "--lang", "fr"}).status, kExitUsage);
+
+  // The check draws into nothing: no file appears beside the inputs.
+  for (const Scratch* s : {&sound, &faulty}) {
+    EXPECT_FALSE(std::filesystem::exists(s->dir + "/Twall.dxf"));
+    EXPECT_FALSE(std::filesystem::exists(s->dir + "/tempoT.scr"));
+  }
+}
+
+// ---- random walls ----
+
+// The wall random_wall.py makes for a seed, or "" when that wall carries
+// edge values (faults on purpose).
+std::string randomPlausibleWall(int seed) {
+  Scratch s;
+  const std::string tool = std::string(TWALL_SOURCE_DIR) + "/tools/random_wall.py";
+  const std::string describe = s.dir + "/describe.txt";
+  const std::string command = "/usr/bin/python3 " + tool + " --seed " + std::to_string(seed) +
+                              " --out " + s.dir + " --describe > " + describe;
+  if (std::system(command.c_str()) != 0) return {};
+  if (readFile(describe).find("edges []") == std::string::npos) return {};
+  return readFile(s.dir + "/tempoT.dat");
+}
+
+// random_wall.py draws each zone's spacings at random, 1 to 10 of 100 to
+// 300 mm, whatever the member: its walls nearly all put bars past their
+// strip, their footing or the top of their stem, and the checker says so.
+// Given one spacing of 100 in every zone in use (F1 keeps its pitch, which
+// the heel ties need), the same walls fit and must be found sound.
+std::string withFittedSpacings(const std::string& wall) {
+  std::vector<std::string> lines = splitLines(wall);
+  for (int g = 0; g < 11; ++g) {
+    for (int line : {8 + 4 * g, 9 + 4 * g}) {
+      std::string& text = lines.at(static_cast<std::size_t>(line - 1));
+      std::string fitted;
+      std::size_t start = 0;
+      for (int k = 1; start <= text.size(); ++k) {
+        std::size_t end = text.find(',', start);
+        if (end == std::string::npos) end = text.size();
+        const std::string value = text.substr(start, end - start);
+        const bool pitch = line == 8 + 4 * g;
+        const bool keep = value == "0" || value == "0.0" || (g == 0 && pitch && k == 1);
+        fitted += (k > 1 ? "," : "") + (keep ? value : std::string(pitch ? "100" : "1"));
+        start = end + 1;
+      }
+      text = fitted;
+    }
+  }
+  return joinLines(lines);
+}
+
+TEST(CheckRandomWalls, FittedPlausibleWallsAreSound) {
+  int checked = 0;
+  for (int seed = 0; checked < 8 && seed < 200; ++seed) {
+    const std::string wall = randomPlausibleWall(seed);
+    if (wall.empty()) continue;
+    const WallDesign d = readDesign(wall);
+    // A stem of 200 with covers of 120 and 80 leaves no room between its
+    // bar layers: a real fault of that wall, which the cover case shows.
+    if (d.stemFrontCover + d.stemBackCover >= d.stemThickness) continue;
+    SCOPED_TRACE("seed " + std::to_string(seed));
+    const std::vector<Finding> raw = checkInputs(wall, exampleLayersText());
+    for (const Finding& f : raw) {
+      EXPECT_TRUE(f.code == "zone-past-strip" || f.code == "zone-past-footing" ||
+                  f.code == "zone-above-stem")
+          << describe({f});
+    }
+    EXPECT_EQ(describe(checkInputs(withFittedSpacings(wall), exampleLayersText())), "");
+    ++checked;
+  }
+  EXPECT_EQ(checked, 8);
+}
+
+// ---- the reading records ----
+
+std::vector<std::string> corpusInputs(const std::string& kind) {
+  std::vector<std::string> texts;
+  const std::string folder = std::string(TWALL_SOURCE_DIR) + "/tests/corpus/" + kind;
+  DIR* dir = opendir(folder.c_str());
+  if (dir == nullptr) return texts;
+  while (const dirent* entry = readdir(dir)) {
+    const std::string name = entry->d_name;
+    if (name != "." && name != "..") texts.push_back(readFile(folder + "/" + name));
+  }
+  closedir(dir);
+  return texts;
+}
+
+// Every value the record says was read stands in the file as the number
+// the reader stored, and recording changes nothing that is read.
+TEST(ReadingRecord, PlacesEveryValueReadOnItsNumber) {
+  std::vector<std::string> designs = corpusInputs("design");
+  for (const Case& c : cases()) designs.push_back(c.design);
+  for (const std::string& text : designs) {
+    DesignReading reading;
+    const WallDesign d = readDesign(text, &reading);
+    ASSERT_TRUE(fuzz::sameDesign(d, readDesign(text)));
+    ASSERT_EQ(reading.values.size(), static_cast<std::size_t>(kDesignFieldCount));
+    for (int i = 0; i < kDesignFieldCount; ++i) {
+      const DesignReading::Value& v = reading.values[static_cast<std::size_t>(i)];
+      if (!v.read) {
+        EXPECT_EQ(designValue(d, i), 0);
+        continue;
+      }
+      const std::string number = text.substr(v.offset, v.length);
+      EXPECT_EQ(std::strtod(number.c_str(), nullptr), designValue(d, i)) << number;
+    }
+    for (const DesignReading::Stop& s : reading.stops) {
+      EXPECT_FALSE(reading.values[static_cast<std::size_t>(s.field)].read);
+    }
+  }
+  std::vector<std::string> layerFiles = corpusInputs("layers");
+  for (const Case& c : cases()) layerFiles.push_back(c.layers);
+  for (const std::string& text : layerFiles) {
+    LayerReading reading;
+    const LayerTable traced = readLayerTable(text, kOutputLimit, &reading);
+    const LayerTable plain = readLayerTable(text, kOutputLimit);
+    ASSERT_EQ(traced.layerCount, plain.layerCount);
+    ASSERT_EQ(traced.layers.size(), plain.layers.size());
+    ASSERT_EQ(reading.layers.size(), plain.layers.size());
+    for (std::size_t i = 0; i < plain.layers.size(); ++i) {
+      EXPECT_EQ(traced.layers[i].name, plain.layers[i].name);
+      const LayerReading::Value& name = reading.layers[i].values[3];
+      if (name.read) {
+        EXPECT_EQ(text.substr(name.offset, name.length), plain.layers[i].name);
+      }
+    }
+  }
+}
+
+// The checker survives whatever the fuzzers once found.
+TEST(ReadingRecord, TheCheckerRunsOverTheCorpus) {
+  for (const std::string& text : corpusInputs("design")) {
+    const std::vector<Finding> found = checkInputs(text, exampleLayersText());
+    parseJson(findingsJson(found, "t", "g", Language::Japanese));
+    parseJson(designReadingJson(text));
+  }
+  for (const std::string& text : corpusInputs("layers")) {
+    parseJson(findingsJson(checkInputs(exampleDesignText(), text), "t", "g", Language::English));
+  }
+}
+
+}  // namespace
+}  // namespace twall
