@@ -121,10 +121,23 @@ std::vector<std::string> stringLiterals(const std::string& src) {
   return out;
 }
 
-// Every string literal with a non-ASCII character in the program's sources.
+void collectTexts(const std::string& path, std::set<std::string>& texts) {
+  for (const std::string& text : stringLiterals(testing::readFile(path))) {
+    for (unsigned char c : text) {
+      if (c >= 0x80) {
+        texts.insert(text);
+        break;
+      }
+    }
+  }
+}
+
+// Every string literal with a non-ASCII character in the sources whose
+// texts reach the sheet or the bare run's console, which are written in
+// cp932. The commands' own texts (help, findings) are UTF-8 and stay so.
 std::set<std::string> programTexts() {
   std::set<std::string> texts;
-  for (const char* folder : {"driver", "output", "section", "arrangement", "details"}) {
+  for (const char* folder : {"design", "output", "section", "arrangement", "details"}) {
     const std::string dir = std::string(TWALL_SOURCE_DIR) + "/" + folder;
     DIR* d = opendir(dir.c_str());
     if (d == nullptr) continue;
@@ -134,18 +147,11 @@ std::set<std::string> programTexts() {
                               name.substr(name.size() - 4) != ".cpp")) {
         continue;
       }
-      const std::string source = testing::readFile(dir + "/" + name);
-      for (const std::string& text : stringLiterals(source)) {
-        for (unsigned char c : text) {
-          if (c >= 0x80) {
-            texts.insert(text);
-            break;
-          }
-        }
-      }
+      collectTexts(dir + "/" + name, texts);
     }
     closedir(d);
   }
+  collectTexts(std::string(TWALL_SOURCE_DIR) + "/driver/run.cpp", texts);
   return texts;
 }
 
