@@ -10,6 +10,7 @@
 #include "driver/check.h"
 #include "driver/quantities.h"
 #include "driver/run.h"
+#include "output/svg_sheet.h"
 
 #ifndef TWALL_VERSION
 #define TWALL_VERSION "0"
@@ -66,6 +67,26 @@ int runDraw(const Invocation& call) {
   return runInDirectory(call.dir, stdout, options);
 }
 
+// The sheet is drawn in memory as the bare run would write it, and the
+// picture read from that DXF: the folder's Twall.dxf and tempoT.scr stay.
+int runSvg(const Invocation& call) {
+  std::string design, layers;
+  if (!readInputFiles(call, design, layers)) return kExitNoInput;
+  const MemoryRun run = runInMemory(design, layers);
+  if (run.status != kExitOk) {
+    printLine(call.err, run.message);
+    return run.status;
+  }
+  std::string svg;
+  writeSvgSheet(run.dxf, svg);
+  const std::string path = call.has("-o") ? call.value("-o", "") : call.inDir("Twall.svg");
+  if (!writeFileWhole(path, svg)) {
+    printLine(call.err, "twall svg: cannot write " + path);
+    return kExitCantCreate;
+  }
+  return kExitOk;
+}
+
 struct OptionRow {
   const char* name;      // "--header", "-o"
   const char* argument;  // nullptr for a flag; "a|b" lists the values allowed
@@ -84,6 +105,9 @@ const std::vector<CommandRow>& commands() {
       {"draw", "draw the sheet into DIR/Twall.dxf and DIR/tempoT.scr, as the bare run does",
        runDraw,
        {{"--header", nullptr, "start the DXF with a HEADER section naming code page ANSI_932"}}},
+      {"svg", "draw the sheet as an SVG picture, DIR/Twall.svg unless -o names another file",
+       runSvg,
+       {{"-o", "FILE", "write the picture to FILE, relative to the current folder"}}},
       {"quantities", "print the quantities of the three tables per metre of wall as CSV or JSON",
        runQuantities,
        {{"--format", "csv|json", "csv (the default: UTF-8 with BOM, one value per line) or json"},

@@ -7,8 +7,9 @@
 namespace twall {
 
 // The drawing's texts are kept in UTF-8 in the source and written as cp932
-// bytes. Only the characters the sheet uses are known; ASCII passes unchanged.
-// A character outside that set is written as "?".
+// bytes; ASCII passes unchanged. The converter knows the whole code page; a
+// character it has no bytes for, and each broken piece of UTF-8, is written
+// as "?".
 std::string toCp932(std::string_view utf8);
 void appendCp932(std::string& out, std::string_view utf8);
 
@@ -20,5 +21,16 @@ std::size_t cp932Length(std::string_view utf8);
 
 // Every non-ASCII character the converter knows, in UTF-8.
 std::string knownCharacters();
+
+// The cp932 bytes of a UTF-8 text, in place of what out held. False when
+// the UTF-8 is not well formed or a character has no cp932 bytes; out then
+// holds the bytes of the characters before it.
+bool utf8ToCp932(std::string_view utf8, std::string& out);
+
+// The characters of cp932 bytes, in UTF-8. A byte that does not begin a
+// character, and a pair of bytes that the code page leaves empty, read as
+// U+FFFD; an ASCII byte after a lead byte is read again on its own.
+std::string cp932ToUtf8(std::string_view bytes);
+void appendUtf8FromCp932(std::string& out, std::string_view bytes);
 
 }  // namespace twall

@@ -1,0 +1,21 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace twall {
+
+// The sheet as an SVG picture, read from the bytes of a Twall.dxf: its
+// tables (and a HEADER section, if there is one, which is passed over) and
+// its entities. Each LINE, TEXT and CIRCLE becomes one <line>, <text> or
+// <circle>, in the order of the file, over one white background <rect>;
+// runs of entities that share a layer, a colour and a linetype sit in one
+// <g> that carries them as attributes (data-layer, stroke, fill,
+// stroke-dasharray, data-linetype).
+//
+// The y axis is turned over (the drawing's y runs upwards), so a point
+// (x, y) of the drawing is (x, -y) in the picture. Texts and layer names are
+// read as cp932 and written as UTF-8. The picture replaces what out held.
+void writeSvgSheet(std::string_view dxf, std::string& out);
+
+}  // namespace twall
