@@ -88,23 +88,43 @@ void Sheet::selectLayerWithColour(std::string_view name, std::string_view colour
 
 // The lines of a LINE record before its points, which every segment of a
 // polyline shares: formatted once per polyline.
+namespace {
+
+template <std::size_t N>
+char* put(char* out, const char (&text)[N]) {
+  std::memcpy(out, text, N - 1);
+  return out + N - 1;
+}
+
+}  // namespace
+
 void Sheet::formatLineHead(std::string_view layer, double thickness, int colour,
                            const char* linetype) {
-  lineHead_.assign("LINE\r\n8\r\n");
-  lineHead_ += layer;
-  lineHead_ += "\r\n62\r\n";
-  char number[24];
-  lineHead_.append(number, static_cast<std::size_t>(formatInteger(number, colour) - number));
-  lineHead_ += "\r\n39\r\n";
-  appendFixed(lineHead_, thickness, 5, 0);
-  lineHead_ += "\r\n";
-  if (linetype != nullptr) {
-    lineHead_ += "48\r\n";
-    appendFixed(lineHead_, 10.0, 5, 0);
-    lineHead_ += "\r\n6\r\n";
-    lineHead_ += linetype;
-    lineHead_ += "\r\n";
+  // Written in place: a polyline of one segment, the most common, gains
+  // nothing from the shared head unless it costs as little as the lines.
+  const std::size_t room = layer.size() + 2 * OutputBuffer::kMaxReserve;
+  if (lineHead_.size() < room) lineHead_.resize(room);
+  char* const start = &lineHead_[0];
+  char* p = put(start, "LINE\r\n8\r\n");
+  std::memcpy(p, layer.data(), layer.size());
+  p = put(p + layer.size(), "\r\n62\r\n");
+  p = put(formatInteger(p, colour), "\r\n39\r\n");
+  if (char* end = formatWholeQuick(p, thickness, 5)) {
+    p = end;
+  } else {
+    real_.clear();
+    appendFixedExpanded(real_, thickness, 5, 0);
+    std::memcpy(p, real_.data(), real_.size());
+    p += real_.size();
   }
+  p = put(p, "\r\n");
+  if (linetype != nullptr) {
+    p = put(p, "48\r\n   10\r\n6\r\n");
+    const std::size_t n = std::strlen(linetype);
+    std::memcpy(p, linetype, n);
+    p = put(p + n, "\r\n");
+  }
+  lineHeadSize_ = static_cast<std::size_t>(p - start);
 }
 
 void Sheet::writeDxfLineOfType(std::string_view layer, double thickness, int colour,
@@ -114,7 +134,7 @@ void Sheet::writeDxfLineOfType(std::string_view layer, double thickness, int col
 }
 
 void Sheet::writeLineAfterHead(double x1, double y1, double x2, double y2) {
-  dxf_.write(lineHead_);
+  dxf_.write(lineHead_.data(), lineHeadSize_);
   writeDxfCode(10);
   writeDxfReal(x1);
   writeDxfCode(20);

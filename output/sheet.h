@@ -210,7 +210,8 @@ class Sheet {
   std::string real_;  // scratch for one DXF real
   std::string text_;  // scratch for one text in cp932
   std::string dot_;   // the record of one dot's circles up to the radius
-  std::string lineHead_;  // a LINE record up to its points
+  std::string lineHead_;  // a LINE record up to its points, in its first lineHeadSize_ bytes
+  std::size_t lineHeadSize_ = 0;
 };
 
 // Direction of the line from (x1, y1) towards (x2, y2), in degrees, 0 <= t < 360.
