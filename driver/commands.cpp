@@ -5,6 +5,7 @@
 #include "driver/commands.h"
 
 #include <filesystem>
+#include <random>
 #include <string_view>
 
 #include "driver/check.h"
@@ -33,8 +34,14 @@ void printLine(std::FILE* to, const std::string& line) {
 }
 
 bool writeFileWhole(const std::string& path, const std::string& bytes) {
-  const std::string temporary = path + ".tmp";
-  std::FILE* f = std::fopen(temporary.c_str(), "wb");
+  // A name of our own beside the file, created only if nothing has it yet.
+  std::random_device seed;
+  std::string temporary;
+  std::FILE* f = nullptr;
+  for (int attempt = 0; attempt < 16 && f == nullptr; ++attempt) {
+    temporary = path + ".twall-" + std::to_string(seed() % 1000000000u);
+    f = std::fopen(temporary.c_str(), "wbx");
+  }
   if (f == nullptr) return false;
   const bool written = std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
   if (std::fclose(f) != 0 || !written || std::rename(temporary.c_str(), path.c_str()) != 0) {
@@ -59,12 +66,12 @@ bool readInputFiles(const Invocation& call, std::string& design, std::string& la
 
 namespace {
 
-int runBare(const Invocation&) { return runInDirectory("", stdout); }
+int runBare(const Invocation& call) { return runInDirectory("", call.out); }
 
 int runDraw(const Invocation& call) {
   DrawOptions options;
   options.header = call.has("--header");
-  return runInDirectory(call.dir, stdout, options);
+  return runInDirectory(call.dir, call.out, options);
 }
 
 // The sheet is drawn in memory as the bare run would write it, and the
@@ -91,6 +98,7 @@ struct OptionRow {
   const char* name;      // "--header", "-o"
   const char* argument;  // nullptr for a flag; "a|b" lists the values allowed
   const char* help;
+  const char* otherwise = nullptr;  // the value when the option is not given
 };
 
 struct CommandRow {
@@ -110,12 +118,12 @@ const std::vector<CommandRow>& commands() {
        {{"-o", "FILE", "write the picture to FILE, relative to the current folder"}}},
       {"quantities", "print the quantities of the three tables per metre of wall as CSV or JSON",
        runQuantities,
-       {{"--format", "csv|json", "csv (the default: UTF-8 with BOM, one value per line) or json"},
+       {{"--format", "csv|json", "csv (UTF-8 with BOM, one value a line) or json", "csv"},
         {"-o", "FILE", "write to FILE instead of standard output"}}},
       {"check", "say what the drawing will get wrong in DIR/tempoT.dat and DIR/GasouT.dat",
        runCheck,
-       {{"--lang", "ja|en", "language of the findings: ja (the default) or en"},
-        {"--format", "text|json", "one finding a line as file:line:column (the default), or json"}}},
+       {{"--lang", "ja|en", "language of the findings", "ja"},
+        {"--format", "text|json", "one finding a line as file:line:column: text, or json", "text"}}},
   };
   return rows;
 }
@@ -166,7 +174,9 @@ void printCommandHelp(const CommandRow& row, std::FILE* out) {
     std::string line = std::string("  ") + o.name;
     if (o.argument != nullptr) line += std::string(" ") + o.argument;
     line.append(line.size() < 22 ? 22 - line.size() : 1, ' ');
-    printLine(out, line + o.help);
+    line += o.help;
+    if (o.otherwise != nullptr) line += std::string(" (default ") + o.otherwise + ")";
+    printLine(out, line);
   }
   printLine(out, "  --help              print this help");
 }
@@ -244,6 +254,9 @@ int runCommandLine(const std::vector<std::string>& args, std::FILE* out, std::FI
     if (haveDir || a.empty()) return usageError(err, usageOf(*row));
     call.dir = a;
     haveDir = true;
+  }
+  for (const OptionRow& o : row->options) {
+    if (o.otherwise != nullptr && !call.has(o.name)) call.options[o.name] = o.otherwise;
   }
   if (haveDir) {
     std::error_code error;

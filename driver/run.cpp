@@ -1,5 +1,7 @@
 #include "driver/run.h"
 
+#include <exception>
+
 #include "arrangement/rebar_arrangement.h"
 #include "design/bar_list.h"
 #include "design/design_fields.h"
@@ -112,17 +114,25 @@ bool readWholeFile(const std::string& path, std::string& out) {
   std::FILE* f = std::fopen(path.c_str(), "rb");
   if (f == nullptr) return false;
   out.clear();
-  // Room for the whole file at once, where its size can be known.
+  // Room for the whole file at once, where its size can be known. A folder
+  // opens too, and reports a size no file has: it fails at the first read.
   if (std::fseek(f, 0, SEEK_END) == 0) {
     const long size = std::ftell(f);
-    if (size > 0) out.reserve(static_cast<std::size_t>(size));
+    if (size > 0 && static_cast<unsigned long>(size) < out.max_size() / 2) {
+      try {
+        out.reserve(static_cast<std::size_t>(size));
+      } catch (const std::exception&) {
+        // Read in blocks instead; a file too large for memory fails there.
+      }
+    }
     std::rewind(f);
   }
   char block[65536];
   std::size_t n = 0;
   while ((n = std::fread(block, 1, sizeof block, f)) > 0) out.append(block, n);
+  const bool read = std::ferror(f) == 0;
   std::fclose(f);
-  return true;
+  return read;
 }
 
 namespace {
@@ -142,6 +152,14 @@ struct OpenFile {
   }
 };
 
+// Closes the file now; false when its last bytes could not be written.
+bool closeFile(OpenFile& open) {
+  if (open.file == nullptr) return false;
+  const bool closed = std::fclose(open.file) == 0;
+  open.file = nullptr;
+  return closed;
+}
+
 }  // namespace
 
 int runInDirectory(const std::string& dir, std::FILE* console, const DrawOptions& options,
@@ -155,12 +173,12 @@ int runInDirectory(const std::string& dir, std::FILE* console, const DrawOptions
   };
   OpenFile dxfFile, scriptFile;
   dxfFile.file = std::fopen(dxfPath.c_str(), "wb");
-  if (dxfFile.file == nullptr) return cannotOpen("Twall.dxf", 1);
+  if (dxfFile.file == nullptr) return cannotOpen("Twall.dxf", kExitLimit);
   scriptFile.file = std::fopen(scriptPath.c_str(), "wb");
-  if (scriptFile.file == nullptr) return cannotOpen("tempoT.scr", 2);
+  if (scriptFile.file == nullptr) return cannotOpen("tempoT.scr", kExitScript);
   std::string designText, layersText;
-  if (!readWholeFile(prefix + "tempoT.dat", designText)) return cannotOpen("tempoT.dat", 3);
-  if (!readWholeFile(prefix + "GasouT.dat", layersText)) return cannotOpen("GasouT.dat", 4);
+  if (!readWholeFile(prefix + "tempoT.dat", designText)) return cannotOpen("tempoT.dat", kExitDesign);
+  if (!readWholeFile(prefix + "GasouT.dat", layersText)) return cannotOpen("GasouT.dat", kExitLayers);
 
   FileSink dxfSink(dxfFile.file), scriptSink(scriptFile.file);
   OutputBuffer dxf(dxfSink, limit), script(scriptSink, limit);
@@ -170,6 +188,12 @@ int runInDirectory(const std::string& dir, std::FILE* console, const DrawOptions
     dxfFile.file = std::freopen(dxfPath.c_str(), "wb", dxfFile.file);
     scriptFile.file = std::freopen(scriptPath.c_str(), "wb", scriptFile.file);
   }
+  // A file that could not take its bytes (a full disk, say) is as good as
+  // one that could not be created: a front-end must not read it as drawn.
+  const bool dxfWritten = !dxfSink.failed() && closeFile(dxfFile);
+  const bool scriptWritten = !scriptSink.failed() && closeFile(scriptFile);
+  if (!dxfWritten) return cannotOpen("Twall.dxf", kExitLimit);
+  if (!scriptWritten) return cannotOpen("tempoT.scr", kExitScript);
   if (pass.refusal != Refusal::None) {
     writeConsoleLine(console, refusalMessage(pass.refusal));
     return kExitLimit;

@@ -26,21 +26,6 @@ constexpr ColourName kColourNames[] = {
 Sheet::Sheet(OutputBuffer& dxf, OutputBuffer& script, const LayerTable& layers)
     : pi(std::atan(1.0) * 4), dxf_(dxf), script_(script), layers_(layers) {}
 
-void Sheet::writeDxfString(std::string_view bytes) {
-  if (bytes.size() <= OutputBuffer::kMaxReserve - 2) {
-    char* out = dxf_.reserve();
-    std::memcpy(out, bytes.data(), bytes.size());
-    out += bytes.size();
-    *out++ = '\r';
-    *out++ = '\n';
-    dxf_.commit(out);
-    return;
-  }
-  // A long layer name: the line goes whole, or not at all.
-  real_.assign(bytes);
-  real_ += "\r\n";
-  dxf_.write(real_);
-}
 
 void Sheet::writeDxfRealExpanded(double value) {
   real_.clear();

@@ -1,5 +1,7 @@
 #include "output/output_buffer.h"
 
+#include <string>
+
 namespace twall {
 
 void OutputBuffer::drain() {
@@ -17,6 +19,12 @@ void OutputBuffer::writeLong(const char* data, std::size_t size) {
   }
   std::memcpy(next_, data, size);
   next_ += size;
+}
+
+void OutputBuffer::writeLongLine(std::string_view bytes) {
+  std::string line(bytes);
+  line += "\r\n";
+  write(line);
 }
 
 }  // namespace twall

@@ -77,6 +77,17 @@ class OutputBuffer {
   }
   void write(std::string_view bytes) { write(bytes.data(), bytes.size()); }
 
+  // The bytes and a CR LF, as one line that goes whole or not at all.
+  void writeLine(std::string_view bytes) {
+    if (bytes.size() > kMaxReserve - 2) return writeLongLine(bytes);
+    char* out = reserve();
+    std::memcpy(out, bytes.data(), bytes.size());
+    out += bytes.size();
+    *out++ = '\r';
+    *out++ = '\n';
+    commit(out);
+  }
+
   // Room for at most kMaxReserve bytes written in place; commit() then
   // says where they end.
   static constexpr std::size_t kMaxReserve = 512;
@@ -91,8 +102,6 @@ class OutputBuffer {
 
   // Hands every buffered byte to the sink.
   void flush() { drain(); }
-  // Forgets the buffered bytes: they never reach the sink.
-  void discard() { next_ = buf_.get(); }
 
   // Bytes the file has received so far, buffered ones included.
   std::uint64_t bytes() const { return total_; }
@@ -107,6 +116,7 @@ class OutputBuffer {
   }
   void drain();
   void writeLong(const char* data, std::size_t size);
+  void writeLongLine(std::string_view bytes);
 
   ByteSink& sink_;
   const std::uint64_t limit_;

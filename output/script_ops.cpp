@@ -32,31 +32,12 @@ void appendPoint(std::string& line, double x, double y) {
 }  // namespace
 
 void Sheet::writeScriptLine(std::string_view text) {
-  // The line goes whole, or not at all.
-  if (isAscii(text) && text.size() <= OutputBuffer::kMaxReserve - 2) {
-    char* out = script_.reserve();
-    std::memcpy(out, text.data(), text.size());
-    out += text.size();
-    *out++ = '\r';
-    *out++ = '\n';
-    script_.commit(out);
-    return;
-  }
+  if (isAscii(text)) return script_.writeLine(text);
   text_.clear();
   appendCp932(text_, text);
-  text_ += "\r\n";
-  script_.write(text_);
+  script_.writeLine(text_);
 }
 
-void Sheet::writeScriptNumbers(std::string_view line) {
-  if (line.size() > OutputBuffer::kMaxReserve - 2) return writeScriptLine(line);
-  char* out = script_.reserve();
-  std::memcpy(out, line.data(), line.size());
-  out += line.size();
-  *out++ = '\r';
-  *out++ = '\n';
-  script_.commit(out);
-}
 
 void Sheet::drawPolylineOfKind(LineKind kind, const Points& points, std::string_view layer,
                                double thickness, int colour, double dx, double dy) {

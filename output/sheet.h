@@ -73,7 +73,7 @@ class Sheet {
     *end++ = '\n';
     dxf_.commit(end);
   }
-  void writeDxfString(std::string_view bytes);
+  void writeDxfString(std::string_view bytes) { dxf_.writeLine(bytes); }
   void writeDxfReal(double value) {
     char* end = formatWholeQuick(dxf_.reserve(), value, 5);
     if (end == nullptr) return writeDxfRealExpanded(value);
@@ -200,7 +200,7 @@ class Sheet {
 
   void writeDxfRealExpanded(double value);
   // A script line made of numbers and commands only, which need no conversion.
-  void writeScriptNumbers(std::string_view line);
+  void writeScriptNumbers(std::string_view line) { script_.writeLine(line); }
 
   OutputBuffer& dxf_;
   OutputBuffer& script_;

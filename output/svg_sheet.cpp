@@ -142,15 +142,6 @@ class DxfCursor {
   const char* end_;
 };
 
-// Short names compared without a library call.
-bool sameBytes(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (std::size_t i = 0; i < a.size(); ++i) {
-    if (a[i] != b[i]) return false;
-  }
-  return true;
-}
-
 // Names of layers and linetypes match whatever the case of their letters.
 bool sameName(std::string_view a, std::string_view b) {
   if (a.size() != b.size()) return false;
@@ -465,7 +456,7 @@ class SvgSheet {
 
     bool operator==(const Style& o) const {
       return rgb == o.rgb && linetype == o.linetype && (linetype == nullptr || scale == o.scale) &&
-             sameBytes(layer, o.layer);
+             layer == o.layer;
     }
   };
 
@@ -474,8 +465,8 @@ class SvgSheet {
   // of the picture is still the right one.
   void useStyleOf(const Record& r) {
     if (groupOpen_ && r.colour == lastColour_ && r.linetypeScale == lastScale_ &&
-        r.hasLinetype == lastHasLinetype_ && sameBytes(r.layer, group_.layer) &&
-        (!r.hasLinetype || sameBytes(r.linetype, lastLinetype_))) {
+        r.hasLinetype == lastHasLinetype_ && r.layer == group_.layer &&
+        (!r.hasLinetype || r.linetype == lastLinetype_)) {
       return;
     }
     useStyle(resolveStyle(r));

@@ -12,6 +12,8 @@ import re
 import sys
 
 RANK = {"output": 0, "design": 1, "section": 2, "arrangement": 2, "details": 2, "driver": 3}
+# Folders around the program, which it never includes.
+OUTSIDE = ("tests", "tools", "web", "examples", "docs")
 INCLUDE = re.compile(r'^\s*#\s*include\s*"([^"]+)"', re.M)
 
 
@@ -26,13 +28,14 @@ def violations(root):
                 with open(path, encoding="utf-8") as f:
                     text = f.read()
                 for target in INCLUDE.findall(text):
+                    here = os.path.relpath(path, root)
                     other = target.split("/", 1)[0]
-                    if other == folder or other not in RANK:
-                        if other not in RANK and "/" not in target:
-                            yield f"{os.path.relpath(path, root)}: \"{target}\" names no folder"
-                        continue
-                    if RANK[other] >= rank:
-                        yield f"{os.path.relpath(path, root)} includes {target}"
+                    if ".." in target.split("/") or other in OUTSIDE:
+                        yield f"{here} includes {target}, outside the program"
+                    elif other not in RANK:
+                        yield f"{here}: \"{target}\" names no folder of the program"
+                    elif other != folder and RANK[other] >= rank:
+                        yield f"{here} includes {target}"
 
 
 def main():

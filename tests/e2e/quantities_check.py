@@ -243,7 +243,7 @@ class QuantitiesTest(unittest.TestCase):
         out = folder.file("refused.csv")
         self.assertEqual(run(["quantities", folder.path, "-o", out], folder.path), (1, b"", expected_err))
         self.assertFalse(os.path.exists(out))
-        self.assertFalse(os.path.exists(out + ".tmp"))
+        self.assertEqual([n for n in os.listdir(folder.path) if n.startswith("refused.csv")], [])
 
     def test_example(self):
         f = self.folder(source=EXAMPLE)

@@ -137,6 +137,28 @@ class ProgramTest(unittest.TestCase):
                 self.assertEqual(f.read("Twall.dxf"), b"")
                 self.assertEqual(f.read("tempoT.scr"), b"")
 
+    def test_input_files_that_cannot_be_read(self):
+        # A folder of the input file's name opens, but reading it fails.
+        for name, status in (("tempoT.dat", 3), ("GasouT.dat", 4)):
+            with self.subTest(folder=name):
+                f = self.folder(design=b"" if name == "GasouT.dat" else None,
+                                layers=name == "tempoT.dat")
+                os.mkdir(f.file(name))
+                self.assertEqual(f.run(), (status, b"can't create " + name.encode() + b"\r\n"))
+                self.assertEqual(f.read("Twall.dxf"), b"")
+                self.assertEqual(f.read("tempoT.scr"), b"")
+
+    def test_output_files_that_cannot_take_their_bytes(self):
+        # A full disk: the file opens, its bytes are refused. The run must not
+        # end as if the sheet had been drawn.
+        if not os.path.exists("/dev/full"):
+            self.skipTest("no /dev/full here")
+        for name, status in (("Twall.dxf", 1), ("tempoT.scr", 2)):
+            with self.subTest(full=name):
+                f = self.folder(design=open(os.path.join(EXAMPLE, "tempoT.dat"), "rb").read())
+                os.symlink("/dev/full", f.file(name))
+                self.assertEqual(f.run(), (status, b"can't create " + name.encode() + b"\r\n"))
+
     def test_output_files_that_cannot_be_created(self):
         # A folder standing where an output file should be cannot be opened for writing.
         for name, status in (("Twall.dxf", 1), ("tempoT.scr", 2)):
