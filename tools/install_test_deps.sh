@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Installs what the tests need, where it is missing: Debian's packages (as
-# root) and the pinned npm packages of the browser test. Changes nothing
-# that is already there.
+# root). Changes nothing that is already there. The browser test installs
+# its own pinned npm packages into the build tree (tests/web/run.sh).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -18,9 +18,4 @@ if [ ${#need[@]} -gt 0 ]; then
   export DEBIAN_FRONTEND=noninteractive
   apt-get update -qq
   apt-get install -y -qq "${need[@]}"
-fi
-
-# The browser test drives chromium through puppeteer-core, pinned in its lock file.
-if [ -f tests/web/package-lock.json ] && [ ! -d tests/web/node_modules ]; then
-  (cd tests/web && npm ci --no-audit --no-fund --loglevel=error)
 fi

@@ -1,0 +1,50 @@
+#!/usr/bin/env bash
+# The design editor in a real browser. Builds the site with web/build.sh,
+# installs the pinned puppeteer-core from the lock file with npm ci (again
+# only when the lock file changed), and runs one of the two scripts:
+#
+#   tests/web/run.sh test WORKDIR TWALL [ARGS...]   the browser test against the native TWALL
+#   tests/web/run.sh measure WORKDIR [ARGS...]      keystroke-to-picture times, printed
+#
+# WORKDIR holds the site (site/), its objects (site-obj/) and the packages
+# (npm/). Needs emscripten, chromium, node and npm (Debian's packages).
+set -euo pipefail
+
+here="$(cd "$(dirname "$0")" && pwd)"
+root="$(cd "$here/../.." && pwd)"
+what="${1:?usage: run.sh test|measure WORKDIR [TWALL] [ARGS...]}"
+work="${2:?usage: run.sh test|measure WORKDIR [TWALL] [ARGS...]}"
+shift 2
+mkdir -p "$work"
+work="$(cd "$work" && pwd)"
+
+for tool in node npm; do
+  command -v "$tool" >/dev/null || { echo "tests/web/run.sh: $tool is missing (Debian: apt-get install nodejs npm)" >&2; exit 1; }
+done
+[ -x "${CHROMIUM:-/usr/bin/chromium}" ] || { echo "tests/web/run.sh: ${CHROMIUM:-/usr/bin/chromium} is missing (Debian: apt-get install chromium)" >&2; exit 1; }
+
+"$root/web/build.sh" "$work/site" >"$work/build.log" 2>&1 || { cat "$work/build.log" >&2; exit 1; }
+
+npm_dir="$work/npm"
+if ! cmp -s "$here/package-lock.json" "$npm_dir/package-lock.json" || [ ! -d "$npm_dir/node_modules/puppeteer-core" ]; then
+  rm -rf "$npm_dir"
+  mkdir -p "$npm_dir"
+  cp "$here/package.json" "$here/package-lock.json" "$npm_dir/"
+  (cd "$npm_dir" && npm ci --no-audit --no-fund --loglevel=error)
+fi
+export NODE_PATH="$npm_dir/node_modules"
+
+case "$what" in
+  test)
+    twall="${1:?usage: run.sh test WORKDIR TWALL [ARGS...]}"
+    shift
+    exec node "$here/editor_test.js" --site "$work/site" --twall "$twall" "$@"
+    ;;
+  measure)
+    exec node "$here/measure_keystroke.js" --site "$work/site" "$@"
+    ;;
+  *)
+    echo "tests/web/run.sh: unknown '$what'" >&2
+    exit 64
+    ;;
+esac

@@ -1,0 +1,1244 @@
+// The design editor: the form, the views and the downloads. Every number,
+// drawing, finding and code-page conversion comes from the program itself,
+// compiled to WebAssembly (twall.js, built from web/twall_wasm.cpp). The
+// run goes to a worker (worker.js, which imports the few lines below that
+// talk to the module); the page keeps a second instance of the module for
+// the quick readings an edit needs at once. Nothing is inserted as HTML:
+// texts go in through textContent, the sheet through the XML parser.
+
+import createTwall from './twall.js';
+
+export { createTwall };
+
+// ---------------------------------------------------------------------------
+// The module's interface: input slots filled with bytes, one call, and the
+// parts of its answer read back. The numbers are those of twall_wasm.cpp.
+
+export const Input = { design: 0, layers: 1, text: 2 };
+export const Part = {
+  summary: 0, dxf: 1, script: 2, svg: 3, quantitiesCsv: 4, findings: 5, json: 6, bytes: 7, svgStyle: 8,
+};
+
+const encoder = new TextEncoder();
+const utf8 = new TextDecoder('utf-8');
+
+// Fills the named input slots, then calls the function.
+export function call(twall, name, args, inputs = {}) {
+  for (const [slot, bytes] of Object.entries(inputs)) {
+    const data = typeof bytes === 'string' ? encoder.encode(bytes) : bytes;
+    const at = twall._twall_input(Input[slot], data.length);
+    // The memory may have grown with that allocation: take its view anew.
+    twall.HEAPU8.set(data, at);
+  }
+  return twall['_' + name](...args);
+}
+
+export function bytesOf(twall, part) {
+  const at = twall._twall_part(part);
+  return twall.HEAPU8.slice(at, at + twall._twall_part_size(part));
+}
+
+export function textOf(twall, part) {
+  const at = twall._twall_part(part);
+  return utf8.decode(twall.HEAPU8.subarray(at, at + twall._twall_part_size(part)));
+}
+
+// ---------------------------------------------------------------------------
+// Limits of the page.
+
+const SVG_NS = 'http://www.w3.org/2000/svg';
+// Above this many entities the sheet is not put on the page; the files can
+// still be saved.
+const MAX_PICTURE_ENTITIES = 100000;
+// A run that has taken this long is abandoned when a newer change waits.
+const RESTART_AFTER_MS = 250;
+// Rows of the layer table shown at most.
+const MAX_LAYER_ROWS = 2000;
+
+// ---------------------------------------------------------------------------
+// Texts of the page, Japanese and English. The names of the design's fields
+// are the checker's own (its table of messages), so that a finding and the
+// field it concerns use the same words.
+
+const TEXTS = {
+  ja: {
+    title: '逆T型擁壁 配筋図エディタ',
+    openDesign: 'tempoT.dat を開く',
+    openLayers: 'GasouT.dat を開く',
+    langSwitch: 'English',
+    designHeading: '設計値（tempoT.dat）',
+    layersHeading: '画層（GasouT.dat）',
+    layerColour: '色番号',
+    layerLinetype: '線種番号',
+    layerThickness: '厚さ',
+    layerName: '画層名',
+    layerAdd: '画層を追加',
+    layerRemove: '削除',
+    textHeading: 'tempoT.dat の本文',
+    layersTextHeading: 'GasouT.dat の本文',
+    downloads: '保存',
+    dxfHeader: 'Twall.dxf（コードページ付き）',
+    csv: '数量 CSV',
+    findingsHeading: '検査の結果',
+    noFindings: '指摘はありません。',
+    sheetHeading: '図面',
+    fit: '全体',
+    quantitiesHeading: '数量（1 m 当たり）',
+    qRow: '行', qItem: '項目', qUnit: '単位', qValue: '値',
+    dimensions: '壁の寸法（1〜3 行目）',
+    covers: 'かぶり（4〜5 行目）',
+    ties: 'タイ筋（50 行目）',
+    lines: (from, to) => `${from}〜${to} 行目`,
+    zone: '区間',
+    zoneCount: '区間数',
+    notRead: '読まれません',
+    lineShort: (line) => `${line} 行目の値がここまで届かないため読まれません`,
+    stopped: (line, column) => `読み取りが ${line} 行 ${column} 列で止まったため読まれません`,
+    starting: 'プログラムを読み込んでいます…',
+    running: '描画しています…',
+    drawn: '描画しました',
+    drawnIn: (ms) => `描画しました（キー入力から ${ms} ms）`,
+    tooBig: (n) => `図面の要素が ${n} 個あり、ページには表示しません。ファイルは保存できます。`,
+    refused: '描画できません：',
+    failed: 'プログラムが止まりました。読み込み直します。',
+    layersPartial: (kept, announced) =>
+      `ファイルは ${announced} 個の画層を宣言していますが、読めたのは ${kept} 個です。行の追加と削除はできません。`,
+    layersCut: (shown, kept) => `${kept} 個の画層のうち最初の ${shown} 個を表示しています。`,
+    notCp932: 'cp932 にない文字は GasouT.dat に書けません',
+    notUtf8: 'このファイルには UTF-8 でないバイトがあります。本文の欄で編集すると、その部分は置き換わります。',
+    loadFailed: 'ファイルを読めませんでした：',
+    newLayer: 'NEW-LAYER',
+  },
+  en: {
+    title: 'Inverted-T retaining wall: reinforcement drawing editor',
+    openDesign: 'Open tempoT.dat',
+    openLayers: 'Open GasouT.dat',
+    langSwitch: '日本語',
+    designHeading: 'Design (tempoT.dat)',
+    layersHeading: 'Layers (GasouT.dat)',
+    layerColour: 'Colour',
+    layerLinetype: 'Linetype code',
+    layerThickness: 'Thickness',
+    layerName: 'Layer name',
+    layerAdd: 'Add a layer',
+    layerRemove: 'Remove',
+    textHeading: 'Text of tempoT.dat',
+    layersTextHeading: 'Text of GasouT.dat',
+    downloads: 'Save',
+    dxfHeader: 'Twall.dxf (with code page)',
+    csv: 'Quantities CSV',
+    findingsHeading: 'Findings',
+    noFindings: 'No findings.',
+    sheetHeading: 'Sheet',
+    fit: 'Fit',
+    quantitiesHeading: 'Quantities (per 1 m of wall)',
+    qRow: 'Row', qItem: 'Item', qUnit: 'Unit', qValue: 'Value',
+    dimensions: 'Wall dimensions (lines 1–3)',
+    covers: 'Covers (lines 4–5)',
+    ties: 'Ties (line 50)',
+    lines: (from, to) => `lines ${from}–${to}`,
+    zone: 'Zone',
+    zoneCount: 'Zones',
+    notRead: 'not read',
+    lineShort: (line) => `not read: line ${line} ends before this value`,
+    stopped: (line, column) => `not read: reading stopped at line ${line}, column ${column}`,
+    starting: 'Loading the program…',
+    running: 'Drawing…',
+    drawn: 'Drawn',
+    drawnIn: (ms) => `Drawn (${ms} ms from the keystroke)`,
+    tooBig: (n) => `The sheet has ${n} entities and is not shown on the page. The files can still be saved.`,
+    refused: 'Not drawn: ',
+    failed: 'The program stopped; loading it again.',
+    layersPartial: (kept, announced) =>
+      `The file announces ${announced} layers, of which ${kept} could be read. Rows cannot be added or removed.`,
+    layersCut: (shown, kept) => `The first ${shown} of ${kept} layers are shown.`,
+    notCp932: 'characters outside cp932 cannot be written to GasouT.dat',
+    notUtf8: 'This file holds bytes that are not UTF-8; editing its text view replaces them.',
+    loadFailed: 'Could not read the file: ',
+    newLayer: 'NEW-LAYER',
+  },
+};
+
+// Units of the single fields; the names come from the checker's table.
+const FIELD_UNITS = {
+  toeLength: 'mm', stemThickness: 'mm', heelLength: 'mm', stemHeight: 'mm',
+  footingThickness: 'mm', wallLengthLeft: 'mm', wallLengthRight: 'mm',
+  footingBottomCover: 'mm', footingTopCover: 'mm', stemFrontCover: 'mm', stemBackCover: 'mm',
+  toeEndCover: 'mm', heelEndCover: 'mm', stemTopCover: 'mm',
+  s1Diameter: 'mm', s2Diameter: 'mm', s1Count: '', lastSpare: '',
+};
+
+const GROUP_TEXTS = {
+  f1: ['かかと版 上面の主鉄筋', 'heel, top main bars'],
+  f2: ['つま先版 上面の主鉄筋', 'toe, top main bars'],
+  f3: ['底版 下面の主鉄筋', 'footing, bottom main bars'],
+  f4: ['底版 上面の配力鉄筋', 'footing, top distribution bars'],
+  f5: ['底版の配力鉄筋', 'footing distribution bars'],
+  f6: ['底版 下面の配力鉄筋', 'footing, bottom distribution bars'],
+  w1: ['たて壁 背面の鉛直鉄筋', 'stem, back vertical bars'],
+  w2: ['たて壁 前面の鉛直鉄筋', 'stem, front vertical bars'],
+  w3: ['たて壁 背面の水平鉄筋', 'stem, back horizontal bars'],
+  w4: ['たて壁 前面の水平鉄筋', 'stem, front horizontal bars'],
+  w5: ['たて壁 天端の鉄筋', 'stem, cap bars'],
+};
+
+// The form, grouped as the file is.
+const SECTIONS = [
+  { key: 'dimensions', fields: ['toeLength', 'stemThickness', 'heelLength', 'stemHeight',
+    'footingThickness', 'wallLengthLeft', 'wallLengthRight'] },
+  { key: 'covers', fields: ['footingBottomCover', 'footingTopCover', 'stemFrontCover',
+    'stemBackCover', 'toeEndCover', 'heelEndCover', 'stemTopCover'] },
+  ...Object.keys(GROUP_TEXTS).map((group, k) => ({ group, firstLine: 6 + 4 * k })),
+  { key: 'ties', fields: ['s1Diameter', 's2Diameter', 's1Count', 'lastSpare'] },
+];
+// The three lines of zones in a bar group: the checker's word and a unit.
+const ZONE_ROWS = [['diameter', 'kind.diameter', 'mm'], ['pitch', 'kind.pitch', 'mm'],
+  ['count', 'kind.count', '']];
+
+// ---------------------------------------------------------------------------
+// State. The two files are kept as bytes; they are the source of everything
+// the page shows, and an edit changes only the bytes of what it edits.
+
+const state = {
+  lang: 'ja',
+  design: new Uint8Array(0),  // tempoT.dat
+  layers: new Uint8Array(0),  // GasouT.dat, cp932
+  designEol: '\r\n',          // line end the text views write
+  layersEol: '\r\n',
+  reading: null,              // the design as the program read it
+  layerReading: null,         // the layer file as the program read it
+  messages: {},               // the checker's texts in the page's language
+  editing: null,              // {kind, key, offset, length}: the span the focused input owns
+  version: 0,                 // counts changes of the two files
+  inputAt: new Map(),         // version -> time of the keystroke that made it
+  result: null,               // the last run shown
+  shown: 0,                   // runs shown, for anyone waiting on the page
+};
+
+let twall;   // the page's own instance of the module, for quick readings
+let runner;  // the worker that runs the program
+
+const $ = (id) => document.getElementById(id);
+const text = (key, ...args) => {
+  const t = TEXTS[state.lang][key];
+  return typeof t === 'function' ? t(...args) : t;
+};
+
+function element(tag, props = {}, ...children) {
+  const e = document.createElement(tag);
+  for (const [k, v] of Object.entries(props)) {
+    if (k === 'text') e.textContent = v;
+    else if (k === 'className') e.className = v;
+    else if (/^(data-|aria-)|^(for|role|scope)$/.test(k)) e.setAttribute(k, v);
+    else e[k] = v;
+  }
+  for (const c of children) if (c !== null && c !== undefined) e.append(c);
+  return e;
+}
+
+// Sets a property only when it changes: an assignment of the same value
+// still makes the browser lay out and paint that element again.
+function put(target, key, value) {
+  if (target[key] !== value) target[key] = value;
+}
+
+function splice(bytes, offset, length, replacement) {
+  const out = new Uint8Array(bytes.length - length + replacement.length);
+  out.set(bytes.subarray(0, offset), 0);
+  out.set(replacement, offset);
+  out.set(bytes.subarray(offset + length), offset + replacement.length);
+  return out;
+}
+
+// ---------------------------------------------------------------------------
+// Quick readings, on the page's own instance of the module.
+
+function readDesign() {
+  call(twall, 'twall_read_design', [], { design: state.design });
+  state.reading = JSON.parse(textOf(twall, Part.json));
+}
+
+function readLayers() {
+  call(twall, 'twall_read_layers', [MAX_LAYER_ROWS], { layers: state.layers });
+  state.layerReading = JSON.parse(textOf(twall, Part.json));
+}
+
+function toCp932(value) {
+  const ok = call(twall, 'twall_to_cp932', [], { text: value });
+  return ok ? bytesOf(twall, Part.bytes) : null;
+}
+
+function loadMessages() {
+  call(twall, 'twall_messages', [state.lang === 'en' ? 1 : 0]);
+  state.messages = JSON.parse(textOf(twall, Part.json));
+}
+
+// ---------------------------------------------------------------------------
+// The worker: one run at a time, the newest change waiting behind it. A run
+// that has gone on too long while a newer change waits is abandoned with its
+// worker, so a runaway design never holds up the next one.
+
+class Runner {
+  constructor(onAnswer, onFailure) {
+    this.onAnswer = onAnswer;
+    this.onFailure = onFailure;
+    this.pending = null;  // the newest run not yet sent
+    this.draws = [];      // downloads waiting: {job, resolve, reject}
+    this.busy = null;     // what the worker is doing now
+    this.failures = 0;    // worker failures since the last answer
+    this.start();
+  }
+
+  start() {
+    this.worker = new Worker(new URL('worker.js', import.meta.url), { type: 'module' });
+    this.worker.onmessage = (e) => this.answered(e.data);
+    this.worker.onerror = (e) => {
+      e.preventDefault();
+      this.onFailure(e.message || 'worker');
+      // A worker that cannot even start is not started again and again.
+      this.failures += 1;
+      if (this.failures < 3) this.restart();
+    };
+  }
+
+  restart() {
+    this.worker.terminate();
+    const { busy } = this;
+    this.busy = null;
+    if (busy && busy.draw) this.draws.unshift(busy.draw);
+    else if (busy && !this.pending) this.pending = busy.job;
+    this.start();
+    this.next();
+  }
+
+  run(job) {
+    this.pending = job;
+    if (!this.busy) this.next();
+    else if (!this.busy.draw && performance.now() - this.busy.since > RESTART_AFTER_MS) this.restart();
+  }
+
+  draw(job) {
+    return new Promise((resolve, reject) => {
+      this.draws.push({ job, resolve, reject });
+      if (!this.busy) this.next();
+    });
+  }
+
+  idle() {
+    return !this.busy && !this.pending;
+  }
+
+  next() {
+    if (this.draws.length) {
+      const draw = this.draws.shift();
+      this.busy = { draw, since: performance.now() };
+      this.worker.postMessage({ type: 'draw', ...draw.job });
+    } else if (this.pending) {
+      const busy = { job: this.pending, since: performance.now() };
+      this.busy = busy;
+      this.pending = null;
+      this.worker.postMessage({ type: 'run', ...busy.job });
+      setTimeout(() => {
+        if (this.busy === busy && this.pending) this.restart();
+      }, RESTART_AFTER_MS);
+    }
+  }
+
+  answered(answer) {
+    const { busy } = this;
+    this.busy = null;
+    this.failures = 0;
+    if (busy && busy.draw) {
+      if (answer.error) busy.draw.reject(new Error(answer.error));
+      else busy.draw.resolve(answer);
+    } else if (answer.error) {
+      this.onFailure(answer.error);
+    } else {
+      this.onAnswer(answer, this.pending !== null);
+    }
+    this.next();
+  }
+}
+
+// Something in the files changed ("design", "layers" or both): the run
+// starts in the worker, and meanwhile the page reads the changed file again
+// and shows what the reading says.
+function changed(event, which = 'both') {
+  state.version += 1;
+  if (event && event.isTrusted && event.timeStamp) state.inputAt.set(state.version, event.timeStamp);
+  run();
+  if (which !== 'layers') {
+    readDesign();
+    showReading();
+    if (document.activeElement !== $('design-text')) setDesignText();
+  }
+  if (which !== 'design') {
+    readLayers();
+    showLayers();
+    if (document.activeElement !== $('layers-text')) put($('layers-text'), 'value', state.layerReading.text);
+  }
+}
+
+function run() {
+  document.body.dataset.run = 'busy';
+  setStatus(text('running'), 'running');
+  runner.run({
+    version: state.version,
+    design: state.design,
+    layers: state.layers,
+    english: state.lang === 'en',
+    maxEntities: MAX_PICTURE_ENTITIES,
+  });
+}
+
+// ---------------------------------------------------------------------------
+// The answer of a run, shown.
+
+function answered(answer, newerWaiting) {
+  if (newerWaiting) return;  // a newer change is already on its way
+  const previous = state.result;
+  // The findings come as JSON text, read only when they changed.
+  const findingsText = answer.findings;
+  answer.findingsText = findingsText;
+  answer.findings = previous && previous.findingsText === findingsText ? previous.findings : JSON.parse(findingsText);
+  state.result = answer;
+  const { summary } = answer;
+  $('status').dataset.runMs = answer.runMs.toFixed(1);
+  showFindings();
+  showQuantities(summary.status === 0 ? utf8.decode(answer.csv) : '');
+  const keystroke = state.inputAt.get(answer.version);
+  state.inputAt.clear();
+  if (summary.status !== 0) {
+    clearSheet();
+    setStatus(text('refused') + summary.message, 'refused');
+  } else if (answer.svg === null) {
+    clearSheet();
+    setStatus(text('tooBig', summary.entities), 'too-big');
+  } else if ((previous && previous.svg === answer.svg && currentSvg()) ||
+             timed('showMs', () => showSheet(answer.svg, answer.svgStyle))) {
+    setStatus(text('drawn'), 'drawn');
+    if (keystroke !== undefined) {
+      // The picture is on the screen once the frame that holds it is painted.
+      const shownNow = state.shown + 1;
+      requestAnimationFrame(() => setTimeout(() => {
+        if (state.shown !== shownNow) return;  // another answer came since
+        const ms = Math.round(performance.now() - keystroke);
+        $('status').dataset.pictureMs = String(ms);
+        setStatus(text('drawnIn', ms), 'drawn');
+      }, 0));
+    }
+  }
+  state.shown += 1;
+  document.body.dataset.shown = String(state.shown);
+  document.body.dataset.run = runner.idle() ? 'idle' : 'busy';
+}
+
+// How long the last run and the last picture took, kept on the status line
+// for the timing script.
+function timed(what, body) {
+  const t0 = performance.now();
+  const result = body();
+  $('status').dataset[what] = (performance.now() - t0).toFixed(1);
+  return result;
+}
+
+function failed(message) {
+  console.warn('twall worker:', message);
+  setStatus(text('failed'), 'error');
+}
+
+function setStatus(message, kind) {
+  const s = $('status');
+  s.textContent = message;
+  s.dataset.state = kind;
+}
+
+// ---------------------------------------------------------------------------
+// Inputs that own a span of bytes in one of the files. While an input has
+// the focus its span is its own: it starts where the reading put the value
+// and holds exactly the characters typed, whatever the reading makes of
+// them, so the next keystroke replaces those and nothing else.
+
+const FILES = {
+  design: {
+    get: () => state.design,
+    set: (b) => { state.design = b; },
+    encode: (v) => encoder.encode(v),
+  },
+  layers: {
+    get: () => state.layers,
+    set: (b) => { state.layers = b; },
+    encode: (v) => toCp932(v),
+  },
+};
+
+function ownSpan(input, kind, key, spanOf) {
+  input.addEventListener('focus', () => {
+    const span = spanOf();
+    state.editing = span ? { kind, key, offset: span.offset, length: span.length } : null;
+  });
+  input.addEventListener('blur', () => {
+    if (state.editing && state.editing.key === key) state.editing = null;
+    if (kind === 'design') showReading();
+    else showLayers();
+  });
+  input.addEventListener('input', (e) => {
+    const span = state.editing;
+    if (!span || span.key !== key) return;
+    const file = FILES[kind];
+    const bytes = file.encode(input.value);
+    if (bytes === null) {
+      input.setAttribute('aria-invalid', 'true');
+      input.title = text('notCp932');
+      return;
+    }
+    input.removeAttribute('aria-invalid');
+    file.set(splice(file.get(), span.offset, span.length, bytes));
+    span.length = bytes.length;
+    changed(e, kind);
+  });
+}
+
+const isEditing = (key) => state.editing !== null && state.editing.key === key;
+
+// ---------------------------------------------------------------------------
+// The form: one input per field of tempoT.dat.
+
+const inputs = new Map();  // field name -> input element
+const notes = new Map();   // field name -> the element beside it
+// The findings of a bar group's zones stand under its table of zones, whose
+// cells are too narrow for sentences: field name -> that element.
+const zoneNotes = new Map();
+
+function fieldInput(name, label) {
+  const input = element('input', {
+    type: 'text', id: 'field-' + name, className: 'field', spellcheck: false, 'data-field': name,
+  });
+  input.setAttribute('inputmode', 'decimal');
+  if (label) input.setAttribute('aria-label', label);
+  ownSpan(input, 'design', 'design:' + name, () => fieldSpan(name));
+  inputs.set(name, input);
+  notes.set(name, element('span', { className: 'field-note', id: 'note-' + name }));
+  return input;
+}
+
+function fieldSpan(name) {
+  const field = state.reading && state.reading.fields.find((f) => f.name === name);
+  return field && field.read ? { offset: field.offset, length: field.length } : null;
+}
+
+// A label with its unit, in the way of the page's language.
+function withUnit(label, unit) {
+  if (!unit) return label;
+  return state.lang === 'ja' ? `${label}（${unit}）` : `${label} (${unit})`;
+}
+
+function fieldName(name) {
+  return withUnit(state.messages['field.' + name] || name, FIELD_UNITS[name]);
+}
+
+function buildForm() {
+  const form = $('design-form');
+  form.replaceChildren();
+  inputs.clear();
+  notes.clear();
+  zoneNotes.clear();
+  const ja = state.lang === 'ja' ? 0 : 1;
+  for (const section of SECTIONS) {
+    const set = element('fieldset', { className: section.group ? 'group' : 'plain' });
+    if (section.group) {
+      const g = section.group;
+      const mark = g.toUpperCase();
+      set.dataset.group = g;
+      set.append(element('legend', {},
+        element('span', { className: 'mark', text: mark }), ' ' + GROUP_TEXTS[g][ja],
+        element('span', { className: 'lines', text: text('lines', section.firstLine, section.firstLine + 3) })));
+      const zc = g + '.zoneCount';
+      set.append(element('div', { className: 'row' },
+        element('label', { for: 'field-' + zc, text: text('zoneCount') }),
+        fieldInput(zc), notes.get(zc)));
+      const table = element('table', { className: 'zones' });
+      const head = element('tr', {}, element('th'));
+      for (let z = 1; z <= 5; z += 1) head.append(element('th', { scope: 'col', text: `${text('zone')} ${z}` }));
+      table.append(element('thead', {}, head));
+      const body = element('tbody');
+      for (const [row, word, unit] of ZONE_ROWS) {
+        const rowName = withUnit(state.messages[word] || row, unit);
+        const tr = element('tr', {}, element('th', { scope: 'row', text: rowName }));
+        for (let z = 1; z <= 5; z += 1) {
+          const name = `${g}.${row}[${z}]`;
+          const input = fieldInput(name, `${mark} ${rowName} ${text('zone')} ${z}`);
+          tr.append(element('td', {}, input, notes.get(name)));
+        }
+        body.append(tr);
+      }
+      table.append(body);
+      const zoneNote = element('p', { className: 'zone-note field-note', id: `note-${g}-zones` });
+      for (const [row] of ZONE_ROWS) {
+        for (let z = 1; z <= 5; z += 1) zoneNotes.set(`${g}.${row}[${z}]`, zoneNote);
+      }
+      set.append(table, zoneNote);
+    } else {
+      set.append(element('legend', { text: text(section.key) }));
+      for (const name of section.fields) {
+        set.append(element('div', { className: 'row' },
+          element('label', { for: 'field-' + name, text: fieldName(name) }),
+          fieldInput(name), notes.get(name)));
+      }
+    }
+    form.append(set);
+  }
+  showReading();
+  shownFindings.key = null;
+  showFindings();
+}
+
+// The reading of the design: where each field stands in the text, or why
+// the reading never reached it.
+function showReading() {
+  const { reading } = state;
+  if (!reading) return;
+  for (const field of reading.fields) {
+    const input = inputs.get(field.name);
+    const note = notes.get(field.name);
+    if (!input || isEditing('design:' + field.name)) continue;
+    put(input.dataset, 'read', field.read ? 'yes' : 'no');
+    if (field.read) {
+      put(input, 'disabled', false);
+      put(input, 'value', utf8.decode(state.design.subarray(field.offset, field.offset + field.length)));
+      put(input, 'title', `${field.line}.${field.position}`);
+      if (note.dataset.unread) {
+        delete note.dataset.unread;
+        note.textContent = '';
+        note.title = '';
+      }
+    } else {
+      const why = field.reason === 'line-short' || !reading.stop
+        ? text('lineShort', field.line)
+        : text('stopped', reading.stop.line, reading.stop.column);
+      put(input, 'disabled', true);
+      put(input, 'value', '');
+      put(input, 'title', why);
+      put(note.dataset, 'unread', 'yes');
+      put(note, 'className', 'field-note unread');
+      put(note, 'textContent', text('notRead'));
+      put(note, 'title', why);
+    }
+  }
+}
+
+function setDesignText() {
+  const area = $('design-text');
+  const value = utf8.decode(state.design);
+  if (area.value === value) return;
+  const { scrollTop } = area;
+  area.value = value;
+  area.scrollTop = scrollTop;
+}
+
+// The line end a text view writes: the file's own, CR LF for a new file.
+function eolOf(bytes) {
+  const lf = bytes.indexOf(10);
+  return lf > 0 && bytes[lf - 1] === 13 ? '\r\n' : lf >= 0 ? '\n' : '\r\n';
+}
+
+function isUtf8(bytes) {
+  try {
+    new TextDecoder('utf-8', { fatal: true }).decode(bytes);
+    return true;
+  } catch {
+    return false;
+  }
+}
+
+function setDesign(bytes) {
+  state.design = bytes;
+  state.designEol = eolOf(bytes);
+  state.editing = null;
+}
+
+function setLayers(bytes) {
+  state.layers = bytes;
+  state.layersEol = eolOf(bytes);
+  state.editing = null;
+}
+
+// ---------------------------------------------------------------------------
+// Findings of the checker, listed and put beside their fields.
+
+function lineOf(bytes, offset) {
+  let line = 1;
+  for (let i = 0; i < offset && i < bytes.length; i += 1) if (bytes[i] === 10) line += 1;
+  return line;
+}
+
+function showFindings() {
+  const findings = state.result ? state.result.findings : [];
+  // Nothing to do when the findings, the fields they stand beside and the
+  // rows of the layer table are those already shown.
+  const key = JSON.stringify([findings, state.lang, state.reading && state.reading.fields.map((f) => f.read),
+    $('layer-table').tBodies[0].rows.length]);
+  if (key === shownFindings.key) return;
+  shownFindings.key = key;
+  const list = $('findings');
+  list.replaceChildren();
+  for (const note of [...notes.values(), ...new Set(zoneNotes.values())]) {
+    if (!note.dataset.unread) {
+      put(note, 'textContent', '');
+      put(note, 'className', note.classList.contains('zone-note') ? 'zone-note field-note' : 'field-note');
+    }
+  }
+  for (const input of inputs.values()) input.classList.remove('error', 'warning');
+  for (const tr of $('layer-table').tBodies[0].rows) {
+    tr.classList.remove('error', 'warning');
+    tr.cells[tr.cells.length - 1].querySelector('.field-note').textContent = '';
+  }
+  if (findings.length === 0) {
+    list.append(element('li', { className: 'none', text: text('noFindings') }));
+    return;
+  }
+  const layerRows = layerRowsByLine();
+  for (const f of findings) {
+    const where = f.line === null ? f.file : `${f.file}:${f.line}:${f.column}`;
+    const item = element('li', { className: 'finding ' + f.severity, tabIndex: 0, role: 'button' },
+      element('span', { className: 'where', text: where }), ' ',
+      element('span', { className: 'severity', text: f.severity }), ' ',
+      element('span', { className: 'message', text: f.text }));
+    item.dataset.code = f.code;
+    item.addEventListener('click', () => jumpTo(f));
+    item.addEventListener('keydown', (e) => {
+      if (e.key === 'Enter' || e.key === ' ') { e.preventDefault(); jumpTo(f); }
+    });
+    list.append(item);
+    let placed = false;
+    const beside = (input, fieldNote) => {
+      const note = zoneNotes.get(input.dataset.field) || fieldNote;
+      note.textContent = note.textContent ? `${note.textContent} ／ ${f.text}` : f.text;
+      note.classList.add(f.severity);
+      input.classList.add(f.severity);
+      placed = true;
+    };
+    for (const name of f.fields || []) {
+      const note = notes.get(name);
+      const input = inputs.get(name);
+      if (!input || note.dataset.unread) continue;
+      // Beside the first field the finding names; the others are marked.
+      if (!placed) beside(input, note);
+      else input.classList.add(f.severity);
+    }
+    if (!placed && f.file === 'tempoT.dat' && f.line !== null) {
+      // None of its fields is on the form (they were not read): beside the
+      // field the text holds just before the place of the finding.
+      const name = fieldBefore(offsetOf(state.design, f.line, f.column));
+      if (name) beside(inputs.get(name), notes.get(name));
+    }
+    if (f.file === 'GasouT.dat' && f.line !== null && layerRows.has(f.line)) {
+      const tr = layerRows.get(f.line);
+      tr.classList.add(f.severity);
+      const note = tr.cells[tr.cells.length - 1].querySelector('.field-note');
+      note.textContent = note.textContent ? `${note.textContent} ／ ${f.text}` : f.text;
+    }
+  }
+}
+
+const shownFindings = { key: null };
+
+// The byte offset of a line and byte column, both from 1.
+function offsetOf(bytes, line, column) {
+  let at = 0;
+  for (let l = 1; l < line && at < bytes.length; at += 1) if (bytes[at] === 10) l += 1;
+  return at + Math.max(0, (column || 1) - 1);
+}
+
+// The field read last before a byte offset of the design.
+function fieldBefore(offset) {
+  let best = null;
+  for (const field of state.reading ? state.reading.fields : []) {
+    if (field.read && field.offset <= offset && inputs.has(field.name)) {
+      if (!best || field.offset > best.offset) best = field;
+    }
+  }
+  return best && best.name;
+}
+
+// The rows of the layer table by the line of the file their first value
+// stands on.
+function layerRowsByLine() {
+  const rows = new Map();
+  const trs = $('layer-table').tBodies[0].rows;
+  (state.layerReading ? state.layerReading.rows : []).forEach((row, i) => {
+    const first = row.cells.find((c) => c.read);
+    if (first && trs[i]) rows.set(lineOf(state.layers, first.offset), trs[i]);
+  });
+  return rows;
+}
+
+function jumpTo(finding) {
+  for (const name of finding.fields || []) {
+    const input = inputs.get(name);
+    if (input && !input.disabled) {
+      input.scrollIntoView({ block: 'center' });
+      input.focus();
+      input.select();
+      return;
+    }
+  }
+  if (finding.file === 'GasouT.dat') {
+    const tr = finding.line !== null && layerRowsByLine().get(finding.line);
+    const cell = tr && tr.querySelector('input:not(:disabled)');
+    if (cell) {
+      cell.scrollIntoView({ block: 'center' });
+      cell.focus();
+      return;
+    }
+  }
+  // A place the form has no field for: the text view, at that line.
+  const area = finding.file === 'GasouT.dat' ? $('layers-text') : $('design-text');
+  const lines = area.value.split('\n');
+  let at = 0;
+  for (let i = 0; i < Math.min((finding.line || 1) - 1, lines.length); i += 1) at += lines[i].length + 1;
+  at += Math.max(0, (finding.column || 1) - 1);
+  area.focus();
+  area.setSelectionRange(at, at + 1);
+}
+
+// ---------------------------------------------------------------------------
+// The layer table: each cell owns the bytes of its value in GasouT.dat,
+// written back as cp932 by the program's converter.
+
+const LAYER_CELLS = [['colour', 'layerColour'], ['linetype', 'layerLinetype'],
+  ['thickness', 'layerThickness'], ['name', 'layerName']];
+
+function showLayers() {
+  const reading = state.layerReading;
+  if (!reading) return;
+  const body = $('layer-table').tBodies[0];
+  if (body.rows.length !== reading.rows.length) {
+    const focused = body.contains(document.activeElement);
+    body.replaceChildren(...reading.rows.map((_, i) => layerRow(i)));
+    if (focused) state.editing = null;
+  }
+  reading.rows.forEach((row, i) => {
+    const inputsOfRow = body.rows[i].querySelectorAll('input');
+    row.cells.forEach((cell, k) => {
+      const input = inputsOfRow[k];
+      if (isEditing(`layers:${i}:${k}`)) return;
+      put(input, 'disabled', !cell.read);
+      put(input, 'value', cell.read ? cell.text : '');
+      put(input, 'title', cell.read ? '' : text('notRead'));
+      if (input.hasAttribute('aria-invalid')) input.removeAttribute('aria-invalid');
+    });
+  });
+  const complete = reading.count.read && reading.kept === reading.layerCount && !reading.pastOutputLimit;
+  const note = $('layer-note');
+  if (!complete) note.textContent = text('layersPartial', reading.kept, reading.layerCount);
+  else if (reading.rows.length < reading.kept) note.textContent = text('layersCut', reading.rows.length, reading.kept);
+  note.hidden = complete && reading.rows.length === reading.kept;
+  $('layer-add').disabled = !complete;
+  for (const b of body.querySelectorAll('button.remove')) b.disabled = !complete;
+}
+
+function layerRow(i) {
+  const tr = element('tr');
+  LAYER_CELLS.forEach(([cls, label], k) => {
+    const input = element('input', { type: 'text', className: cls, spellcheck: false });
+    input.setAttribute('aria-label', `${text(label)} ${i + 1}`);
+    ownSpan(input, 'layers', `layers:${i}:${k}`, () => {
+      const cell = state.layerReading.rows[i] && state.layerReading.rows[i].cells[k];
+      return cell && cell.read ? cell : null;
+    });
+    tr.append(element('td', {}, input));
+  });
+  const remove = element('button', { type: 'button', className: 'remove', text: text('layerRemove') });
+  remove.addEventListener('click', (e) => removeLayer(i, e));
+  tr.append(element('td', {}, remove, element('span', { className: 'field-note' })));
+  return tr;
+}
+
+const spanEnd = (cell) => cell.offset + cell.length;
+
+// A new layer: a line after the last one, and the count one up.
+function addLayer(event) {
+  const r = state.layerReading;
+  const last = r.rows.length ? r.rows[r.rows.length - 1].cells[3] : r.count;
+  const line = encoder.encode(`${state.layersEol}7 1 0.0 ${text('newLayer')}`);
+  let bytes = splice(state.layers, spanEnd(last), 0, line);
+  bytes = splice(bytes, r.count.offset, r.count.length, encoder.encode(String(r.layerCount + 1)));
+  state.layers = bytes;
+  changed(event, 'layers');
+}
+
+// A layer taken out with its line, and the count one down.
+function removeLayer(i, event) {
+  const r = state.layerReading;
+  const row = r.rows[i];
+  let from;
+  let to;
+  if (i + 1 < r.rows.length) {
+    from = row.cells[0].offset;
+    to = r.rows[i + 1].cells[0].offset;
+  } else {
+    from = i > 0 ? spanEnd(r.rows[i - 1].cells[3]) : spanEnd(r.count);
+    to = spanEnd(row.cells[3]);
+  }
+  let bytes = splice(state.layers, from, to - from, new Uint8Array(0));
+  bytes = splice(bytes, r.count.offset, r.count.length, encoder.encode(String(r.layerCount - 1)));
+  state.layers = bytes;
+  changed(event, 'layers');
+}
+
+// ---------------------------------------------------------------------------
+// The sheet: the program's SVG, parsed as XML, in a view that pans and zooms.
+
+const view = { box: null, full: null, zoomed: false };
+const sheetRules = { sheet: null, text: null };
+
+function showSheet(svgText, rules) {
+  const doc = new DOMParser().parseFromString(svgText, 'image/svg+xml');
+  const root = doc.documentElement;
+  if (root.namespaceURI !== SVG_NS || root.localName !== 'svg' ||
+      doc.getElementsByTagName('parsererror').length || root.querySelector('script, foreignObject')) {
+    clearSheet();
+    setStatus(text('failed'), 'error');
+    return false;
+  }
+  // The picture's own style sheet, which the program hands over apart, goes
+  // in through the style-sheet object model: the page's policy admits no
+  // inline style.
+  if (!sheetRules.sheet) sheetRules.sheet = new CSSStyleSheet();
+  if (rules !== sheetRules.text) {
+    sheetRules.sheet.replaceSync(rules);
+    sheetRules.text = rules;
+  }
+  if (!document.adoptedStyleSheets.includes(sheetRules.sheet)) {
+    document.adoptedStyleSheets = [...document.adoptedStyleSheets, sheetRules.sheet];
+  }
+  const full = (root.getAttribute('viewBox') || '0 0 1 1').trim().split(/[\s,]+/).map(Number);
+  if (!view.full || full.join() !== view.full.join()) view.zoomed = false;
+  view.full = full;
+  if (!view.zoomed) view.box = full.slice();
+  const shown = currentSvg();
+  if (shown && shown.dataset.frame === root.getAttribute('viewBox')) {
+    // The sheet on the page is brought to the new one in place: most edits
+    // move a few hundred of its thousands of elements, and the browser then
+    // lays out and paints only those.
+    patchChildren(shown, root);
+    shown.setAttribute('viewBox', view.box.join(' '));
+    return true;
+  }
+  const svg = document.importNode(root, true);
+  svg.dataset.frame = root.getAttribute('viewBox');
+  svg.setAttribute('viewBox', view.box.join(' '));
+  svg.setAttribute('width', '100%');
+  svg.setAttribute('height', '100%');
+  svg.id = 'sheet-svg';
+  $('sheet').replaceChildren(svg);
+  return true;
+}
+
+// Makes the children of "shown" those of "fresh", a node of the parsed
+// picture, position by position: an element of the same name is kept and
+// gets the new attributes and text, anything else is imported or removed.
+function patchChildren(shown, fresh) {
+  let s = shown.firstChild;
+  for (let f = fresh.firstChild; f; f = f.nextSibling) {
+    if (s && s.nodeName === f.nodeName) {
+      if (f.nodeType === Node.ELEMENT_NODE && s.isEqualNode(f)) {
+        // The same in every attribute and child: nothing to do.
+      } else if (f.nodeType === Node.ELEMENT_NODE) {
+        patchAttributes(s, f);
+        if (s.firstChild || f.firstChild) patchChildren(s, f);
+      } else if (s.nodeValue !== f.nodeValue) {
+        s.nodeValue = f.nodeValue;
+      }
+      s = s.nextSibling;
+    } else {
+      shown.insertBefore(document.importNode(f, true), s);
+    }
+  }
+  while (s) {
+    const next = s.nextSibling;
+    s.remove();
+    s = next;
+  }
+}
+
+function patchAttributes(shown, fresh) {
+  const sa = shown.attributes;
+  const fa = fresh.attributes;
+  if (sa.length === fa.length) {
+    let same = true;
+    for (let i = 0; i < fa.length && same; i += 1) same = sa[i].name === fa[i].name && sa[i].value === fa[i].value;
+    if (same) return;
+  }
+  for (let i = sa.length - 1; i >= 0; i -= 1) {
+    if (!fresh.hasAttribute(sa[i].name)) shown.removeAttribute(sa[i].name);
+  }
+  for (let i = 0; i < fa.length; i += 1) {
+    if (shown.getAttribute(fa[i].name) !== fa[i].value) shown.setAttribute(fa[i].name, fa[i].value);
+  }
+}
+
+function clearSheet() {
+  $('sheet').replaceChildren();
+}
+
+const currentSvg = () => $('sheet').querySelector('svg');
+
+function setBox(box) {
+  view.box = box;
+  const svg = currentSvg();
+  if (svg) svg.setAttribute('viewBox', box.join(' '));
+}
+
+// Zooms by "factor" about a point of the screen, which stays where it is.
+function zoomAt(factor, clientX, clientY) {
+  const svg = currentSvg();
+  const m = svg && svg.getScreenCTM();
+  if (!m || !view.box) return;
+  const r = svg.getBoundingClientRect();
+  const px = ((clientX ?? r.left + r.width / 2) - m.e) / m.a;
+  const py = ((clientY ?? r.top + r.height / 2) - m.f) / m.d;
+  const [x, y, w, h] = view.box;
+  view.zoomed = true;
+  setBox([px - (px - x) * factor, py - (py - y) * factor, w * factor, h * factor]);
+}
+
+function fit() {
+  view.zoomed = false;
+  if (view.full) setBox(view.full.slice());
+}
+
+function setUpSheetView() {
+  const sheet = $('sheet');
+  sheet.addEventListener('wheel', (e) => {
+    e.preventDefault();
+    zoomAt(Math.exp(e.deltaY * 0.0015), e.clientX, e.clientY);
+  }, { passive: false });
+  let drag = null;
+  sheet.addEventListener('pointerdown', (e) => {
+    const svg = currentSvg();
+    const m = svg && svg.getScreenCTM();
+    if (!m || e.button !== 0) return;
+    drag = { x: e.clientX, y: e.clientY, box: view.box.slice(), scale: m.a };
+    sheet.setPointerCapture(e.pointerId);
+    sheet.classList.add('dragging');
+  });
+  sheet.addEventListener('pointermove', (e) => {
+    if (!drag) return;
+    const [x, y, w, h] = drag.box;
+    view.zoomed = true;
+    setBox([x - (e.clientX - drag.x) / drag.scale, y - (e.clientY - drag.y) / drag.scale, w, h]);
+  });
+  const end = () => {
+    drag = null;
+    sheet.classList.remove('dragging');
+  };
+  sheet.addEventListener('pointerup', end);
+  sheet.addEventListener('pointercancel', end);
+  sheet.addEventListener('keydown', (e) => {
+    if (e.key === '+' || e.key === '=') zoomAt(0.8);
+    else if (e.key === '-') zoomAt(1.25);
+    else if (e.key === '0') fit();
+  });
+  $('zoom-in').addEventListener('click', () => zoomAt(0.8));
+  $('zoom-out').addEventListener('click', () => zoomAt(1.25));
+  $('zoom-fit').addEventListener('click', fit);
+}
+
+// ---------------------------------------------------------------------------
+// The quantities: the program's CSV, the same bytes as the download, shown
+// as a table.
+
+function csvRows(csv) {
+  const rows = [];
+  let row = [];
+  let field = '';
+  let quoted = false;
+  const s = csv.replace(/^\uFEFF/, '');
+  for (let i = 0; i < s.length; i += 1) {
+    const c = s[i];
+    if (quoted) {
+      if (c === '"' && s[i + 1] === '"') {
+        field += '"';
+        i += 1;
+      } else if (c === '"') {
+        quoted = false;
+      } else {
+        field += c;
+      }
+    } else if (c === '"') {
+      quoted = true;
+    } else if (c === ',') {
+      row.push(field);
+      field = '';
+    } else if (c === '\n') {
+      row.push(field);
+      rows.push(row);
+      row = [];
+      field = '';
+    } else if (c !== '\r') {
+      field += c;
+    }
+  }
+  if (field || row.length) rows.push([...row, field]);
+  return rows;
+}
+
+// The tables of the quantities, by the names the CSV gives them.
+const QUANTITY_TABLES = {
+  bars: ['鉄筋（加工表・質量表）', 'Bars (fabrication and mass tables)'],
+  concrete: ['コンクリート', 'Concrete'],
+  formwork: ['型枠', 'Formwork'],
+  steel: ['鉄筋の質量（材料表）', 'Steel (material table)'],
+  base_course: ['基礎材', 'Base course'],
+};
+
+// Rows of the table: one heading row per table of the sheet, then one row
+// per value: row, item, value, unit.
+function quantityRows(csv) {
+  const rows = [];
+  let table = null;
+  for (const [t, row, item, unit, value] of csv ? csvRows(csv).slice(1) : []) {
+    if (t !== table) {
+      table = t;
+      const names = QUANTITY_TABLES[t];
+      rows.push([names ? names[state.lang === 'ja' ? 0 : 1] : t]);
+    }
+    rows.push([row, item, value, unit]);
+  }
+  return rows;
+}
+
+function showQuantities(csv) {
+  const body = $('quantities').tBodies[0];
+  const rows = quantityRows(csv);
+  // Rows are kept and only their changed cells written, so that a new run
+  // repaints only the numbers that moved.
+  while (body.rows.length > rows.length) body.lastElementChild.remove();
+  rows.forEach((cells, r) => {
+    let tr = body.rows[r];
+    if (!tr || tr.cells.length !== cells.length) {
+      const fresh = cells.length === 1
+        ? element('tr', { className: 'table' }, element('th', { colSpan: 4, scope: 'rowgroup' }))
+        : element('tr', {}, ...cells.map((_, i) => element('td', { className: i === 2 ? 'value' : '' })));
+      if (tr) tr.replaceWith(fresh);
+      else body.append(fresh);
+      tr = fresh;
+    }
+    cells.forEach((c, i) => put(tr.cells[i], 'textContent', c));
+  });
+}
+
+// ---------------------------------------------------------------------------
+// Files: opened from disk, saved as the program writes them.
+
+function save(name, bytes, type = 'application/octet-stream') {
+  const url = URL.createObjectURL(new Blob([bytes], { type }));
+  const a = element('a', { href: url, download: name });
+  document.body.append(a);
+  a.click();
+  a.remove();
+  setTimeout(() => URL.revokeObjectURL(url), 60000);
+}
+
+async function download(which) {
+  const r = state.result;
+  if (which === 'design') save('tempoT.dat', state.design);
+  else if (which === 'layers') save('GasouT.dat', state.layers);
+  else if (which === 'dxf' && r) save('Twall.dxf', r.dxf);
+  else if (which === 'script' && r) save('tempoT.scr', r.script);
+  else if (which === 'csv' && r && r.summary.status === 0) save('quantities.csv', r.csv, 'text/csv');
+  else if (which === 'dxfHeader') {
+    const answer = await runner.draw({ design: state.design, layers: state.layers, header: true });
+    save('Twall.dxf', answer.dxf);
+  }
+}
+
+async function openFile(input, kind) {
+  const file = input.files && input.files[0];
+  if (!file) return;
+  try {
+    const bytes = new Uint8Array(await file.arrayBuffer());
+    if (kind === 'design') setDesign(bytes);
+    else setLayers(bytes);
+    changed(null, kind);
+    if (kind === 'design' && !isUtf8(bytes)) setStatus(text('notUtf8'), 'refused');
+  } catch (e) {
+    setStatus(text('loadFailed') + file.name, 'error');
+  }
+  input.value = '';
+}
+
+// ---------------------------------------------------------------------------
+// Language.
+
+function applyLanguage() {
+  document.documentElement.lang = state.lang;
+  for (const e of document.querySelectorAll('[data-text]')) e.textContent = text(e.dataset.text);
+  document.title = text('title');
+  loadMessages();
+  buildForm();
+  $('layer-table').tBodies[0].replaceChildren();
+  showLayers();
+}
+
+// ---------------------------------------------------------------------------
+
+async function fetchBytes(path) {
+  const response = await fetch(path);
+  if (!response.ok) throw new Error(path);
+  return new Uint8Array(await response.arrayBuffer());
+}
+
+async function main() {
+  setStatus(text('starting'), 'starting');
+  document.body.dataset.run = 'busy';
+  const [module, design, layers] = await Promise.all([
+    createTwall(), fetchBytes('examples/tempoT.dat'), fetchBytes('examples/GasouT.dat')]);
+  twall = module;
+  runner = new Runner(answered, failed);
+  setDesign(design);
+  setLayers(layers);
+  setUpSheetView();
+  $('design-text').addEventListener('input', (e) => {
+    // The text area keeps its lines with LF alone; the file keeps its own.
+    const t = $('design-text').value;
+    state.design = encoder.encode(state.designEol === '\r\n' ? t.replace(/\r?\n/g, '\r\n') : t);
+    changed(e, 'design');
+  });
+  $('layers-text').addEventListener('input', (e) => {
+    const area = $('layers-text');
+    const t = area.value;
+    const bytes = toCp932(state.layersEol === '\r\n' ? t.replace(/\r?\n/g, '\r\n') : t);
+    if (bytes === null) {
+      area.setAttribute('aria-invalid', 'true');
+      area.title = text('notCp932');
+      return;
+    }
+    area.removeAttribute('aria-invalid');
+    area.title = '';
+    state.layers = bytes;
+    changed(e, 'layers');
+  });
+  $('open-design').addEventListener('change', (e) => openFile(e.target, 'design'));
+  $('open-layers').addEventListener('change', (e) => openFile(e.target, 'layers'));
+  $('layer-add').addEventListener('click', addLayer);
+  $('lang').addEventListener('click', () => {
+    state.lang = state.lang === 'ja' ? 'en' : 'ja';
+    applyLanguage();
+    run();
+  });
+  for (const b of document.querySelectorAll('[data-download]')) {
+    b.addEventListener('click', () => download(b.dataset.download));
+  }
+  loadMessages();
+  readDesign();
+  readLayers();
+  buildForm();
+  changed();
+}
+
+// The worker imports this module for the interface above; only a page runs
+// the editor.
+if (typeof document !== 'undefined') main();

@@ -1,0 +1,263 @@
+// The browser editor's one door into the program: plain bytes in, plain
+// bytes and JSON out. The page fills input slots, calls one function, and
+// reads the parts of the answer until its next call. Every number, drawing,
+// finding and conversion is the program's own; nothing here draws or reads
+// a file a second way.
+
+#include <emscripten/emscripten.h>
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <string_view>
+
+#include "design/wall_design.h"
+#include "driver/check.h"
+#include "driver/quantities.h"
+#include "driver/run.h"
+#include "output/cp932.h"
+#include "output/layer_table.h"
+#include "output/svg_sheet.h"
+
+namespace {
+
+using namespace twall;
+
+// What the page hands over.
+enum Input { kDesignText, kLayersText, kText, kInputCount };
+// What a call leaves for the page; the worker and the page number them alike.
+enum Part {
+  kSummary,        // JSON: status, message, entities, undefined layers
+  kDxf,            // Twall.dxf as the bare program writes it
+  kScript,         // tempoT.scr
+  kSvg,            // the sheet, or empty when refused or too big
+  kQuantitiesCsv,  // the quantities as twall quantities writes them
+  kFindings,       // JSON list of the checker's findings
+  kJson,           // JSON of the reading functions
+  kBytes,          // bytes of the conversions
+  kSvgStyle,       // the style sheet of the SVG, taken out of it
+  kPartCount
+};
+
+std::string inputs[kInputCount];
+std::string parts[kPartCount];
+
+std::string_view input(int slot) { return inputs[slot]; }
+
+void appendJsonString(std::string& out, std::string_view text) {
+  static const char kHex[] = "0123456789abcdef";
+  out += '"';
+  for (const char c : text) {
+    const auto u = static_cast<unsigned char>(c);
+    if (c == '"' || c == '\\') {
+      out += '\\';
+      out += c;
+    } else if (u < 0x20) {
+      out += "\\u00";
+      out += kHex[u >> 4];
+      out += kHex[u & 15];
+    } else {
+      out += c;
+    }
+  }
+  out += '"';
+}
+
+// A double as the shortest text that reads back as the same value; JSON has
+// no infinities or NaN, so those become texts.
+void appendJsonNumber(std::string& out, double value) {
+  if (!std::isfinite(value)) {
+    appendJsonString(out, std::isnan(value) ? "nan" : (value < 0 ? "-inf" : "inf"));
+    return;
+  }
+  char buf[40];
+  for (int precision = 1; precision <= 17; ++precision) {
+    std::snprintf(buf, sizeof buf, "%.*g", precision, value);
+    if (std::strtod(buf, nullptr) == value) break;
+  }
+  out += buf;
+}
+
+// The entities of a DXF file: the records between ENTITIES and ENDSEC.
+// Codes and values alternate line by line, so a value that reads "0" is
+// never taken for a code.
+long long countEntities(std::string_view dxf) {
+  long long count = 0;
+  bool inEntities = false;
+  std::size_t at = 0;
+  auto nextLine = [&](std::string_view& line) {
+    if (at >= dxf.size()) return false;
+    std::size_t end = dxf.find('\n', at);
+    if (end == std::string_view::npos) end = dxf.size();
+    line = dxf.substr(at, end - at);
+    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+    at = end + 1;
+    return true;
+  };
+  std::string_view code, value;
+  while (nextLine(code) && nextLine(value)) {
+    if (code != "0") {
+      if (code == "2" && value == "ENTITIES") inEntities = true;
+      continue;
+    }
+    if (value == "ENDSEC") inEntities = false;
+    else if (inEntities) ++count;
+  }
+  return count;
+}
+
+std::string summaryJson(const MemoryRun& run, long long entities) {
+  std::string out = "{\"status\": " + std::to_string(run.status) + ", \"message\": ";
+  appendJsonString(out, run.message);
+  out += ", \"entities\": " + std::to_string(entities) + ", \"undefinedLayers\": [";
+  for (std::size_t i = 0; i < run.pass.undefinedLayers.size(); ++i) {
+    if (i > 0) out += ", ";
+    appendJsonString(out, cp932ToUtf8(run.pass.undefinedLayers[i]));
+  }
+  out += "]}";
+  return out;
+}
+
+void appendSpan(std::string& out, const LayerReading::Value& v, std::string_view text) {
+  out += "{\"read\": ";
+  out += v.read ? "true" : "false";
+  if (v.read) {
+    out += ", \"offset\": " + std::to_string(v.offset) + ", \"length\": " + std::to_string(v.length) +
+           ", \"text\": ";
+    appendJsonString(out, cp932ToUtf8(text.substr(v.offset, v.length)));
+  }
+  out += '}';
+}
+
+// The page admits no inline style sheet (its content security policy has
+// no 'unsafe-inline'), and the parser that reads the SVG would report the
+// picture's own: it is taken out here and given to the page apart, which
+// applies it through the style-sheet object model.
+void takeStyleSheet(std::string& svg, std::string& style) {
+  style.clear();
+  const std::size_t open = svg.find("<style>");
+  if (open == std::string::npos) return;
+  const std::size_t close = svg.find("</style>", open);
+  if (close == std::string::npos) return;
+  const std::size_t start = open + 7;
+  style.assign(svg, start, close - start);
+  std::size_t end = close + 8;
+  if (end < svg.size() && svg[end] == '\n') ++end;
+  svg.erase(open, end - open);
+}
+
+}  // namespace
+
+extern "C" {
+
+// A buffer of "size" bytes for input slot "slot", for the page to fill.
+EMSCRIPTEN_KEEPALIVE char* twall_input(int slot, int size) {
+  std::string& s = inputs[slot];
+  s.assign(static_cast<std::size_t>(size), '\0');
+  return s.data();
+}
+
+EMSCRIPTEN_KEEPALIVE const char* twall_part(int part) { return parts[part].data(); }
+EMSCRIPTEN_KEEPALIVE int twall_part_size(int part) { return static_cast<int>(parts[part].size()); }
+
+// The whole run over the two files, as the bare program makes it, and what
+// the page shows of it: the sheet as SVG when it has at most maxEntities
+// entities, the quantities, the findings. Returns the exit status.
+EMSCRIPTEN_KEEPALIVE int twall_run(int english, int maxEntities) {
+  for (std::string& p : parts) p.clear();
+  MemoryRun run = runInMemory(input(kDesignText), input(kLayersText));
+  const long long entities = run.status == kExitOk ? countEntities(run.dxf) : 0;
+  if (run.status == kExitOk) {
+    if (entities <= maxEntities) {
+      writeSvgSheet(run.dxf, parts[kSvg]);
+      takeStyleSheet(parts[kSvg], parts[kSvgStyle]);
+    }
+    parts[kQuantitiesCsv] = quantitiesCsv(run.pass);
+  }
+  parts[kFindings] = checkFindingsJson(input(kDesignText), input(kLayersText), english ? "en" : "ja");
+  parts[kSummary] = summaryJson(run, entities);
+  parts[kDxf] = std::move(run.dxf);
+  parts[kScript] = std::move(run.script);
+  return run.status;
+}
+
+// Only the two files, with or without the code-page header, for a download.
+EMSCRIPTEN_KEEPALIVE int twall_draw(int header) {
+  for (std::string& p : parts) p.clear();
+  DrawOptions options;
+  options.header = header != 0;
+  MemoryRun run = runInMemory(input(kDesignText), input(kLayersText), options);
+  parts[kSummary] = summaryJson(run, 0);
+  parts[kDxf] = std::move(run.dxf);
+  parts[kScript] = std::move(run.script);
+  return run.status;
+}
+
+// The design as the reader read it, every field with its place in the text.
+EMSCRIPTEN_KEEPALIVE void twall_read_design() { parts[kJson] = designReadingJson(input(kDesignText)); }
+
+// The layer file as the reader read it: the announced count and every kept
+// layer, each value with its place in the bytes and its text in UTF-8, and
+// the whole file in UTF-8 for the text view.
+//   {"layerCount": 9, "count": {span}, "kept": 9, "pastOutputLimit": false,
+//    "end": 172, "rows": [{"colour": 7, "linetype": 1, "thickness": 0,
+//    "name": "D-STR", "stopped": false, "cells": [{span} x 4]}, ...],
+//    "text": "..."}
+// A span is {"read": true, "offset": 3, "length": 1, "text": "7"} or
+// {"read": false}. At most maxRows rows are listed.
+EMSCRIPTEN_KEEPALIVE void twall_read_layers(int maxRows) {
+  const std::string_view text = input(kLayersText);
+  LayerReading reading;
+  const LayerTable table = readLayerTable(text, kOutputLimit, &reading);
+  std::string out = "{\"layerCount\": " + std::to_string(table.layerCount) + ", \"count\": ";
+  appendSpan(out, reading.count, text);
+  out += ", \"kept\": " + std::to_string(table.layers.size());
+  out += ", \"pastOutputLimit\": ";
+  out += table.pastOutputLimit ? "true" : "false";
+  out += ", \"end\": " + std::to_string(reading.end) + ", \"rows\": [";
+  for (std::size_t i = 0; i < table.layers.size() && i < static_cast<std::size_t>(maxRows); ++i) {
+    const Layer& layer = table.layers[i];
+    const LayerReading::Line& line = reading.layers[i];
+    out += i == 0 ? "\n  " : ",\n  ";
+    out += "{\"colour\": " + std::to_string(layer.colour) +
+           ", \"linetype\": " + std::to_string(layer.linetypeCode) + ", \"thickness\": ";
+    appendJsonNumber(out, layer.thickness);
+    out += ", \"name\": ";
+    appendJsonString(out, cp932ToUtf8(layer.name));
+    out += ", \"stopped\": ";
+    out += line.stopped ? "true" : "false";
+    out += ", \"cells\": [";
+    for (int k = 0; k < 4; ++k) {
+      if (k > 0) out += ", ";
+      appendSpan(out, line.values[k], text);
+    }
+    out += "]}";
+  }
+  out += "],\n\"text\": ";
+  appendJsonString(out, cp932ToUtf8(text));
+  out += "}\n";
+  parts[kJson] = std::move(out);
+}
+
+// The cp932 bytes of the UTF-8 text in slot kText; 0 when a character has
+// no cp932 bytes (the part then holds those of the characters before it).
+EMSCRIPTEN_KEEPALIVE int twall_to_cp932() { return utf8ToCp932(input(kText), parts[kBytes]) ? 1 : 0; }
+
+// The table of the checker's message texts in one language, as one JSON
+// object from key to text; the form names its fields with the same words.
+EMSCRIPTEN_KEEPALIVE void twall_messages(int english) {
+  std::string out = "{";
+  bool first = true;
+  for (const MessageText& m : checkMessages()) {
+    if (!first) out += ",\n";
+    first = false;
+    appendJsonString(out, m.key);
+    out += ": ";
+    appendJsonString(out, english ? m.en : m.ja);
+  }
+  out += "}\n";
+  parts[kJson] = std::move(out);
+}
+
+}  // extern "C"

@@ -1,0 +1,43 @@
+// The worker that runs the program off the page's thread: it takes the two
+// files as bytes, runs the compiled program over them and sends back what
+// the program made. It keeps nothing between runs, so the page may end it
+// and start another at any time.
+
+import { createTwall, Part, call, bytesOf, textOf } from './editor.js';
+
+const ready = createTwall();
+
+onmessage = async ({ data }) => {
+  const twall = await ready;
+  try {
+    const files = { design: data.design, layers: data.layers };
+    if (data.type === 'run') {
+      const t0 = performance.now();
+      const status = call(twall, 'twall_run', [data.english ? 1 : 0, data.maxEntities], files);
+      const runMs = performance.now() - t0;
+      const svg = textOf(twall, Part.svg);
+      const dxf = bytesOf(twall, Part.dxf);
+      const script = bytesOf(twall, Part.script);
+      postMessage({
+        version: data.version,
+        status,
+        runMs,
+        summary: JSON.parse(textOf(twall, Part.summary)),
+        // As text: the page compares it with the last one before reading it.
+        findings: textOf(twall, Part.findings),
+        svg: svg.length ? svg : null,
+        svgStyle: textOf(twall, Part.svgStyle),
+        csv: bytesOf(twall, Part.quantitiesCsv),
+        dxf,
+        script,
+      }, [dxf.buffer, script.buffer]);
+    } else if (data.type === 'draw') {
+      const status = call(twall, 'twall_draw', [data.header ? 1 : 0], files);
+      const dxf = bytesOf(twall, Part.dxf);
+      const script = bytesOf(twall, Part.script);
+      postMessage({ status, dxf, script }, [dxf.buffer, script.buffer]);
+    }
+  } catch (e) {
+    postMessage({ version: data.version, error: String((e && e.message) || e) });
+  }
+};
