@@ -51,6 +51,15 @@ bool writeFileWhole(const std::string& path, const std::string& bytes) {
   return true;
 }
 
+int writeStandardOutput(const Invocation& call, const std::string& bytes) {
+  std::fwrite(bytes.data(), 1, bytes.size(), call.out);
+  if (std::fflush(call.out) != 0 || std::ferror(call.out) != 0) {
+    printLine(call.err, "twall " + call.command + ": cannot write to standard output");
+    return kExitCantCreate;
+  }
+  return kExitOk;
+}
+
 bool readInputFiles(const Invocation& call, std::string& design, std::string& layers) {
   for (auto [name, text] : {std::pair<const char*, std::string*>{"tempoT.dat", &design},
                             {"GasouT.dat", &layers}}) {
@@ -87,6 +96,7 @@ int runSvg(const Invocation& call) {
   std::string svg;
   writeSvgSheet(run.dxf, svg);
   const std::string path = call.has("-o") ? call.value("-o", "") : call.inDir("Twall.svg");
+  if (path == "-") return writeStandardOutput(call, svg);
   if (!writeFileWhole(path, svg)) {
     printLine(call.err, "twall svg: cannot write " + path);
     return kExitCantCreate;
@@ -195,8 +205,9 @@ bool allowed(const char* argument, std::string_view value) {
   return false;
 }
 
-int usageError(std::FILE* err, const std::string& usage) {
-  printLine(err, usage);
+// One line: what was wrong, then how the command is called.
+int usageError(std::FILE* err, const std::string& what, const std::string& usage) {
+  printLine(err, "twall: " + what + "; " + usage);
   return kExitUsage;
 }
 
@@ -215,17 +226,17 @@ int runCommandLine(const std::vector<std::string>& args, std::FILE* out, std::FI
       return kExitOk;
     }
     const CommandRow* row = args.size() == 2 ? findCommand(args[1]) : nullptr;
-    if (row == nullptr) return usageError(err, kProgramUsage);
+    if (row == nullptr) return usageError(err, "help takes one command", kProgramUsage);
     printCommandHelp(*row, out);
     return kExitOk;
   }
   if (first == "--version") {
-    if (args.size() != 1) return usageError(err, kProgramUsage);
+    if (args.size() != 1) return usageError(err, "--version takes no argument", kProgramUsage);
     printLine(out, std::string("twall ") + TWALL_VERSION);
     return kExitOk;
   }
   const CommandRow* row = findCommand(first);
-  if (row == nullptr) return usageError(err, kProgramUsage);
+  if (row == nullptr) return usageError(err, "no command \"" + first + "\"", kProgramUsage);
 
   call.command = row->name;
   bool haveDir = false;
@@ -236,22 +247,43 @@ int runCommandLine(const std::vector<std::string>& args, std::FILE* out, std::FI
       return kExitOk;
     }
     if (!a.empty() && a[0] == '-' && a != "-") {
+      // "--format=json" reads as "--format json".
+      const std::size_t equals = a.rfind("--", 0) == 0 ? a.find('=') : std::string::npos;
+      if (equals != std::string::npos) {
+        const std::string name = a.substr(0, equals);
+        for (const OptionRow& o : row->options) {
+          if (name == o.name && o.argument == nullptr) {
+            return usageError(err, name + " takes no value", usageOf(*row));
+          }
+        }
+        std::vector<std::string> split(args.begin(), args.begin() + static_cast<long>(i));
+        split.push_back(a.substr(0, equals));
+        split.push_back(a.substr(equals + 1));
+        split.insert(split.end(), args.begin() + static_cast<long>(i) + 1, args.end());
+        return runCommandLine(split, out, err);
+      }
       const OptionRow* option = nullptr;
       for (const OptionRow& o : row->options) {
         if (a == o.name) option = &o;
       }
-      if (option == nullptr || call.has(a)) return usageError(err, usageOf(*row));
+      if (option == nullptr) return usageError(err, "no option \"" + a + "\"", usageOf(*row));
+      if (call.has(a)) return usageError(err, a + " given twice", usageOf(*row));
       std::string value;
       if (option->argument != nullptr) {
-        if (i + 1 >= args.size() || !allowed(option->argument, args[i + 1])) {
-          return usageError(err, usageOf(*row));
+        if (i + 1 >= args.size()) {
+          return usageError(err, a + " needs " + option->argument, usageOf(*row));
+        }
+        if (!allowed(option->argument, args[i + 1])) {
+          return usageError(err, a + " takes " + option->argument + ", not \"" + args[i + 1] + "\"",
+                            usageOf(*row));
         }
         value = args[++i];
       }
       call.options[a] = value;
       continue;
     }
-    if (haveDir || a.empty()) return usageError(err, usageOf(*row));
+    if (haveDir) return usageError(err, "one folder at most, not also \"" + a + "\"", usageOf(*row));
+    if (a.empty()) return usageError(err, "an empty folder name", usageOf(*row));
     call.dir = a;
     haveDir = true;
   }
@@ -261,7 +293,9 @@ int runCommandLine(const std::vector<std::string>& args, std::FILE* out, std::FI
   if (haveDir) {
     std::error_code error;
     if (!std::filesystem::is_directory(call.dir, error)) {
-      printLine(err, "twall " + call.command + ": no such folder: " + call.dir);
+      const bool exists = std::filesystem::exists(call.dir, error);
+      printLine(err, "twall " + call.command + ": " + (exists ? "not a folder: " : "no such folder: ") +
+                         call.dir);
       return kExitNoInput;
     }
   }

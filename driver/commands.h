@@ -37,6 +37,9 @@ bool writeFileWhole(const std::string& path, const std::string& bytes);
 // One line of a command's own text on a stream: UTF-8 ended with LF.
 void printLine(std::FILE* to, const std::string& line);
 
+// A command's whole output on standard output; 73 when it cannot be written.
+int writeStandardOutput(const Invocation& call, const std::string& bytes);
+
 // Reads DIR/tempoT.dat and DIR/GasouT.dat whole. When one cannot be read
 // (a folder of that name included), prints "twall COMMAND: cannot read
 // PATH" on the error stream and returns false.

@@ -13,6 +13,7 @@
 #include "design/design_fields.h"
 #include "design/rebar_rules.h"
 #include "design/wall_design.h"
+#include "driver/commands.h"
 #include "driver/run.h"
 #include "output/cp932.h"
 #include "sheet_fixture.h"
@@ -418,6 +419,90 @@ TEST(OutputBound, ARefusedRunInAFolderEmptiesBothFiles) {
   EXPECT_EQ(dxf, complete.dxf.substr(0, dxf.size()));
   EXPECT_TRUE(endsAfterEntitiesOpening(dxf));
   EXPECT_EQ(folder.read("tempoT.scr"), "");
+}
+
+}  // namespace
+}  // namespace twall
+
+namespace twall {
+namespace {
+
+// What a command line prints on both streams, and its status.
+struct CommandOutcome {
+  int status;
+  std::string out, err;
+};
+
+std::string drain(std::FILE* f) {
+  std::rewind(f);
+  std::string text;
+  char block[4096];
+  std::size_t n = 0;
+  while ((n = std::fread(block, 1, sizeof block, f)) > 0) text.append(block, n);
+  std::fclose(f);
+  return text;
+}
+
+CommandOutcome runCommand(const std::vector<std::string>& args) {
+  std::FILE* out = std::tmpfile();
+  std::FILE* err = std::tmpfile();
+  const int status = runCommandLine(args, out, err);
+  return {status, drain(out), drain(err)};
+}
+
+TEST(CommandLine, AWrongArgumentGetsOneLineSayingWhatAndHow) {
+  const std::string example = std::string(TWALL_SOURCE_DIR) + "/examples/basic";
+  const struct {
+    std::vector<std::string> args;
+    const char* reason;
+  } cases[] = {
+      {{"plot"}, "no command \"plot\""},
+      {{"draw", "--heading"}, "no option \"--heading\""},
+      {{"draw", "--header", "--header"}, "--header given twice"},
+      {{"draw", "--header=yes"}, "--header takes no value"},
+      {{"check", "--lang"}, "--lang needs ja|en"},
+      {{"check", "--format", "xml"}, "--format takes text|json, not \"xml\""},
+      {{"check", "--format=xml"}, "--format takes text|json, not \"xml\""},
+      {{"svg", example, example}, "one folder at most"},
+      {{"--version", "x"}, "--version takes no argument"},
+  };
+  for (const auto& c : cases) {
+    const CommandOutcome o = runCommand(c.args);
+    EXPECT_EQ(o.status, 64) << c.reason;
+    EXPECT_EQ(o.out, "") << c.reason;
+    EXPECT_EQ(o.err.find("twall: " + std::string(c.reason)), 0u) << o.err;
+    EXPECT_NE(o.err.find("; usage: twall"), std::string::npos) << o.err;
+    EXPECT_EQ(o.err.find('\n'), o.err.size() - 1) << "one line: " << o.err;
+  }
+}
+
+TEST(CommandLine, AFolderThatIsNotOneGets66) {
+  const std::string file = std::string(TWALL_SOURCE_DIR) + "/examples/basic/tempoT.dat";
+  EXPECT_EQ(runCommand({"draw", "/no/such/folder"}).err, "twall draw: no such folder: /no/such/folder\n");
+  EXPECT_EQ(runCommand({"svg", file}).err, "twall svg: not a folder: " + file + "\n");
+  EXPECT_EQ(runCommand({"quantities", file}).status, 66);
+}
+
+TEST(CommandLine, HelpAndVersionAreUtf8WithLineFeeds) {
+  for (const std::vector<std::string>& args :
+       {std::vector<std::string>{"--help"}, {"draw", "--help"}, {"help", "check"}, {"--version"}}) {
+    const CommandOutcome o = runCommand(args);
+    EXPECT_EQ(o.status, 0);
+    EXPECT_FALSE(o.out.empty());
+    EXPECT_EQ(o.out.find('\r'), std::string::npos);
+    EXPECT_EQ(o.err, "");
+  }
+  EXPECT_NE(runCommand({"quantities", "--help"}).out.find("(default csv)"), std::string::npos);
+}
+
+TEST(CommandLine, QuantitiesAndSvgGoToStandardOutputForADash) {
+  const std::string example = std::string(TWALL_SOURCE_DIR) + "/examples/basic";
+  const CommandOutcome csv = runCommand({"quantities", example, "-o", "-"});
+  EXPECT_EQ(csv.status, 0);
+  EXPECT_EQ(csv.out, runCommand({"quantities", example}).out);
+  const CommandOutcome svg = runCommand({"svg", example, "-o", "-"});
+  EXPECT_EQ(svg.status, 0);
+  EXPECT_EQ(svg.out.rfind("<?xml", 0), 0u);
 }
 
 }  // namespace

@@ -6,7 +6,7 @@
 #   tools/render_readme.sh
 set -eu
 root=$(cd "$(dirname "$0")/.." && pwd)
-build=${TWALL_BUILD:-$root/build}
+build=${TWALL_BUILD:-$root/build-readme}
 cmake -S "$root" -B "$build" -DTWALL_TESTS=OFF >/dev/null
 cmake --build "$build" -j"$(nproc)" --target twall >/dev/null
 

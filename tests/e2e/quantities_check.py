@@ -312,7 +312,7 @@ class QuantitiesTest(unittest.TestCase):
             with self.subTest(args=args):
                 status, out, err = run(["quantities"] + args, f.path)
                 self.assertEqual((status, out), (64, b""))
-                self.assertTrue(err.startswith(b"usage: twall quantities") and err.count(b"\n") == 1, err)
+                self.assertTrue(err.startswith(b"twall: ") and b"; usage: twall quantities" in err and err.count(b"\n") == 1, err)
         g = self.folder(source=EXAMPLE)
         status, out, err = run(["quantities", "-o", "no/such/folder/q.csv"], g.path)
         self.assertEqual((status, out), (73, b""))
