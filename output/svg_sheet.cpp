@@ -7,6 +7,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
 #include <vector>
 
@@ -481,7 +482,13 @@ class SvgSheet {
     Style s;
     s.layer = r.layer;
     int colour = r.colour;
-    if (colour == 256) colour = layer != nullptr ? std::abs(layer->colour) : 7;
+    if (colour == 256) {
+      // A layer switched off carries its colour negated; any colour beyond
+      // the palette draws black.
+      colour = layer != nullptr ? static_cast<int>(std::min<long long>(
+                                      std::llabs(static_cast<long long>(layer->colour)), 1000))
+                                : 7;
+    }
     s.rgb = aciColour(colour);
     std::string_view linetype = r.hasLinetype ? r.linetype : std::string_view("BYLAYER");
     if (sameName(linetype, "BYLAYER")) {
@@ -738,10 +745,12 @@ class SvgSheet {
     // An empty drawing still gets a blank sheet of the frame's size.
     double minX = 0.0, minY = -27500.0, maxX = 40000.0, maxY = 0.0;
     if (anyExtent_) {
-      minX = std::floor(minX_);
-      maxX = std::ceil(maxX_);
-      minY = std::floor(-maxY_);
-      maxY = std::ceil(-minY_);
+      // Held within a range whose width and margin stay finite numbers.
+      auto held = [](double v) { return std::max(-1e300, std::min(1e300, v)); };
+      minX = std::floor(held(minX_));
+      maxX = std::ceil(held(maxX_));
+      minY = std::floor(held(-maxY_));
+      maxY = std::ceil(held(-minY_));
     }
     const double margin = std::max(10.0, std::ceil(std::max(maxX - minX, maxY - minY) / 40));
     minX -= margin;

@@ -1,9 +1,11 @@
 // Every kept fuzz input, replayed through the entry point its fuzzer drives:
 // tests/corpus/design through the design reader, tests/corpus/layers
 // through the layer-table reader, tests/corpus/run through a whole run in
-// memory. An input that once broke the program stays here, so the break
-// cannot come back unnoticed; the sanitizer build catches a fault in
-// memory or arithmetic as the fuzzer did.
+// memory, tests/corpus/check through the checker, tests/corpus/svg through
+// the SVG sheet and tests/corpus/cp932 through the cp932 codec. An input
+// that once broke the program stays here, so the break cannot come back
+// unnoticed; the sanitizer build catches a fault in memory or arithmetic as
+// the fuzzer did.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -20,7 +22,7 @@
 namespace {
 
 struct CorpusFile {
-  std::string kind;  // design, layers or run
+  std::string kind;  // design, layers, run, check, svg or cp932
   std::string name;
   std::string path;
 };
@@ -28,9 +30,12 @@ struct CorpusFile {
 // Names the file, not its bytes, when a replay fails.
 void PrintTo(const CorpusFile& file, std::ostream* os) { *os << file.kind << "/" << file.name; }
 
+// The folders of tests/corpus, one per fuzz target.
+const char* const kKinds[] = {"design", "layers", "run", "check", "svg", "cp932"};
+
 std::vector<CorpusFile> corpusFiles() {
   std::vector<CorpusFile> files;
-  for (const char* kind : {"design", "layers", "run"}) {
+  for (const char* kind : kKinds) {
     const std::string folder = std::string(TWALL_SOURCE_DIR) + "/tests/corpus/" + kind;
     DIR* dir = opendir(folder.c_str());
     if (dir == nullptr) continue;
@@ -75,6 +80,12 @@ TEST_P(CorpusReplay, HoldsUnderTheSanitizers) {
     EXPECT_EQ(twall::fuzz::checkDesignReader(data, bytes.size()), "");
   } else if (file.kind == "layers") {
     EXPECT_EQ(twall::fuzz::checkLayerReader(data, bytes.size()), "");
+  } else if (file.kind == "check") {
+    EXPECT_EQ(twall::fuzz::checkChecker(twall::fuzz::splitRunInput(data, bytes.size())), "");
+  } else if (file.kind == "svg") {
+    EXPECT_EQ(twall::fuzz::checkSvgSheet(data, bytes.size()), "");
+  } else if (file.kind == "cp932") {
+    EXPECT_EQ(twall::fuzz::checkCp932(data, bytes.size()), "");
   } else {
     const twall::fuzz::RunInput input = twall::fuzz::splitRunInput(data, bytes.size());
     // A runaway input is refused at the lowered output limit, so that a
@@ -93,8 +104,14 @@ TEST_P(CorpusReplay, HoldsUnderTheSanitizers) {
 INSTANTIATE_TEST_SUITE_P(Corpus, CorpusReplay, ::testing::ValuesIn(corpusFiles()), testName);
 
 TEST(Corpus, IsThere) {
-  // An empty list would pass every replay above without replaying anything.
-  EXPECT_GE(corpusFiles().size(), 3u);
+  // An empty folder would pass every replay above without replaying
+  // anything.
+  const std::vector<CorpusFile> files = corpusFiles();
+  for (const char* kind : kKinds) {
+    EXPECT_TRUE(std::any_of(files.begin(), files.end(),
+                            [&](const CorpusFile& f) { return f.kind == kind; }))
+        << kind;
+  }
 }
 
 }  // namespace
