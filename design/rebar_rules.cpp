@@ -4,6 +4,21 @@
 
 namespace twall {
 
+bool exceedsWidthLimit(const WallDesign& d) {
+  return d.toeLength + d.stemThickness + d.heelLength > kWidthLimit;
+}
+
+bool exceedsHeightLimit(const WallDesign& d) {
+  return d.footingThickness + d.stemHeight > kHeightLimit;
+}
+
+FootingTieSpacing footingTieSpacing(const WallDesign& design) {
+  const double pitch = design.f1.pitch[1];
+  if (pitch == 250) return {2, 2 * 250.0};
+  if (pitch == 125) return {4, 4 * 125.0};
+  return {0, 0};
+}
+
 double unitMassPerMetre(int diameter) {
   switch (diameter) {
     case 13: return 0.995;

@@ -1,6 +1,25 @@
 #pragma once
 
+#include "design/wall_design.h"
+
 namespace twall {
+
+// The sheet is laid out for walls up to these sizes: a wall wider (toe +
+// stem + heel) or taller (footing + stem height) is refused, and nothing of
+// it is drawn.
+constexpr double kWidthLimit = 2500;
+constexpr double kHeightLimit = 3500;
+bool exceedsWidthLimit(const WallDesign& design);
+bool exceedsHeightLimit(const WallDesign& design);
+
+// The footing ties stand on every second top heel bar F1 of pitch 250, or
+// every fourth of pitch 125: 500 apart along the wall either way. Any other
+// pitch gives no ties (0 bars per tie, spacing 0).
+struct FootingTieSpacing {
+  int barsPerTie = 0;
+  double spacing = 0;
+};
+FootingTieSpacing footingTieSpacing(const WallDesign& design);
 
 // Mass of one metre of deformed bar of a nominal diameter, kg/m; 0 for a
 // diameter the table does not know.

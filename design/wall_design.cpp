@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "design/design_fields.h"
 #include "output/text_scanner.h"
 
 namespace twall {
@@ -92,7 +93,7 @@ class DesignReader {
 WallDesign readDesign(std::string_view text, DesignReading* reading) {
   if (reading != nullptr) {
     *reading = DesignReading{};
-    reading->values.resize(DesignReading::kValueCount);
+    reading->values.resize(kDesignFieldCount);
   }
   DesignReader reader(text, reading);
   WallDesign d;

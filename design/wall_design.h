@@ -54,9 +54,6 @@ struct WallDesign {
 // Where each value of the design file was found, as the reader met it. The
 // values are numbered in file order, the order of designFields().
 struct DesignReading {
-  // Fourteen dimensions and covers, eleven groups of sixteen, the tie line.
-  static constexpr std::size_t kValueCount = 14 + 11 * 16 + 4;
-
   struct Value {
     bool read = false;
     std::size_t offset = 0;  // first byte of the number
@@ -73,7 +70,7 @@ struct DesignReading {
     bool atComma = false;  // the comma was missing, not the number
   };
 
-  std::vector<Value> values;  // one per value of the file
+  std::vector<Value> values;  // kDesignFieldCount, one per value of the file
   std::vector<Stop> stops;    // in reading order
   std::size_t end = 0;        // where reading ended: just past the last value read
 };

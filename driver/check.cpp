@@ -10,51 +10,18 @@
 #include "design/rebar_rules.h"
 #include "design/wall_design.h"
 #include "driver/run.h"
+#include "output/json.h"
 #include "output/layer_table.h"
 
 namespace twall {
-
-static_assert(DesignReading::kValueCount == static_cast<std::size_t>(kDesignFieldCount),
-              "the reader and the field list number the same values");
 
 namespace {
 
 // ---- the values of the design file, numbered in file order ----
 
-enum HeaderValue {
-  kToe,
-  kStem,
-  kHeel,
-  kStemHeight,
-  kFooting,
-  kWallLeft,
-  kWallRight,
-  kCoverBottom,
-  kCoverTop,
-  kCoverFront,
-  kCoverBack,
-  kCoverToeEnd,
-  kCoverHeelEnd,
-  kCoverStemTop,
-};
-enum GroupIndex { F1, F2, F3, F4, F5, F6, W1, W2, W3, W4, W5 };
-constexpr int kGroups = 11;
-constexpr int kFirstTieValue = 14 + 16 * kGroups;
 constexpr int kLastValue = kDesignFieldCount - 1;
 
-constexpr int zoneCountField(int g) { return 14 + 16 * g; }
-constexpr int diameterField(int g, int k) { return 14 + 16 * g + k; }
-constexpr int pitchField(int g, int k) { return 14 + 16 * g + 5 + k; }
-constexpr int countField(int g, int k) { return 14 + 16 * g + 10 + k; }
-
-const char* const kMarks[kGroups] = {"F1", "F2", "F3", "F4", "F5", "F6",
-                                     "W1", "W2", "W3", "W4", "W5"};
-
-const BarGroup& groupOf(const WallDesign& d, int g) {
-  const BarGroup* groups[kGroups] = {&d.f1, &d.f2, &d.f3, &d.f4, &d.f5, &d.f6,
-                                     &d.w1, &d.w2, &d.w3, &d.w4, &d.w5};
-  return *groups[g];
-}
+const DesignField& fieldAt(int field) { return designFields()[static_cast<std::size_t>(field)]; }
 
 // The zones of each group that the drawings read (bit k for zone k), and
 // whether its zone count bounds a loop: everything else is read from the
@@ -68,7 +35,7 @@ constexpr unsigned zonesBits(int from, int to) {
   for (int k = from; k <= to; ++k) bits |= 1u << k;
   return bits;
 }
-const GroupUse kUse[kGroups] = {
+const GroupUse kUse[kBarGroupCount] = {
     {false, zonesBits(1, 1), zonesBits(1, 1) | zonesBits(3, 3), zonesBits(1, 3)},  // F1
     {false, zonesBits(1, 1), zonesBits(1, 3), zonesBits(1, 5)},                    // F2
     {false, zonesBits(1, 1), zonesBits(1, 2), zonesBits(1, 1)},                    // F3
@@ -83,34 +50,28 @@ const GroupUse kUse[kGroups] = {
 };
 
 bool usedByDrawing(int field) {
-  if (field < 14) return true;
-  // Of the tie line only the S2 diameter shows, on the section's tie marks:
-  // S1 is always D13 and its count is taken from the drawing.
-  if (field >= kFirstTieValue) return field == kFirstTieValue + 1;
-  const int g = (field - 14) / 16;
-  const int k = (field - 14) % 16;
-  const GroupUse& use = kUse[g];
-  if (k == 0) return use.zoneCount;
-  if (k <= 5) return (use.diameters >> k) & 1u;
-  if (k <= 10) return (use.pitches >> (k - 5)) & 1u;
-  return (use.counts >> (k - 10)) & 1u;
+  const DesignField& f = fieldAt(field);
+  switch (f.kind) {
+    case DesignField::Kind::Header: return true;
+    // Of the tie line only the S2 diameter shows, on the section's tie marks:
+    // S1 is always D13 and its count is taken from the drawing.
+    case DesignField::Kind::Tie: return field == kFirstTieField + 1;
+    case DesignField::Kind::ZoneCount: return kUse[f.group].zoneCount;
+    case DesignField::Kind::Diameter: return (kUse[f.group].diameters >> f.zone) & 1u;
+    case DesignField::Kind::Pitch: return (kUse[f.group].pitches >> f.zone) & 1u;
+    case DesignField::Kind::Count: return (kUse[f.group].counts >> f.zone) & 1u;
+  }
+  return false;
 }
 
 // The last value of the line (of the 50-line layout) that holds "field".
 int lineEndField(int field) {
-  const auto& fields = designFields();
   int last = field;
-  while (last + 1 < kDesignFieldCount && fields[static_cast<std::size_t>(last + 1)].line ==
-                                             fields[static_cast<std::size_t>(field)].line) {
-    ++last;
-  }
+  while (last + 1 < kDesignFieldCount && fieldAt(last + 1).line == fieldAt(field).line) ++last;
   return last;
 }
 
-bool firstOfLine(int field) {
-  return field == 0 || designFields()[static_cast<std::size_t>(field - 1)].line !=
-                           designFields()[static_cast<std::size_t>(field)].line;
-}
+bool firstOfLine(int field) { return field == 0 || fieldAt(field - 1).line != fieldAt(field).line; }
 
 // ---- places and characters of a file ----
 
@@ -175,32 +136,11 @@ std::string numberRunAt(std::string_view text, std::size_t at) {
   return std::string(text.substr(at, end - at));
 }
 
-// Length of the UTF-8 sequence that starts at "at", or 0 when none does.
-std::size_t utf8Length(std::string_view text, std::size_t at) {
-  const auto b = static_cast<unsigned char>(text[at]);
-  std::size_t n = 0;
-  if (b < 0x80) return 1;
-  if (b >= 0xC2 && b <= 0xDF) {
-    n = 2;
-  } else if (b >= 0xE0 && b <= 0xEF) {
-    n = 3;
-  } else if (b >= 0xF0 && b <= 0xF4) {
-    n = 4;
-  } else {
-    return 0;
-  }
-  if (at + n > text.size()) return 0;
-  for (std::size_t i = 1; i < n; ++i) {
-    if ((static_cast<unsigned char>(text[at + i]) & 0xC0) != 0x80) return 0;
-  }
-  return n;
-}
-
 // The character at "at" as its bytes: one UTF-8 sequence, a single byte
 // that begins none, or "" at the end of the file.
 std::string characterAt(std::string_view text, std::size_t at) {
   if (at >= text.size()) return {};
-  const std::size_t n = utf8Length(text, at);
+  const std::size_t n = utf8SequenceLength(text, at);
   return std::string(text.substr(at, n == 0 ? 1 : n));
 }
 
@@ -214,7 +154,7 @@ std::string hexByte(unsigned char b) {
 std::string asUtf8(std::string_view bytes) {
   std::string out;
   for (std::size_t i = 0; i < bytes.size();) {
-    const std::size_t n = utf8Length(bytes, i);
+    const std::size_t n = utf8SequenceLength(bytes, i);
     if (n == 0) {
       out += "\\x" + hexByte(static_cast<unsigned char>(bytes[i]));
       ++i;
@@ -266,7 +206,7 @@ Reason designStopReason(std::string_view text, const DesignReading::Stop& stop) 
       if (j < text.size() && text[j] == ',') return {"reason.blank-before-comma", {}};
     }
     if ((c == '.' || c == 'e' || c == 'E') && stop.field > 0 &&
-        designFields()[static_cast<std::size_t>(stop.field - 1)].integer) {
+        fieldAt(stop.field - 1).integer) {
       return {"reason.decimal-in-integer",
               {{"previous", MessageValue::field(stop.field - 1)}, {"char", character}}};
     }
@@ -299,13 +239,17 @@ struct ReadingAnalysis {
 
 std::vector<std::string> fieldNames(const std::vector<int>& fields) {
   std::vector<std::string> names;
-  for (int f : fields) names.push_back(designFields()[static_cast<std::size_t>(f)].name);
+  for (int f : fields) names.push_back(fieldAt(f).name);
   return names;
 }
 
 bool anyUsed(const std::vector<int>& fields) {
   return std::any_of(fields.begin(), fields.end(), usedByDrawing);
 }
+
+// The stable code of a message: its key without the variant after a point
+// ("output-bound.layers" is an "output-bound").
+std::string codeOf(const std::string& key) { return key.substr(0, key.find('.')); }
 
 Finding designFinding(const LineIndex& lines, std::size_t offset, Severity severity,
                       const std::string& key, MessageValues values,
@@ -315,7 +259,7 @@ Finding designFinding(const LineIndex& lines, std::size_t offset, Severity sever
   f.line = lines.line(offset);
   f.column = lines.column(offset);
   f.severity = severity;
-  f.code = key;
+  f.code = codeOf(key);
   f.key = key;
   f.values = std::move(values);
   f.fields = fieldNames(fields);
@@ -345,9 +289,14 @@ ReadingAnalysis analyseReading(std::string_view text, const DesignReading& readi
         a.unreliable[static_cast<std::size_t>(j)] = true;
         a.why[static_cast<std::size_t>(j)] = "line-short";
       }
-      a.findings.push_back(
-          designFinding(lines, s.at, anyUsed(left) ? Severity::Error : Severity::Warning,
-                        "line-short", {{"fields", MessageValue::fieldList(left)}}, left));
+      // Lines after a short tie line are what a line added or repeated
+      // above leaves over: every value below it was read into the field
+      // before its own, which the short line alone does not tell.
+      const bool linesLeftOver = lineEnd == kLastValue && !restOfFileBlank(text, s.at);
+      a.findings.push_back(designFinding(
+          lines, s.at, anyUsed(left) ? Severity::Error : Severity::Warning,
+          linesLeftOver ? "line-short.lines-left-over" : "line-short",
+          {{"fields", MessageValue::fieldList(left)}}, left));
       continue;
     }
     // Reading stops here, or goes on out of step: nothing from this value
@@ -380,10 +329,8 @@ ReadingAnalysis analyseReading(std::string_view text, const DesignReading& readi
     a.stopReason = reason.key;
     return a;
   }
-  const std::size_t rest = nextNonSpace(text, reading.end);
-  if (rest < text.size()) {
-    a.findings.push_back(designFinding(lines, rest, Severity::Warning, "trailing-text", {}, {}));
-  }
+  // Whatever follows the tie line of a file read to its end, a fifth value
+  // or a note, is never read and changes nothing drawn.
   return a;
 }
 
@@ -401,8 +348,11 @@ class DesignChecks {
         unreliable_(unreliable),
         out_(out) {}
 
-  void run() {
+  // A design the pass refused is not drawn at all: the refusal is all there
+  // is to say about it.
+  void run(Refusal refusal) {
     limits();
+    if (refusal != Refusal::None) return;
     dimensions();
     covers();
     diameters();
@@ -423,6 +373,10 @@ class DesignChecks {
     return std::string(text_.substr(r.offset, r.length));
   }
   MessageValue writtenValue(int field) const { return MessageValue::plain(written(field)); }
+  // A count of spacings as the file writes it, with its noun.
+  MessageValue spacings(int field) const {
+    return MessageValue::quantity(written(field), "noun.spacings", v(field) == 1);
+  }
 
   // A finding at "field" about the values "fields" (the field itself first).
   // It is left out when any of them was not read as written, or has a
@@ -445,8 +399,9 @@ class DesignChecks {
   // A value whose own finding says what it does to the drawing.
   void faulty(int field) { faulty_[static_cast<std::size_t>(field)] = true; }
 
-  // The limits the bare run applies. A sum is reported at its largest
-  // term, the one a slip of the pen most likely made too large.
+  // The refusals of the bare run, each said at the value most likely
+  // wrong. A sum is reported at its largest term, the one a slip of the pen
+  // most likely made too large.
   void limits() {
     auto largest = [&](std::initializer_list<int> terms) {
       int best = *terms.begin();
@@ -455,33 +410,41 @@ class DesignChecks {
       }
       return best;
     };
-    const double width = d_.toeLength + d_.stemThickness + d_.heelLength;
-    if (width > 2500) {
-      add(Severity::Error, "width-limit", largest({kToe, kStem, kHeel}),
-          {{"sum", MessageValue::plain(numberText(width))}}, {kToe, kStem, kHeel});
+    if (exceedsWidthLimit(d_)) {
+      const double width = d_.toeLength + d_.stemThickness + d_.heelLength;
+      add(Severity::Error, "width-limit",
+          largest({kFieldToeLength, kFieldStemThickness, kFieldHeelLength}),
+          {{"sum", MessageValue::plain(numberText(width))},
+           {"limit", MessageValue::plain(numberText(kWidthLimit))}},
+          {kFieldToeLength, kFieldStemThickness, kFieldHeelLength});
     }
-    const double height = d_.footingThickness + d_.stemHeight;
-    if (height > 3500) {
-      add(Severity::Error, "height-limit", largest({kStemHeight, kFooting}),
-          {{"sum", MessageValue::plain(numberText(height))}}, {kStemHeight, kFooting});
+    if (exceedsHeightLimit(d_)) {
+      const double height = d_.footingThickness + d_.stemHeight;
+      add(Severity::Error, "height-limit", largest({kFieldStemHeight, kFieldFootingThickness}),
+          {{"sum", MessageValue::plain(numberText(height))},
+           {"limit", MessageValue::plain(numberText(kHeightLimit))}},
+          {kFieldStemHeight, kFieldFootingThickness});
     }
+    if (withinValueBound(d_)) return;
     for (int f = 0; f < kDesignFieldCount; ++f) {
-      const double x = v(f);
-      if (read(f) && !(x >= -kValueBound && x <= kValueBound)) {
-        add(Severity::Error, "value-bound", f,
-            {{"field", MessageValue::field(f)}, {"value", writtenValue(f)}});
-      }
+      if (!read(f) || withinValueBound(v(f))) continue;
+      add(Severity::Error, "value-bound", f,
+          {{"field", MessageValue::field(f)},
+           {"value", writtenValue(f)},
+           {"bound", MessageValue::plain(numberText(kValueBound))}});
+      faulty(f);
     }
   }
 
   void dimensions() {
-    for (int f : {kToe, kStem, kHeel, kStemHeight, kFooting, kWallLeft, kWallRight}) {
+    for (int f : {kFieldToeLength, kFieldStemThickness, kFieldHeelLength, kFieldStemHeight,
+                  kFieldFootingThickness, kFieldWallLengthLeft, kFieldWallLengthRight}) {
       if (v(f) <= 0 && add(Severity::Error, "dimension-not-positive", f,
                            {{"field", MessageValue::field(f)}, {"value", writtenValue(f)}})) {
         faulty(f);
       }
     }
-    for (int f = kCoverBottom; f <= kCoverStemTop; ++f) {
+    for (int f = kFieldFootingBottomCover; f <= kFieldStemTopCover; ++f) {
       if (v(f) <= 0 && add(Severity::Error, "cover-not-positive", f,
                            {{"field", MessageValue::field(f)}, {"value", writtenValue(f)}})) {
         faulty(f);
@@ -490,17 +453,17 @@ class DesignChecks {
   }
 
   // A cover that leaves its bars no room, reported at the cover.
-  void coverAgainst(const char* key, int cover, int other, int member,
-                    const std::string& memberText, std::vector<int> fields) {
+  void coverAgainst(const char* key, int cover, int other, int member) {
     MessageValues values = {{"field", MessageValue::field(cover)},
                             {"value", writtenValue(cover)},
-                            {"member", MessageValue::plain(memberText)}};
+                            {"member", writtenValue(member)}};
+    std::vector<int> fields;
     if (other >= 0) {
       values.push_back({"other", MessageValue::field(other)});
       values.push_back({"otherValue", writtenValue(other)});
       fields.push_back(other);
     }
-    if (member >= 0) fields.push_back(member);
+    fields.push_back(member);
     if (add(Severity::Error, key, cover, std::move(values), std::move(fields))) faulty(cover);
   }
 
@@ -511,38 +474,38 @@ class DesignChecks {
     const double cte = d_.toeEndCover, che = d_.heelEndCover, ctop = d_.stemTopCover;
     if (D > 0 && cb > 0 && ct > 0 && cb + ct >= D) {
       const bool top = ct >= cb;
-      coverAgainst("cover-footing", top ? kCoverTop : kCoverBottom, top ? kCoverBottom : kCoverTop,
-                   kFooting, written(kFooting), {});
+      coverAgainst("cover-footing", top ? kFieldFootingTopCover : kFieldFootingBottomCover,
+                   top ? kFieldFootingBottomCover : kFieldFootingTopCover, kFieldFootingThickness);
     }
     if (T > 0 && cf > 0 && ck > 0 && cf + ck >= T) {
       const bool front = cf >= ck;
-      coverAgainst("cover-stem", front ? kCoverFront : kCoverBack, front ? kCoverBack : kCoverFront,
-                   kStem, written(kStem), {});
+      coverAgainst("cover-stem", front ? kFieldStemFrontCover : kFieldStemBackCover,
+                   front ? kFieldStemBackCover : kFieldStemFrontCover, kFieldStemThickness);
     }
     if (H > 0 && ctop > 0 && ctop >= H) {
-      coverAgainst("cover-stem-top", kCoverStemTop, -1, kStemHeight, written(kStemHeight), {});
+      coverAgainst("cover-stem-top", kFieldStemTopCover, -1, kFieldStemHeight);
     }
     if (T > 0 && cte > 0 && cte >= T) {
-      coverAgainst("cover-front-second", kCoverToeEnd, -1, kStem, written(kStem), {});
+      coverAgainst("cover-front-second", kFieldToeEndCover, -1, kFieldStemThickness);
     }
     if (T > 0 && che > 0 && che >= T) {
-      coverAgainst("cover-back-second", kCoverHeelEnd, -1, kStem, written(kStem), {});
+      coverAgainst("cover-back-second", kFieldHeelEndCover, -1, kFieldStemThickness);
     }
   }
 
   // Zones whose bars the section draws as dots only when their diameter is
   // not 0.
   static bool dotZone(int g, int k) {
-    if (g == F4) return k >= 2 && k <= 4;
-    if (g == F6) return k >= 1;
-    if (g == W3 || g == W4) return k <= 2;
+    if (g == kGroupF4) return k >= 2 && k <= 4;
+    if (g == kGroupF6) return k >= 1;
+    if (g == kGroupW3 || g == kGroupW4) return k <= 2;
     return false;
   }
 
   void diameters() {
-    for (int g = 0; g < kGroups; ++g) {
-      const BarGroup& b = groupOf(d_, g);
-      const MessageValue mark = MessageValue::plain(kMarks[g]);
+    for (int g = 0; g < kBarGroupCount; ++g) {
+      const BarGroup& b = barGroup(d_, g);
+      const MessageValue mark = MessageValue::plain(barMark(g));
       if (unitMassPerMetre(b.diameter[1]) == 0) {
         add(Severity::Error, "diameter-unknown", diameterField(g, 1),
             {{"value", writtenValue(diameterField(g, 1))}, {"mark", mark}});
@@ -553,7 +516,7 @@ class DesignChecks {
         MessageValues values = {{"mark", mark},
                                 {"zone", MessageValue::plain(std::to_string(k))},
                                 {"value", writtenValue(diameterField(g, k))},
-                                {"count", writtenValue(countField(g, k))},
+                                {"count", spacings(countField(g, k))},
                                 {"first", writtenValue(diameterField(g, 1))}};
         const std::vector<int> fields = {countField(g, k), diameterField(g, 1)};
         if (b.diameter[z] == 0 && dotZone(g, k)) {
@@ -567,18 +530,15 @@ class DesignChecks {
     }
   }
 
+  // Only F4's and F6's zone counts bound a loop of the drawing; the others
+  // are read and never used, whatever they hold.
   void zoneCounts() {
-    for (int g = 0; g < kGroups; ++g) {
-      const BarGroup& b = groupOf(d_, g);
+    for (int g = 0; g < kBarGroupCount; ++g) {
+      if (!kUse[g].zoneCount) continue;
+      const BarGroup& b = barGroup(d_, g);
       const int f = zoneCountField(g);
-      const MessageValues values = {{"mark", MessageValue::plain(kMarks[g])},
+      const MessageValues values = {{"mark", MessageValue::plain(barMark(g))},
                                     {"value", writtenValue(f)}};
-      if (!kUse[g].zoneCount) {
-        if (b.zoneCount < 1 || b.zoneCount > BarGroup::kZones) {
-          add(Severity::Warning, "zone-count-ignored", f, values);
-        }
-        continue;
-      }
       if (b.zoneCount < 1) {
         add(Severity::Error, "zone-count-none", f, values);
       } else if (b.zoneCount > BarGroup::kZones) {
@@ -587,9 +547,9 @@ class DesignChecks {
         for (int k = b.zoneCount + 1; k <= BarGroup::kZones; ++k) {
           if (b.count[static_cast<std::size_t>(k)] == 0) continue;
           add(Severity::Warning, "zone-beyond-count", countField(g, k),
-              {{"mark", MessageValue::plain(kMarks[g])},
+              {{"mark", MessageValue::plain(barMark(g))},
                {"zone", MessageValue::plain(std::to_string(k))},
-               {"value", writtenValue(countField(g, k))},
+               {"value", spacings(countField(g, k))},
                {"zones", writtenValue(f)}},
               {f});
         }
@@ -598,37 +558,38 @@ class DesignChecks {
   }
 
   void countsAndPitches() {
-    for (int g = 0; g < kGroups; ++g) {
-      const BarGroup& b = groupOf(d_, g);
+    for (int g = 0; g < kBarGroupCount; ++g) {
+      const BarGroup& b = barGroup(d_, g);
       for (int k = 1; k <= BarGroup::kZones; ++k) {
         const auto z = static_cast<std::size_t>(k);
-        const MessageValues zone = {{"mark", MessageValue::plain(kMarks[g])},
+        const MessageValues zone = {{"mark", MessageValue::plain(barMark(g))},
                                     {"zone", MessageValue::plain(std::to_string(k))}};
         if (((kUse[g].counts >> k) & 1u) && b.count[z] < 0) {
           MessageValues values = zone;
           values.push_back({"value", writtenValue(countField(g, k))});
-          add(Severity::Error, "count-negative", countField(g, k), std::move(values));
+          if (add(Severity::Error, "count-negative", countField(g, k), std::move(values))) {
+            faulty(countField(g, k));
+          }
         }
         // The F1 pitch of zone 1 has a finding of its own below.
         const bool drawn = ((kUse[g].pitches & kUse[g].counts) >> k) & 1u;
-        if (drawn && !(g == F1 && k == 1) && b.count[z] > 0 && b.pitch[z] <= 0) {
+        if (drawn && !(g == kGroupF1 && k == 1) && b.count[z] > 0 && b.pitch[z] <= 0) {
           MessageValues values = zone;
           values.push_back({"value", writtenValue(pitchField(g, k))});
-          values.push_back({"count", writtenValue(countField(g, k))});
-          add(Severity::Error, "pitch-not-positive", pitchField(g, k), std::move(values),
-              {countField(g, k)});
+          values.push_back({"count", spacings(countField(g, k))});
+          if (add(Severity::Error, "pitch-not-positive", pitchField(g, k), std::move(values),
+                  {countField(g, k)})) {
+            faulty(pitchField(g, k));
+          }
         }
       }
     }
   }
 
-  // The heel ties are spaced by two or four F1 pitches; only these two
-  // pitches give them a spacing at all.
   void heelTies() {
-    const double p = d_.f1.pitch[1];
-    if (p != 125 && p != 250) {
-      add(Severity::Error, "f1-pitch-no-ties", pitchField(F1, 1),
-          {{"value", writtenValue(pitchField(F1, 1))}});
+    if (footingTieSpacing(d_).barsPerTie == 0) {
+      add(Severity::Error, "f1-pitch-no-ties", pitchField(kGroupF1, 1),
+          {{"value", writtenValue(pitchField(kGroupF1, 1))}});
     }
   }
 
@@ -661,41 +622,96 @@ class DesignChecks {
         fields.push_back(pitchField(g, step.zone));
       }
       if (!step.drawn || !(step.length > 0) || !(end - limit > kTolerance)) continue;
-      values.push_back({"mark", MessageValue::plain(kMarks[g])});
+      values.push_back({"mark", MessageValue::plain(barMark(g))});
       values.push_back({"zone", MessageValue::plain(std::to_string(step.zone))});
       values.push_back(
           {"reach", MessageValue::plain(numberText(reachFromStart ? end - start : end))});
       values.push_back({"over", MessageValue::plain(numberText(end - limit))});
-      add(Severity::Error, key, countField(g, step.zone), std::move(values), std::move(fields));
+      // The other drawings of the group follow from the same count.
+      if (add(Severity::Error, key, countField(g, step.zone), std::move(values),
+              std::move(fields))) {
+        faulty(countField(g, step.zone));
+      }
       return;
     }
   }
 
   void withinStrip(int g, const std::vector<ZoneStep>& steps, bool front) {
-    const int strip = front ? kWallLeft : kWallRight;
+    const int strip = front ? kFieldWallLengthLeft : kFieldWallLengthRight;
     zonesWithin(g, steps, 0, v(strip), {strip}, "zone-past-strip",
                 {{"side", MessageValue::message(front ? "side.front" : "side.back")},
                  {"room", writtenValue(strip)}},
                 true);
   }
 
-  // Bars that run along the wall, laid across the footing from the first
-  // bar at the side cover of the toe end.
+  // Bars that run along the wall, laid across the footing plan from the
+  // first bar at the side cover of the toe end.
   void withinFooting(int g, const std::vector<ZoneStep>& steps) {
     const double room = d_.toeLength + d_.stemThickness + d_.heelLength - d_.stemBackCover;
-    zonesWithin(g, steps, 0, room, {kToe, kStem, kHeel, kCoverBack}, "zone-past-footing", {}, true);
+    zonesWithin(g, steps, 0, room,
+                {kFieldToeLength, kFieldStemThickness, kFieldHeelLength, kFieldStemBackCover},
+                "zone-past-footing", {}, true);
   }
 
-  // Horizontal stem bars, from the top bar layer of the footing upwards.
+  // A row of distribution-bar dots of the cross-section, placed as the
+  // section places it: a zone's dots start one pitch into the zone, after
+  // the whole spacings of the zones before it; only zones of a diameter
+  // other than 0 show. F6's row runs from the toe end, its end zones carry
+  // one bar more and its first stands at the side cover itself; F4's shows
+  // zones 2 to 4 only and starts from the front face of the stem. The first
+  // dot past the heel end is reported at its zone's count.
+  void sectionRowWithin(int g) {
+    const BarGroup& b = barGroup(d_, g);
+    const double Bt = d_.toeLength, T = d_.stemThickness, Bh = d_.heelLength;
+    const double ck = d_.stemBackCover;
+    const bool f6 = g == kGroupF6;
+    const int firstZone = f6 ? 1 : 2;
+    const int lastZone = f6 ? BarGroup::kZones : 4;
+    const double from = f6 ? -T / 2 - Bt : -T / 2;  // the toe end or the stem's front face
+    const double x0 = from + ck;
+    const double heelEnd = T / 2 + Bh;
+    std::vector<int> fields = {kFieldStemThickness, kFieldHeelLength, kFieldStemBackCover};
+    if (f6) fields.push_back(kFieldToeLength);
+    double x = x0;  // the end of the zones before, as the section sums them
+    for (int k = 1; k <= lastZone; ++k) {
+      const auto z = static_cast<std::size_t>(k);
+      const bool oneMore = f6 && (k == 1 || k == BarGroup::kZones);
+      const double start = f6 && k == 1 ? x0 : x + b.pitch[z];
+      const long long dots = oneMore ? b.count[z] + 1LL : b.count[z];
+      x += b.count[z] * b.pitch[z];
+      fields.push_back(countField(g, k));
+      fields.push_back(pitchField(g, k));
+      if (k < firstZone || b.diameter[z] == 0 || dots <= 0) continue;
+      const double last = start + static_cast<double>(dots - 1) * b.pitch[z];
+      const double reach = std::max(start, last);
+      if (!(reach - heelEnd > kTolerance)) continue;
+      const bool extraAtEnd = f6 && k == BarGroup::kZones;
+      add(Severity::Error, "zone-past-footing.section", countField(g, k),
+          {{"mark", MessageValue::plain(barMark(g))},
+           {"zone", MessageValue::plain(std::to_string(k))},
+           {"from", MessageValue::message(f6 ? "from.toe-end" : "from.stem-front")},
+           {"reach", MessageValue::plain(numberText(reach - from))},
+           {"room", MessageValue::plain(numberText(heelEnd - from))},
+           {"over", MessageValue::plain(numberText(reach - heelEnd))},
+           {"note", extraAtEnd ? MessageValue::message("note.one-more-at-end")
+                               : MessageValue::plain("")}},
+          std::move(fields));
+      return;
+    }
+  }
+
+  // Horizontal stem bars in the elevation, from the top bar layer of the
+  // footing upwards.
   void withinStem(int g) {
-    const BarGroup& b = groupOf(d_, g);
+    const BarGroup& b = barGroup(d_, g);
     const double top = d_.footingThickness + d_.stemHeight;
     // Zone 3 starts on the last bar of zone 2.
     zonesWithin(
         g,
         {{1, zoneLength(b, 1), true}, {2, zoneLength(b, 2), true}, {3, zoneLength(b, 3, 1), true}},
-        d_.footingThickness - d_.footingTopCover, top, {kFooting, kCoverTop, kStemHeight},
-        "zone-above-stem", {{"top", MessageValue::plain(numberText(top))}}, false);
+        d_.footingThickness - d_.footingTopCover, top,
+        {kFieldFootingThickness, kFieldFootingTopCover, kFieldStemHeight}, "zone-above-stem",
+        {{"top", MessageValue::plain(numberText(top))}}, false);
   }
 
   void zoneExtents() {
@@ -703,33 +719,32 @@ class DesignChecks {
     // Footing main bars, rows along the wall in the footing plan: F1 and F2
     // in the top half (F2's zone 2 nearest the centre line), F3 below. The
     // heel ties stand up to F1's zones 1 and 3.
-    withinStrip(F1, {{1, zoneLength(d.f1, 1), true}, {3, zoneLength(d.f1, 3), true}}, false);
-    withinStrip(F2, {{2, zoneLength(d.f2, 2), true}, {1, zoneLength(d.f2, 1), true}}, false);
-    withinStrip(F3, {{1, zoneLength(d.f3, 1), true}}, true);
+    withinStrip(kGroupF1, {{1, zoneLength(d.f1, 1), true}, {3, zoneLength(d.f1, 3), true}}, false);
+    withinStrip(kGroupF2, {{2, zoneLength(d.f2, 2), true}, {1, zoneLength(d.f2, 1), true}}, false);
+    withinStrip(kGroupF3, {{1, zoneLength(d.f3, 1), true}}, true);
     // Distribution bars across the footing: the plan walks the zones up to
-    // the zone count; the section draws F4's zones 2 to 4 and all of F6's
-    // whose diameter is not 0.
-    for (int g : {F4, F6}) {
-      const BarGroup& b = groupOf(d, g);
+    // the zone count; the section draws its own rows of dots.
+    for (int g : {kGroupF4, kGroupF6}) {
+      const BarGroup& b = barGroup(d, g);
       std::vector<ZoneStep> steps;
       for (int k = 1; k <= BarGroup::kZones; ++k) {
-        const bool inSection =
-            b.diameter[static_cast<std::size_t>(k)] != 0 && (g == F6 || (k >= 2 && k <= 4));
-        steps.push_back({k, zoneLength(b, k), k <= b.zonesInUse() || inSection});
+        steps.push_back({k, zoneLength(b, k), k <= b.zonesInUse()});
       }
       withinFooting(g, steps);
+      sectionRowWithin(g);
     }
-    withinFooting(F5, {{1, zoneLength(d.f5, 1), true}, {2, zoneLength(d.f5, 2), true}});
+    withinFooting(kGroupF5, {{1, zoneLength(d.f5, 1), true}, {2, zoneLength(d.f5, 2), true}});
     // Vertical stem bars in the elevation: W1 from the back edge towards the
     // centre line, W2 from the front edge; W2's zone 2 carries the tie marks
     // on past zone 1.
-    withinStrip(W1, {{1, zoneLength(d.w1, 1), true}}, false);
-    withinStrip(W2, {{1, zoneLength(d.w2, 1), true}, {2, zoneLength(d.w2, 2, 1), true}}, true);
-    withinStem(W3);
-    withinStem(W4);
+    withinStrip(kGroupW1, {{1, zoneLength(d.w1, 1), true}}, false);
+    withinStrip(kGroupW2, {{1, zoneLength(d.w2, 1), true}, {2, zoneLength(d.w2, 2, 1), true}},
+                true);
+    withinStem(kGroupW3);
+    withinStem(kGroupW4);
     // Cap-bar legs: zone 1 in the back half, zone 2 in the front half.
-    withinStrip(W5, {{1, zoneLength(d.w5, 1), true}}, false);
-    withinStrip(W5, {{2, zoneLength(d.w5, 2), true}}, true);
+    withinStrip(kGroupW5, {{1, zoneLength(d.w5, 1), true}}, false);
+    withinStrip(kGroupW5, {{2, zoneLength(d.w5, 2), true}}, true);
   }
 
   std::string_view text_;
@@ -752,7 +767,7 @@ Finding layerFinding(const LineIndex* lines, std::size_t offset, Severity severi
     f.column = lines->column(offset);
   }
   f.severity = severity;
-  f.code = key;
+  f.code = codeOf(key);
   f.key = key;
   f.values = std::move(values);
   return f;
@@ -792,6 +807,8 @@ UnreadLayers checkLayers(std::string_view text, const LayerReading& reading,
   }
   const long long count = table.layerCount;
   const MessageValue countText = written(reading.count);
+  const MessageValue countLayers =
+      MessageValue::quantity(countText.text, "noun.layers", count == 1);
   std::map<std::string, std::size_t> firstOffset;
   for (std::size_t i = 0; i < reading.layers.size(); ++i) {
     const LayerReading::Line& line = reading.layers[i];
@@ -803,6 +820,8 @@ UnreadLayers checkLayers(std::string_view text, const LayerReading& reading,
       values.push_back({"from", MessageValue::plain(std::to_string(number))});
       values.push_back({"to", MessageValue::plain(std::to_string(count))});
       values.push_back({"count", countText});
+      values.push_back(
+          {"which", MessageValue::message(number == count ? "which.layer" : "which.layers")});
       out.push_back(
           layerFinding(&lines, at, Severity::Error, "layer-read-stopped", std::move(values)));
       return UnreadLayers{at, out.size() - 1, false};
@@ -811,9 +830,11 @@ UnreadLayers checkLayers(std::string_view text, const LayerReading& reading,
       if (!line.values[0].read && restOfFileBlank(text, line.stopAt)) {
         out.push_back(
             layerFinding(&lines, reading.count.offset, Severity::Error, "layer-count-exceeds",
-                         {{"count", countText},
+                         {{"count", countLayers},
                           {"held", MessageValue::plain(std::to_string(number - 1))},
-                          {"extra", MessageValue::plain(std::to_string(count - (number - 1)))}}));
+                          {"extra", MessageValue::quantity(std::to_string(count - (number - 1)),
+                                                           "noun.more-layers",
+                                                           count - (number - 1) == 1)}}));
         return unread;
       }
       Reason reason = layerStopReason(text, line.stopAt);
@@ -856,7 +877,7 @@ UnreadLayers checkLayers(std::string_view text, const LayerReading& reading,
     out.push_back(layerFinding(
         &lines, rest, Severity::Warning, "layer-count-short",
         {{"line", MessageValue::plain(std::to_string(lines.line(reading.count.offset)))},
-         {"count", countText}}));
+         {"count", countLayers}}));
     unread = {rest, out.size() - 1, false};
   }
   return unread;
@@ -875,25 +896,61 @@ bool standsAsWord(std::string_view text, std::string_view name) {
 
 // ---- the drawing pass ----
 
-// Whether the head and tables of the DXF file alone, which do not depend on
-// the design, pass the bound: drawn for a design that the width limit
-// refuses right after them.
-bool tablesAlonePassBound(const LayerTable& layers, std::uint64_t limit) {
-  if (layers.pastOutputLimit) return false;
-  WallDesign refused;
-  refused.toeLength = 1e9;
-  NullSink dxfSink, scriptSink;
-  OutputBuffer dxf(dxfSink, limit), script(scriptSink, limit);
-  return drawSheet(refused, layers, dxf, script).refusal != Refusal::Output;
-}
-
-void checkPass(std::string_view designText, const DesignReading& reading, const WallDesign& design,
-               std::string_view layersText, const LayerReading& layerReading,
-               const LayerTable& layers, const UnreadLayers& unread, std::uint64_t limit,
-               std::vector<Finding>& out) {
+// The drawing pass over the design and the layer table into buffers that
+// count and keep nothing, and what it says: the layers it selected that
+// the file does not define, and a bound it reached. Returns its refusal.
+Refusal checkPass(std::string_view designText, const DesignReading& reading,
+                  const WallDesign& design, std::string_view layersText,
+                  const LayerReading& layerReading, const LayerTable& layers,
+                  const UnreadLayers& unread, std::uint64_t limit, std::vector<Finding>& out) {
   NullSink dxfSink, scriptSink;
   OutputBuffer dxf(dxfSink, limit), script(scriptSink, limit);
   const SheetPass pass = drawSheet(design, layers, dxf, script);
+  if (pass.refusal == Refusal::Output && !pass.tablesWritten) {
+    const LineIndex lines(layersText);
+    const LayerReading::Value& count = layerReading.count;
+    // Nothing is drawn: that the count also runs past the layers the file
+    // holds is the same fault.
+    out.erase(std::remove_if(out.begin(), out.end(),
+                             [](const Finding& f) { return f.code == "layer-count-exceeds"; }),
+              out.end());
+    out.push_back(layerFinding(
+        &lines, count.offset, Severity::Error, "output-bound.layers",
+        {{"count", MessageValue::quantity(
+                       std::string(layersText.substr(count.offset, count.length)),
+                       "noun.layers", layers.layerCount == 1)}}));
+    return pass.refusal;
+  }
+  if (pass.refusal == Refusal::Output) {
+    // The bars come from the counts; a count of a thousand spacings or
+    // more is a hundred metres of wall or more, which no design means.
+    std::vector<int> counts;
+    for (int g = 0; g < kBarGroupCount; ++g) {
+      for (int k = 1; k <= BarGroup::kZones; ++k) {
+        const int f = countField(g, k);
+        if (reading.values[static_cast<std::size_t>(f)].read &&
+            std::fabs(designValue(design, f)) >= 1000) {
+          counts.push_back(f);
+        }
+      }
+    }
+    std::stable_sort(counts.begin(), counts.end(), [&](int a, int b) {
+      return std::fabs(designValue(design, a)) > std::fabs(designValue(design, b));
+    });
+    if (counts.empty()) {
+      Finding f = layerFinding(nullptr, 0, Severity::Error, "output-bound.file", {});
+      f.file = InputFile::Design;
+      out.push_back(std::move(f));
+    } else {
+      const LineIndex lines(designText);
+      out.push_back(designFinding(lines,
+                                  reading.values[static_cast<std::size_t>(counts[0])].offset,
+                                  Severity::Error, "output-bound",
+                                  {{"fields", MessageValue::fieldList(counts)}}, counts));
+    }
+  }
+  // A sheet that is not drawn selects no layer it could miss.
+  if (pass.refusal != Refusal::None) return pass.refusal;
   std::string lost;
   for (const std::string& name : pass.undefinedLayers) {
     if (unread.everyLayer || (unread.from != std::string_view::npos &&
@@ -910,49 +967,7 @@ void checkPass(std::string_view designText, const DesignReading& reading, const 
     f.severity = Severity::Error;
     f.values.push_back({"names", MessageValue::plain(lost)});
   }
-  if (pass.refusal == Refusal::Output) {
-    if (!tablesAlonePassBound(layers, limit)) {
-      const LineIndex lines(layersText);
-      const LayerReading::Value& count = layerReading.count;
-      // Nothing is drawn: that the count also runs past the layers the file
-      // holds is the same fault.
-      out.erase(std::remove_if(out.begin(), out.end(),
-                               [](const Finding& f) { return f.code == "layer-count-exceeds"; }),
-                out.end());
-      out.push_back(layerFinding(&lines, count.offset, Severity::Error, "output-bound.layers",
-                                 {{"count", MessageValue::plain(std::string(
-                                                layersText.substr(count.offset, count.length)))}}));
-      out.back().code = "output-bound";
-    } else {
-      // The bars come from the counts; a count of a thousand spacings or
-      // more is a hundred metres of wall or more, which no design means.
-      std::vector<int> counts;
-      for (int g = 0; g < kGroups; ++g) {
-        for (int k = 1; k <= BarGroup::kZones; ++k) {
-          const int f = countField(g, k);
-          if (reading.values[static_cast<std::size_t>(f)].read &&
-              std::fabs(designValue(design, f)) >= 1000) {
-            counts.push_back(f);
-          }
-        }
-      }
-      std::stable_sort(counts.begin(), counts.end(), [&](int a, int b) {
-        return std::fabs(designValue(design, a)) > std::fabs(designValue(design, b));
-      });
-      if (counts.empty()) {
-        Finding f = layerFinding(nullptr, 0, Severity::Error, "output-bound.file", {});
-        f.file = InputFile::Design;
-        f.code = "output-bound";
-        out.push_back(std::move(f));
-      } else {
-        const LineIndex lines(designText);
-        Finding f = designFinding(lines, reading.values[static_cast<std::size_t>(counts[0])].offset,
-                                  Severity::Error, "output-bound",
-                                  {{"fields", MessageValue::fieldList(counts)}}, counts);
-        out.push_back(std::move(f));
-      }
-    }
-  }
+  return pass.refusal;
 }
 
 // ---- texts ----
@@ -970,16 +985,31 @@ const MessageText* findMessage(std::string_view key) {
 std::string render(std::string_view key, const MessageValues& values, Language language,
                    int depth = 0);
 
+// The message keys of a bar group's values, by kind: one value, a list.
+const char* fieldKey(DesignField::Kind kind) {
+  switch (kind) {
+    case DesignField::Kind::ZoneCount: return "field.zoneCount";
+    case DesignField::Kind::Diameter: return "field.diameter";
+    case DesignField::Kind::Pitch: return "field.pitch";
+    case DesignField::Kind::Count: return "field.count";
+    default: return "";
+  }
+}
+const char* kindKey(DesignField::Kind kind) {
+  switch (kind) {
+    case DesignField::Kind::Diameter: return "kind.diameters";
+    case DesignField::Kind::Pitch: return "kind.pitches";
+    case DesignField::Kind::Count: return "kind.counts";
+    default: return "";
+  }
+}
+
 std::string fieldName(int field, Language language) {
-  const std::string& name = designFields()[static_cast<std::size_t>(field)].name;
-  if (field < 14 || field >= kFirstTieValue) return render("field." + name, {}, language);
-  const int g = (field - 14) / 16;
-  const int k = (field - 14) % 16;
-  const MessageValue mark = MessageValue::plain(kMarks[g]);
-  if (k == 0) return render("field.zoneCount", {{"mark", mark}}, language);
-  const char* kinds[3] = {"field.diameter", "field.pitch", "field.count"};
-  return render(kinds[(k - 1) / 5],
-                {{"mark", mark}, {"zone", MessageValue::plain(std::to_string((k - 1) % 5 + 1))}},
+  const DesignField& f = fieldAt(field);
+  if (f.group < 0) return render("field." + f.name, {}, language);
+  return render(fieldKey(f.kind),
+                {{"mark", MessageValue::plain(barMark(f.group))},
+                 {"zone", MessageValue::plain(std::to_string(f.zone))}},
                 language);
 }
 
@@ -995,84 +1025,77 @@ std::string fieldsSummary(std::vector<int> fields, Language language) {
     }
     return true;
   };
+  const int covers = kFieldStemTopCover - kFieldFootingBottomCover + 1;
+  const int ties = kDesignFieldCount - kFirstTieField;
   std::vector<std::string> parts;
   std::size_t i = 0;
   while (i < fields.size()) {
     const int f = fields[i];
-    if (f == 0 && has(i, 0, 14)) {
+    const DesignField& field = fieldAt(f);
+    if (f == 0 && has(i, 0, kHeaderFieldCount)) {
       parts.push_back(render("fields.header", {}, language));
-      i += 14;
+      i += kHeaderFieldCount;
       continue;
     }
-    if (f == kCoverBottom && has(i, kCoverBottom, kCoverStemTop - kCoverBottom + 1)) {
+    if (f == kFieldFootingBottomCover && has(i, f, covers)) {
       parts.push_back(render("fields.covers", {}, language));
-      i += kCoverStemTop - kCoverBottom + 1;
+      i += static_cast<std::size_t>(covers);
       continue;
     }
-    if (f < 14) {
+    if (f == kFirstTieField && has(i, f, ties)) {
+      parts.push_back(render("fields.ties", {}, language));
+      i += static_cast<std::size_t>(ties);
+      continue;
+    }
+    if (field.group < 0) {
       parts.push_back(fieldName(f, language));
       ++i;
       continue;
     }
-    if (f >= kFirstTieValue) {
-      if (f == kFirstTieValue && has(i, f, 4)) {
-        parts.push_back(render("fields.ties", {}, language));
-        i += 4;
-      } else {
-        parts.push_back(fieldName(f, language));
-        ++i;
-      }
-      continue;
-    }
-    const int g = (f - 14) / 16;
-    const int k = (f - 14) % 16;
-    if (k == 0 && has(i, f, 16)) {
+    const int g = field.group;
+    if (f == zoneCountField(g) && has(i, f, kGroupFieldCount)) {
       int last = g;
-      while (last + 1 < kGroups &&
-             has(i + 16 * static_cast<std::size_t>(last + 1 - g), zoneCountField(last + 1), 16)) {
+      while (last + 1 < kBarGroupCount &&
+             has(i + static_cast<std::size_t>(kGroupFieldCount * (last + 1 - g)),
+                 zoneCountField(last + 1), kGroupFieldCount)) {
         ++last;
       }
       if (last == g) {
         parts.push_back(
-            render("fields.group", {{"mark", MessageValue::plain(kMarks[g])}}, language));
+            render("fields.group", {{"mark", MessageValue::plain(barMark(g))}}, language));
       } else {
-        parts.push_back(render(
-            "fields.groups",
-            {{"from", MessageValue::plain(kMarks[g])}, {"to", MessageValue::plain(kMarks[last])}},
-            language));
+        parts.push_back(render("fields.groups",
+                               {{"from", MessageValue::plain(barMark(g))},
+                                {"to", MessageValue::plain(barMark(last))}},
+                               language));
       }
-      i += 16 * static_cast<std::size_t>(last - g + 1);
+      i += static_cast<std::size_t>(kGroupFieldCount * (last - g + 1));
       continue;
     }
-    if (k == 0) {
+    if (field.kind == DesignField::Kind::ZoneCount) {
       parts.push_back(fieldName(f, language));
       ++i;
       continue;
     }
-    const int kind = (k - 1) / 5;
-    const int zone = (k - 1) % 5 + 1;
+    // A run of zones of one kind of one group.
     std::size_t j = i;
     while (j + 1 < fields.size() && fields[j + 1] == fields[j] + 1 &&
-           (fields[j + 1] - 14) / 16 == g && ((fields[j + 1] - 14) % 16 - 1) / 5 == kind) {
+           fieldAt(fields[j + 1]).group == g && fieldAt(fields[j + 1]).kind == field.kind) {
       ++j;
     }
-    const int lastZone = zone + static_cast<int>(j - i);
-    const char* plural[3] = {"kind.diameters", "kind.pitches", "kind.counts"};
-    const char* singular[3] = {"kind.diameter", "kind.pitch", "kind.count"};
-    const MessageValue mark = MessageValue::plain(kMarks[g]);
-    if (zone == 1 && lastZone == 5) {
-      parts.push_back(render(
-          "fields.all", {{"mark", mark}, {"kind", MessageValue::message(plural[kind])}}, language));
-    } else if (zone == lastZone) {
-      parts.push_back(render("fields.zone",
-                             {{"mark", mark},
-                              {"kind", MessageValue::message(singular[kind])},
-                              {"from", MessageValue::plain(std::to_string(zone))}},
+    const int zone = field.zone;
+    const int lastZone = fieldAt(fields[j]).zone;
+    const MessageValue mark = MessageValue::plain(barMark(g));
+    if (zone == 1 && lastZone == BarGroup::kZones) {
+      parts.push_back(render("fields.all",
+                             {{"mark", mark}, {"kind", MessageValue::message(kindKey(field.kind))}},
                              language));
+    } else if (zone == lastZone) {
+      parts.push_back(fieldName(f, language));
     } else {
       parts.push_back(render("fields.zones",
                              {{"mark", mark},
-                              {"kind", MessageValue::message(plural[kind])},
+                              {"kind", MessageValue::message(kindKey(field.kind))},
                               {"from", MessageValue::plain(std::to_string(zone))},
                               {"to", MessageValue::plain(std::to_string(lastZone))}},
                              language));
@@ -1096,7 +1119,7 @@ std::string characterName(const std::string& bytes, Language language) {
   if (bytes == "\xE3\x80\x80") return render("char.wide-blank", {}, language);
   if (bytes == "\xEF\xBB\xBF") return render("char.bom", {}, language);
   const auto b = static_cast<unsigned char>(bytes[0]);
-  if (b < 0x20 || b == 0x7F || utf8Length(bytes, 0) != bytes.size()) {
+  if (b < 0x20 || b == 0x7F || utf8SequenceLength(bytes, 0) != bytes.size()) {
     return render("char.byte", {{"hex", MessageValue::plain(hexByte(b))}}, language);
   }
   return render("char.quoted", {{"c", MessageValue::plain(bytes)}}, language);
@@ -1115,6 +1138,9 @@ std::string renderValue(const MessageValue& value, const MessageValues& values, 
       return fieldsSummary(value.fields, language);
     case MessageValue::Kind::Character:
       return characterName(value.text, language);
+    case MessageValue::Kind::Quantity:
+      return render(value.noun + (value.one ? ".one" : ".many"),
+                    {{"n", MessageValue::plain(value.text)}}, language, depth + 1);
   }
   return {};
 }
@@ -1151,36 +1177,6 @@ std::string render(std::string_view key, const MessageValues& values, Language l
 
 const char* severityWord(Severity s) { return s == Severity::Error ? "error" : "warning"; }
 
-void appendJsonString(std::string& out, std::string_view s) {
-  out += '"';
-  for (char c : s) {
-    switch (c) {
-      case '"':
-        out += "\\\"";
-        break;
-      case '\\':
-        out += "\\\\";
-        break;
-      case '\n':
-        out += "\\n";
-        break;
-      case '\r':
-        out += "\\r";
-        break;
-      case '\t':
-        out += "\\t";
-        break;
-      default:
-        if (static_cast<unsigned char>(c) < 0x20) {
-          out += "\\u00" + hexByte(static_cast<unsigned char>(c));
-        } else {
-          out += c;
-        }
-    }
-  }
-  out += '"';
-}
-
 Language languageOf(const std::string& lang) {
   return lang == "en" ? Language::English : Language::Japanese;
 }
@@ -1196,14 +1192,13 @@ std::vector<Finding> checkInputs(std::string_view designText, std::string_view l
   LayerReading layerReading;
   const LayerTable layers = readLayerTable(layersText, options.outputLimit, &layerReading);
 
-  std::vector<Finding> findings;
   const LineIndex lines(designText);
   ReadingAnalysis analysis = analyseReading(designText, reading, lines);
-  findings = std::move(analysis.findings);
-  DesignChecks(designText, reading, design, lines, analysis.unreliable, findings).run();
+  std::vector<Finding> findings = std::move(analysis.findings);
   const UnreadLayers unread = checkLayers(layersText, layerReading, layers, findings);
-  checkPass(designText, reading, design, layersText, layerReading, layers, unread,
-            options.outputLimit, findings);
+  const Refusal refusal = checkPass(designText, reading, design, layersText, layerReading, layers,
+                                    unread, options.outputLimit, findings);
+  DesignChecks(designText, reading, design, lines, analysis.unreliable, findings).run(refusal);
 
   std::stable_sort(findings.begin(), findings.end(), [](const Finding& a, const Finding& b) {
     if (a.file != b.file) return a.file < b.file;
@@ -1313,14 +1308,7 @@ int runCheck(const Invocation& call) {
   const std::string designPath = call.inDir("tempoT.dat");
   const std::string layersPath = call.inDir("GasouT.dat");
   std::string designText, layersText;
-  for (const auto& [path, text] :
-       {std::pair<const std::string&, std::string&>(designPath, designText),
-        std::pair<const std::string&, std::string&>(layersPath, layersText)}) {
-    if (!readWholeFile(path, text)) {
-      printLine(call.err, "twall check: cannot read " + path);
-      return 2;
-    }
-  }
+  if (!readInputFiles(call, designText, layersText)) return 2;
   const std::vector<Finding> findings = checkInputs(designText, layersText);
   const std::string out = json ? findingsJson(findings, designPath, layersPath, language)
                                : findingsText(findings, designPath, layersPath, language);

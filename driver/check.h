@@ -31,19 +31,31 @@ struct MessageValue {
     Field,      // fields[0]: one design value, named by its meaning
     Fields,     // design values, named by meaning in as few words as the list allows
     Character,  // text holds the bytes of one character of a file, "" at its end
+    Quantity,   // text is a number as written, counting what the message "noun" names
   };
   Kind kind = Kind::Text;
   std::string text;
   std::vector<int> fields;  // design values numbered in file order, from 0
+  // Of a quantity: the noun's key, whose ".one" text is taken for a
+  // quantity of one and its ".many" text otherwise, each with "{n}".
+  std::string noun;
+  bool one = false;
 
-  static MessageValue plain(std::string text) { return {Kind::Text, std::move(text), {}}; }
-  static MessageValue message(std::string key) { return {Kind::Message, std::move(key), {}}; }
-  static MessageValue field(int index) { return {Kind::Field, {}, {index}}; }
+  static MessageValue plain(std::string text) {
+    return {Kind::Text, std::move(text), {}, {}, false};
+  }
+  static MessageValue message(std::string key) {
+    return {Kind::Message, std::move(key), {}, {}, false};
+  }
+  static MessageValue field(int index) { return {Kind::Field, {}, {index}, {}, false}; }
   static MessageValue fieldList(std::vector<int> indices) {
-    return {Kind::Fields, {}, std::move(indices)};
+    return {Kind::Fields, {}, std::move(indices), {}, false};
   }
   static MessageValue character(std::string bytes) {
-    return {Kind::Character, std::move(bytes), {}};
+    return {Kind::Character, std::move(bytes), {}, {}, false};
+  }
+  static MessageValue quantity(std::string number, std::string noun, bool one) {
+    return {Kind::Quantity, std::move(number), {}, std::move(noun), one};
   }
 };
 

@@ -19,8 +19,13 @@ const std::vector<MessageText>& checkMessages() {
       {"line-short",
        "行が最後の値の前で終わっています。次の項目は読まれず、0 として描かれます：{fields}",
        "the line ends before its last values; these are not read and are drawn as 0: {fields}"},
-      {"trailing-text", "タイ筋の行の最後の値より後のこの部分は読まれません。",
-       "this text after the last value of the tie line is not read"},
+      {"line-short.lines-left-over",
+       "タイ筋の行が最後の値の前で終わり、その後にも行が続いています。上のどこかで行が増えたか"
+       "重複していると、それより下の値はすべて別の項目に読まれます。次の項目は読まれず、0 "
+       "として描かれます：{fields}",
+       "the tie line ends before its last values, yet more lines follow it: a line added or "
+       "repeated above puts every value below it into the wrong field. These are not read and "
+       "are drawn as 0: {fields}"},
 
       // ---- why reading stopped ----
       {"reason.file-ends", "ファイルが終わっています", "the file ends"},
@@ -53,31 +58,31 @@ const std::vector<MessageText>& checkMessages() {
 
       // ---- the driver's limits ----
       {"width-limit",
-       "つま先長＋たて壁厚＋かかと長 = {sum} が幅の制限 2500 を超えるため、図面は描かれません。",
-       "toe + stem + heel = {sum} is over the width limit 2500: twall refuses the design and "
-       "draws nothing"},
+       "つま先長＋たて壁厚＋かかと長 = {sum} が幅の制限 {limit} を超えるため、図面は描かれません。",
+       "toe length + stem thickness + heel length = {sum} is over the width limit {limit}: "
+       "twall refuses the design and draws nothing"},
       {"height-limit",
-       "底版厚＋たて壁高 = {sum} が高さの制限 3500 を超えるため、図面は描かれません。",
-       "footing + stem height = {sum} is over the height limit 3500: twall refuses the design "
-       "and draws nothing"},
+       "底版厚＋たて壁高 = {sum} が高さの制限 {limit} を超えるため、図面は描かれません。",
+       "footing thickness + stem height = {sum} is over the height limit {limit}: twall "
+       "refuses the design and draws nothing"},
       {"value-bound",
-       "{field} {value} が入力値の制限（-1000000～1000000）を超えるため、図面は描かれません。",
-       "{field} {value} lies outside -1000000 … 1000000: twall refuses the design and draws "
+       "{field}が {value} で、入力値の制限（-{bound}～{bound}）を超えるため、図面は描かれません。",
+       "{field} is {value}, outside -{bound} … {bound}: twall refuses the design and draws "
        "nothing"},
       {"output-bound",
        "{fields}による鉄筋の本数が多すぎて出力ファイルが 64 MiB を超えるため、Twall.dxf と "
        "tempoT.scr は空になります。",
-       "the bars that {fields} ask for would grow an output file past 64 MiB: twall leaves "
+       "the bars asked for by {fields} would grow an output file past 64 MiB: twall leaves "
        "Twall.dxf and tempoT.scr empty"},
       {"output-bound.file",
        "図面の出力が 64 MiB を超えるため、Twall.dxf と tempoT.scr は空になります。",
        "the drawing would grow an output file past 64 MiB: twall leaves Twall.dxf and "
        "tempoT.scr empty"},
       {"output-bound.layers",
-       "画層 {count} 件で Twall.dxf の LAYER 表が 64 MiB を超えるため、Twall.dxf と tempoT.scr "
+       "画層 {count}で Twall.dxf の LAYER 表が 64 MiB を超えるため、Twall.dxf と tempoT.scr "
        "は空になります。",
-       "{count} layers would take the LAYER table of Twall.dxf past 64 MiB: twall leaves "
-       "Twall.dxf and tempoT.scr empty"},
+       "{count} would take the LAYER table of Twall.dxf past 64 MiB: twall leaves Twall.dxf "
+       "and tempoT.scr empty"},
 
       // ---- dimensions and covers ----
       {"dimension-not-positive",
@@ -90,29 +95,29 @@ const std::vector<MessageText>& checkMessages() {
       {"cover-footing",
        "{field} {value} と{other} {otherValue} の合計が底版厚 {member} "
        "以上のため、底版の上側と下側の鉄筋が重なるか交差して描かれます。",
-       "{field} {value} and {other} {otherValue} together take the whole footing thickness "
+       "{field} {value} and {other} {otherValue} add up to at least the footing thickness "
        "{member}: the top and bottom bar layers of the footing meet or cross"},
       {"cover-stem",
        "{field} {value} と{other} {otherValue} の合計がたて壁厚 {member} "
        "以上のため、前面と背面の鉛直鉄筋が重なるか交差し、W5 の幅がなくなります。",
-       "{field} {value} and {other} {otherValue} together take the whole stem thickness "
+       "{field} {value} and {other} {otherValue} add up to at least the stem thickness "
        "{member}: the front and back vertical bars meet or cross, and the cap bar W5 has no "
        "width"},
       {"cover-stem-top",
        "{field} {value} がたて壁高 {member} "
        "以上のため、たて壁の鉛直鉄筋が底版上面かそれより下で終わって描かれます。",
-       "{field} {value} is not less than the stem height {member}: the vertical stem bars end "
-       "at or below the top of the footing"},
+       "{field} {value} is at least the stem height {member}: the vertical stem bars end at or "
+       "below the top of the footing"},
       {"cover-front-second",
        "{field} {value} がたて壁厚 {member} 以上のため、前面の水平鉄筋 W4 "
        "がたて壁の背面かその外に描かれます。",
-       "{field} {value} is not less than the stem thickness {member}: the front horizontal bars "
-       "W4 are drawn at the back face of the stem or behind it"},
+       "{field} {value} is at least the stem thickness {member}: the front horizontal bars W4 "
+       "are drawn at the back face of the stem or behind it"},
       {"cover-back-second",
        "{field} {value} がたて壁厚 {member} 以上のため、背面の水平鉄筋 W3 "
        "がたて壁の前面かその外に描かれます。",
-       "{field} {value} is not less than the stem thickness {member}: the back horizontal bars "
-       "W3 are drawn at the front face of the stem or in front of it"},
+       "{field} {value} is at least the stem thickness {member}: the back horizontal bars W3 "
+       "are drawn at the front face of the stem or in front of it"},
 
       // ---- diameters ----
       {"diameter-unknown",
@@ -127,7 +132,7 @@ const std::vector<MessageText>& checkMessages() {
       {"zone-diameter-zero",
        "{mark}の区間{zone}は間隔数 {count} に対して径が 0 "
        "のため、断面図でこの区間の鉄筋が描かれません。",
-       "zone {zone} of {mark} has {count} spacings but diameter 0: the section leaves its bars "
+       "zone {zone} of {mark} has {count} but diameter 0: the cross-section leaves its bars "
        "out"},
       {"zone-diameter-ignored",
        "{mark}の区間{zone}の径 D{value} "
@@ -145,37 +150,41 @@ const std::vector<MessageText>& checkMessages() {
        "{mark}の区間数が {value} ですが、区間は5つまでのため、底版平面図には区間1～5が描かれます。",
        "{mark} zone count is {value}, but a group has five zones: the footing plan draws zones 1 "
        "to 5"},
-      {"zone-count-ignored",
-       "{mark}の区間数 {value} は 1～5 "
-       "の範囲外です。図面はこの値を使わず、各区間の値のとおりに{mark}を描きます。",
-       "{mark} zone count {value} is outside 1 … 5; the drawing does not use it and draws {mark} "
-       "from its zone values as they stand"},
       {"zone-beyond-count",
        "{mark}の区間{zone}は間隔数が {value} ありますが、区間数 {zones} "
        "を超えるため底版平面図に描かれません。断面図か鉄筋表には含まれます。",
-       "zone {zone} of {mark} has {value} spacings but lies beyond the zone count {zones}: the "
-       "footing plan leaves it out, while the section or the bar tables still count it"},
+       "zone {zone} of {mark} has {value} but lies beyond the zone count {zones}: the footing "
+       "plan leaves it out, while the cross-section or the bar tables still count it"},
       {"zone-above-stem",
-       "{mark}の区間{zone}までで高さ {reach} に達し、たて壁天端 {top} より {over} "
-       "上に出るため、鉄筋がコンクリートの外に描かれます。",
-       "{mark} bars up to zone {zone} reach {reach}, {over} above the top of the stem at {top}: "
-       "bars are drawn above the concrete"},
+       "たて壁の図では{mark}の区間{zone}までで高さ {reach} に達し、たて壁天端 {top} より "
+       "{over} 上に出るため、鉄筋がコンクリートの外に描かれます。",
+       "in the stem elevation, {mark} bars up to zone {zone} reach a height of {reach}, {over} "
+       "above the top of the stem at {top}: bars are drawn above the concrete"},
       {"zone-past-strip",
        "{mark}の区間{zone}までの長さ {reach} が{side}の壁長 {room} を {over} "
        "超えるため、鉄筋が図示範囲の外に描かれます。",
        "{mark} bars up to zone {zone} take {reach}, {over} more than the {side} strip width "
        "{room}: bars are drawn outside the wall strip"},
       {"zone-past-footing",
-       "{mark}の区間{zone}までの長さが最初の鉄筋から {reach} あり、底版の端を {over} "
-       "超えるため、鉄筋がコンクリートの外に描かれます。",
-       "{mark} bars up to zone {zone} take {reach} from the first bar, {over} past the end of "
-       "the footing: bars are drawn outside the concrete"},
+       "底版平面図では{mark}の区間{zone}までの長さが最初の鉄筋から {reach} "
+       "あり、かかと端を {over} 超えるため、鉄筋がコンクリートの外に描かれます。",
+       "in the footing plan, {mark} bars up to zone {zone} take {reach} from the first bar, "
+       "{over} past the heel end: bars are drawn outside the concrete"},
+      {"zone-past-footing.section",
+       "断面図では{mark}の区間{zone}までの鉄筋が{from}から {reach} の位置まで描かれ、かかと端（{from}"
+       "から {room}）を {over} 超えるため、鉄筋がコンクリートの外に描かれます。{note}",
+       "in the cross-section, {mark} bars up to zone {zone} reach {reach} from {from}, {over} "
+       "past the heel end at {room}: bars are drawn outside the concrete{note}"},
       {"side.front", "前面側（左）", "front (left)"},
       {"side.back", "背面側（右）", "back (right)"},
+      {"from.toe-end", "つま先端", "the toe end"},
+      {"from.stem-front", "たて壁前面", "the front face of the stem"},
+      {"note.one-more-at-end", "断面図では区間5に間隔数より1本多く鉄筋が描かれます。",
+       "; the cross-section draws zone 5 with one bar more than its spacings"},
       {"pitch-not-positive",
        "{mark}の区間{zone}は間隔数 {count} に対してピッチが {value} "
        "のため、鉄筋が重なるか逆向きに描かれます。",
-       "zone {zone} of {mark} has {count} spacings of {value}: its bars are drawn on top of "
+       "zone {zone} of {mark} has {count} at a pitch of {value}: its bars are drawn on top of "
        "each other or backwards"},
       {"count-negative",
        "{mark}の区間{zone}の間隔数が {value} "
@@ -193,7 +202,8 @@ const std::vector<MessageText>& checkMessages() {
        "図面で使う画層 {name} が定義されていません。その図形は LAYER "
        "表にない画層を参照し、直前の画層の色と厚さで描かれます。",
        "layer {name}, which the drawing uses, is not defined: its entities name a layer the "
-       "LAYER table does not list, in the colour and thickness of the layer used before them"},
+       "LAYER table does not list and are drawn in the colour and thickness of the layer used "
+       "before them"},
       {"linetype-unknown",
        "線種コード {value} は 1～5 ではないため、画層 {name} は前の画層の線種（最初の画層なら "
        "CONTINUOUS）で書かれます。",
@@ -205,27 +215,27 @@ const std::vector<MessageText>& checkMessages() {
        "layer {name} is defined again (first on line {first}): the LAYER table lists it twice "
        "and the drawing takes the first definition"},
       {"layer-count-exceeds",
-       "画層数が {count} ですが、ファイルには {held} 件しかないため、LAYER 表に名前のない画層が "
-       "{extra} 件書かれます。",
-       "the count announces {count} layers but the file holds {held}: the LAYER table gets "
-       "{extra} more layers without a name"},
-      {"layer-count-short", "この画層は読まれません。{line} 行目の画層数は {count} です。",
-       "this layer is not read: the count on line {line} announces only {count} layers"},
+       "画層数が {count}ですが、ファイルには {held} 件しかないため、LAYER 表に名前のない画層が "
+       "{extra}書かれます。",
+       "the count announces {count} but the file holds {held}: the LAYER table gets {extra} "
+       "without a name"},
+      {"layer-count-short", "この画層は読まれません。{line} 行目の画層数は {count}です。",
+       "this layer is not read: the count on line {line} announces only {count}"},
       {"layer-count-short.missing",
-       "{line} 行目の画層数が {count} のため、この画層から後は読まれず、図面で使う画層 {names} "
+       "{line} 行目の画層数が {count}のため、この画層から後は読まれず、図面で使う画層 {names} "
        "が見つかりません。",
        "this layer and those after it are not read, as the count on line {line} announces only "
-       "{count} layers: the drawing finds no layer {names}"},
+       "{count}: the drawing finds no layer {names}"},
       {"layer-read-stopped",
-       "画層ファイルの読み取りがここで止まります（{reason}）。{count} 件中 {from}～{to} "
-       "件目の画層は空か誤った値で書かれます。",
-       "reading of the layer file stops here ({reason}); layers {from} to {to} of the {count} "
-       "announced are written blank or wrong"},
+       "画層ファイルの読み取りがここで止まります（{reason}）。{count} 件中 {which}"
+       "の画層は空か誤った値で書かれます。",
+       "reading of the layer file stops here ({reason}); of the {count} announced, {which} "
+       "written blank or wrong"},
       {"layer-read-stopped.missing",
-       "画層ファイルの読み取りがここで止まります（{reason}）。{count} 件中 {from}～{to} "
-       "件目の画層は空か誤った値で書かれ、図面で使う画層 {names} が見つかりません。",
-       "reading of the layer file stops here ({reason}); layers {from} to {to} of the {count} "
-       "announced are written blank or wrong, and the drawing finds no layer {names}"},
+       "画層ファイルの読み取りがここで止まります（{reason}）。{count} 件中 {which}"
+       "の画層は空か誤った値で書かれ、図面で使う画層 {names} が見つかりません。",
+       "reading of the layer file stops here ({reason}); of the {count} announced, {which} "
+       "written blank or wrong, and the drawing finds no layer {names}"},
       {"layer-count-unread",
        "画層ファイルの先頭に画層数がありません（{reason}）。LAYER 表は空になります。",
        "the layer file does not start with the number of layers ({reason}): the LAYER table is "
@@ -240,6 +250,16 @@ const std::vector<MessageText>& checkMessages() {
        "の色が定まりません（負の値では非表示になります）。",
        "colour {value} is not a colour number 1 … 255: layer {name} has no fixed colour in CAD, "
        "and a negative colour turns it off"},
+      {"which.layer", "{from} 件目", "layer {from} is"},
+      {"which.layers", "{from}～{to} 件目", "layers {from} to {to} are"},
+
+      // ---- numbers of things ----
+      {"noun.spacings.one", "{n}", "{n} spacing"},
+      {"noun.spacings.many", "{n}", "{n} spacings"},
+      {"noun.layers.one", "{n} 件", "{n} layer"},
+      {"noun.layers.many", "{n} 件", "{n} layers"},
+      {"noun.more-layers.one", "{n} 件", "{n} more layer"},
+      {"noun.more-layers.many", "{n} 件", "{n} more layers"},
 
       // ---- the values of the design file, by meaning ----
       {"field.toeLength", "つま先長", "toe length"},
@@ -247,8 +267,8 @@ const std::vector<MessageText>& checkMessages() {
       {"field.heelLength", "かかと長", "heel length"},
       {"field.stemHeight", "たて壁高", "stem height"},
       {"field.footingThickness", "底版厚", "footing thickness"},
-      {"field.wallLengthLeft", "壁長（前面側・左）", "strip width, front (left)"},
-      {"field.wallLengthRight", "壁長（背面側・右）", "strip width, back (right)"},
+      {"field.wallLengthLeft", "壁長（前面側・左）", "front (left) strip width"},
+      {"field.wallLengthRight", "壁長（背面側・右）", "back (right) strip width"},
       {"field.footingBottomCover", "底版下面かぶり", "footing bottom cover"},
       {"field.footingTopCover", "底版上面かぶり", "footing top cover"},
       {"field.stemFrontCover", "たて壁前面かぶり", "stem front cover"},
@@ -257,9 +277,9 @@ const std::vector<MessageText>& checkMessages() {
       {"field.heelEndCover", "背面側第2かぶり", "back second cover"},
       {"field.stemTopCover", "たて壁天端かぶり", "stem top cover"},
       {"field.zoneCount", "{mark}の区間数", "{mark} zone count"},
-      {"field.diameter", "{mark}の径（区間{zone}）", "{mark} diameter, zone {zone}"},
-      {"field.pitch", "{mark}のピッチ（区間{zone}）", "{mark} pitch, zone {zone}"},
-      {"field.count", "{mark}の間隔数（区間{zone}）", "{mark} count, zone {zone}"},
+      {"field.diameter", "{mark}の径（区間{zone}）", "{mark} diameter of zone {zone}"},
+      {"field.pitch", "{mark}のピッチ（区間{zone}）", "{mark} pitch of zone {zone}"},
+      {"field.count", "{mark}の間隔数（区間{zone}）", "{mark} spacing count of zone {zone}"},
       {"field.s1Diameter", "S1の径", "S1 diameter"},
       {"field.s2Diameter", "S2・S3の径", "S2 and S3 diameter"},
       {"field.s1Count", "S1の本数", "S1 count"},
@@ -269,17 +289,13 @@ const std::vector<MessageText>& checkMessages() {
       {"fields.header", "すべての寸法とかぶり", "all dimensions and covers"},
       {"fields.covers", "すべてのかぶり", "all covers"},
       {"fields.all", "{mark}の{kind}", "{mark} {kind}"},
-      {"fields.zones", "{mark}の{kind}（区間{from}～{to}）", "{mark} {kind}, zones {from} to {to}"},
-      {"fields.zone", "{mark}の{kind}（区間{from}）", "{mark} {kind}, zone {from}"},
+      {"fields.zones", "{mark}の{kind}（区間{from}～{to}）", "{mark} {kind} of zones {from} to {to}"},
       {"fields.group", "{mark}のすべて", "all of {mark}"},
-      {"fields.groups", "{from}～{to}のすべて", "all of {from} … {to}"},
+      {"fields.groups", "{from}～{to}のすべて", "all of {from} to {to}"},
       {"fields.ties", "タイ筋の行", "the tie line"},
       {"kind.diameters", "径", "diameters"},
-      {"kind.diameter", "径", "diameter"},
       {"kind.pitches", "ピッチ", "pitches"},
-      {"kind.pitch", "ピッチ", "pitch"},
-      {"kind.counts", "間隔数", "counts"},
-      {"kind.count", "間隔数", "count"},
+      {"kind.counts", "間隔数", "spacing counts"},
       {"list.separator", "、", ", "},
   };
   return table;

@@ -6,6 +6,7 @@
 #include <string_view>
 #include <vector>
 
+#include "output/json.h"
 #include "output/output_buffer.h"
 
 namespace twall {
@@ -138,25 +139,6 @@ void appendCsvField(std::string& out, std::string_view field) {
   out += '"';
 }
 
-void appendJsonString(std::string& out, std::string_view text) {
-  static const char kHex[] = "0123456789abcdef";
-  out += '"';
-  for (char c : text) {
-    const unsigned char u = static_cast<unsigned char>(c);
-    if (c == '"' || c == '\\') {
-      out += '\\';
-      out += c;
-    } else if (u < 0x20) {
-      out += "\\u00";
-      out += kHex[u >> 4];
-      out += kHex[u & 15];
-    } else {
-      out += c;
-    }
-  }
-  out += '"';
-}
-
 // Whether a text is a number as JSON writes one: -?(0|[1-9][0-9]*)(.[0-9]+)?
 // (the tables print no exponents).
 bool isJsonNumber(std::string_view t) {
@@ -244,16 +226,12 @@ int runQuantities(const Invocation& call) {
   }
   const std::string bytes =
       call.value("--format", "csv") == "json" ? quantitiesJson(pass) : quantitiesCsv(pass);
-  if (call.has("-o")) {
-    const std::string path = call.value("-o", "");
-    if (!writeFileWhole(path, bytes)) {
-      printLine(call.err, "twall quantities: cannot write " + path);
-      return kExitCantCreate;
-    }
-    return kExitOk;
+  const std::string path = call.value("-o", "-");
+  if (path == "-") return writeStandardOutput(call, bytes);
+  if (!writeFileWhole(path, bytes)) {
+    printLine(call.err, "twall quantities: cannot write " + path);
+    return kExitCantCreate;
   }
-  std::fwrite(bytes.data(), 1, bytes.size(), call.out);
-  if (std::fflush(call.out) != 0) return kExitCantCreate;
   return kExitOk;
 }
 

@@ -5,6 +5,7 @@
 #include "arrangement/rebar_arrangement.h"
 #include "design/bar_list.h"
 #include "design/design_fields.h"
+#include "design/rebar_rules.h"
 #include "details/bar_details.h"
 #include "output/cp932.h"
 #include "output/dxf_tables.h"
@@ -27,8 +28,8 @@ const char* refusalMessage(Refusal refusal) {
 namespace {
 
 Refusal limitRefusal(const WallDesign& design) {
-  if (design.toeLength + design.stemThickness + design.heelLength > 2500) return Refusal::Width;
-  if (design.footingThickness + design.stemHeight > 3500) return Refusal::Height;
+  if (exceedsWidthLimit(design)) return Refusal::Width;
+  if (exceedsHeightLimit(design)) return Refusal::Height;
   if (!withinValueBound(design)) return Refusal::Values;
   return Refusal::None;
 }
@@ -49,6 +50,7 @@ void drawWholeSheet(Sheet& sheet, const WallDesign& read, const LayerTable& laye
   for (const char* line : {"0", "ENDSEC", "0", "SECTION", "2", "ENTITIES", "0"}) {
     sheet.writeDxfString(line);
   }
+  pass.tablesWritten = true;
   pass.refusal = limitRefusal(read);
   if (pass.refusal != Refusal::None) return;
 

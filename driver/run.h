@@ -46,6 +46,9 @@ struct DrawOptions {
 // What a drawing pass leaves beside the two files.
 struct SheetPass {
   Refusal refusal = Refusal::None;
+  // The head and the tables fitted, up to the opening of the entity
+  // section: an output refusal without it comes from the layer file alone.
+  bool tablesWritten = false;
   // Layers the drawing selected that the layer file does not define.
   std::vector<std::string> undefinedLayers;
   // The bar list as the views left it and the texts the three tables

@@ -9,10 +9,7 @@
 
 namespace twall::section {
 
-double tieSpacing(const WallDesign& design) {
-  const double p = design.f1.pitch[1];
-  return p == 250 || p == 125 ? 500 : 0;
-}
+double tieSpacing(const WallDesign& design) { return footingTieSpacing(design).spacing; }
 
 void drawFootingMainBars(Sheet& sheet, const WallDesign& design) {
   const double Bt = design.toeLength;

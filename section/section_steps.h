@@ -47,9 +47,8 @@ void drawFootingMainBars(Sheet& sheet, const WallDesign& design);
 void drawFootingDistributionBarDots(Sheet& sheet, const WallDesign& design);
 void drawFootingTies(Sheet& sheet, const WallDesign& design);
 
-// The spacing of the footing ties along the wall, which also spaces the
-// tie marks of the stem elevation: 500 for a top heel bar pitch of 250 or
-// 125, otherwise 0.
+// The spacing of the footing ties along the wall (footingTieSpacing), which
+// also spaces the tie marks of the stem elevation.
 double tieSpacing(const WallDesign& design);
 
 // Stem elevation.

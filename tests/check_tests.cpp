@@ -19,6 +19,7 @@
 #include "driver/check.h"
 #include "driver/commands.h"
 #include "driver/run.h"
+#include "output/json.h"
 #include "output/layer_table.h"
 #include "tests/sheet_fixture.h"
 #include "tools/fuzz/fuzz_entries.h"
@@ -64,6 +65,7 @@ struct Expected {
   int column;
   Severity severity;
   std::string code;
+  std::string key = {};  // the message, where the code has more than one
 };
 
 struct Case {
@@ -79,8 +81,17 @@ constexpr InputFile L = InputFile::Layers;
 constexpr Severity E = Severity::Error;
 constexpr Severity W = Severity::Warning;
 
-// One fault each, with where the drafter finds it. Columns are counted in
-// the edited line: "250 ,250,0,0,0" has its blank in column 4.
+// The example with W5's four lines written twice: every line is read, and
+// the tie line's pattern meets W5's zone count.
+std::string exampleWithW5Twice() {
+  std::vector<std::string> lines = splitLines(exampleDesignText());
+  lines.insert(lines.begin() + 49, lines.begin() + 45, lines.begin() + 49);
+  return joinLines(lines);
+}
+
+// One fault each, with where the drafter finds it, and sound designs that
+// get nothing. Columns are counted in the edited line: "250 ,250,0,0,0" has
+// its blank in column 4.
 std::vector<Case> cases() {
   const std::string design = exampleDesignText();
   const std::string layers = exampleLayersText();
@@ -125,7 +136,14 @@ std::vector<Case> cases() {
        exampleWith({{50, "13,13,4"}}),
        layers,
        {{D, 50, 8, W, "line-short"}}},
-      {"a line after the tie line", design + "5\r\n", layers, {{D, 51, 1, W, "trailing-text"}}},
+      // What follows a whole tie line is never read and changes nothing.
+      {"a line after the tie line", design + "5\r\n", layers, {}},
+      {"a fifth value on the tie line", exampleWith({{50, "13,13,4,0,5"}}), layers, {}},
+      {"a note after the tie line", design + "checked 2024\r\n\x1A", layers, {}},
+      {"a group written twice",
+       exampleWithW5Twice(),
+       layers,
+       {{D, 50, 2, E, "line-short", "line-short.lines-left-over"}}},
 
       // ---- the driver's limits and the drawing pass ----
       {"width over 2500",
@@ -138,11 +156,21 @@ std::vector<Case> cases() {
        layers,
        {{D, 3, 6, E, "value-bound"}}},
       {"value at the bound", exampleWith({{3, "1000,1000000"}}), layers, {}},
+      // Nothing is drawn: that the W2 bars would also overrun their strip
+      // is not said.
       {"runaway W2 count",
        exampleWith({{37, "100000,0,0,0,0"}}),
        layers,
-       {{D, 37, 1, E, "zone-past-strip"}, {D, 37, 1, E, "output-bound"}},
+       {{D, 37, 1, E, "output-bound"}},
        1 << 20},
+      {"a count of 5000000",
+       exampleWith({{21, "2,5000000,1,2,2"}}),
+       layers,
+       {{D, 21, 3, E, "value-bound"}}},
+      {"width over 2500 and W3 above the stem",
+       exampleWith({{1, "600,400,1600"}, {41, "9,9,0,0,0"}}),
+       layers,
+       {{D, 1, 9, E, "width-limit"}}},
       {"a sheet larger than the bound", design, layers, {{D, 0, 0, E, "output-bound"}}, 100000},
       {"runaway layer count",
        design,
@@ -162,8 +190,10 @@ std::vector<Case> cases() {
        exampleWith({{4, "100,450,70,70,100,100"}}),
        layers,
        {{D, 4, 5, E, "cover-footing"}}},
+      // A back cover of more than 150 would also start the section's rows of
+      // F4 and F6 dots too far towards the heel.
       {"stem covers fill the stem",
-       exampleWith({{4, "100,100,250,170,100,100"}}),
+       exampleWith({{4, "100,100,300,100,100,100"}}),
        layers,
        {{D, 4, 9, E, "cover-stem"}}},
       {"top cover above the stem",
@@ -197,10 +227,9 @@ std::vector<Case> cases() {
       // ---- zones ----
       {"F4 without zones", exampleWith({{18, "0"}}), layers, {{D, 18, 1, E, "zone-count-none"}}},
       {"F4 with seven zones", exampleWith({{18, "7"}}), layers, {{D, 18, 1, W, "zone-count-over"}}},
-      {"F1 with zone count 0",
-       exampleWith({{6, "0"}}),
-       layers,
-       {{D, 6, 1, W, "zone-count-ignored"}}},
+      // Only F4 and F6 draw by their zone counts.
+      {"F1 with zone count 0", exampleWith({{6, "0"}}), layers, {}},
+      {"F3 with zone count 9", exampleWith({{14, "9"}}), layers, {}},
       {"F6 zone 5 beyond its zone count",
        exampleWith({{26, "4"}}),
        layers,
@@ -213,10 +242,31 @@ std::vector<Case> cases() {
        exampleWith({{9, "5,0,0,0,0"}}),
        layers,
        {{D, 9, 1, E, "zone-past-strip"}}},
+      // The plan lays F4 from the toe end: 70 + 400 + 500 + 250 + 500 + 800
+      // = 2520 past 2400.
       {"F4 past the heel end",
        exampleWith({{21, "2,2,1,2,4"}}),
        layers,
-       {{D, 21, 9, E, "zone-past-footing"}}},
+       {{D, 21, 9, E, "zone-past-footing", "zone-past-footing"}}},
+      // The section draws F4's zones 2 to 4 from the front face of the stem
+      // plus the back cover: -200 + 70 + 400 + 500 + 250 + 4 x 250 = 2020,
+      // past the heel end at 1600; the plan's 70 + 2150 stays short of 2400.
+      {"F4 dots past the heel end in the section",
+       exampleWith({{21, "2,2,1,4,0"}}),
+       layers,
+       {{D, 21, 7, E, "zone-past-footing", "zone-past-footing.section"}}},
+      // F6's zone 5 carries one dot more: -800 + 70 + 2250 + 200 = 1720,
+      // past 1600, where the plan's 70 + 2250 stays short of 2400.
+      {"F6 zone 5's last dot past the heel end",
+       exampleWith({{29, "2,2,1,2,3"}}),
+       layers,
+       {{D, 29, 9, E, "zone-past-footing", "zone-past-footing.section"}}},
+      // Without a diameter the section leaves zone 4 out, and zone 3 ends at
+      // -130 + 400 + 500 + 250 = 1020.
+      {"F4 zone 4 of diameter 0 needs no room",
+       exampleWith({{19, "13,13,13,0,13"}, {21, "2,2,1,4,0"}}),
+       layers,
+       {{D, 19, 10, E, "zone-diameter-zero"}}},
       {"F4 zone 2 of pitch 0",
        exampleWith({{20, "200,0,250,250,200"}}),
        layers,
@@ -308,6 +358,9 @@ TEST(Check, EachFaultGetsItsFindingAtItsPlace) {
       EXPECT_EQ(found[i].column, x.column) << describe(found);
       EXPECT_EQ(found[i].severity, x.severity) << describe(found);
       EXPECT_EQ(found[i].code, x.code) << describe(found);
+      if (!x.key.empty()) {
+        EXPECT_EQ(found[i].key, x.key) << describe(found);
+      }
     }
   }
 }
@@ -324,7 +377,8 @@ TEST(Check, ReadingFindingsNameTheValuesLeftZero) {
   ASSERT_EQ(found.size(), 1u);
   EXPECT_EQ(findingText(found[0], Language::English),
             "reading stops here (a blank stands before the comma); these are not read and are "
-            "drawn as 0: F3 pitches, zones 2 to 5, F3 counts, all of F4 … W5, the tie line");
+            "drawn as 0: F3 pitches of zones 2 to 5, F3 spacing counts, all of F4 to W5, the tie "
+            "line");
   EXPECT_EQ(findingText(found[0], Language::Japanese),
             "ここで読み取りが止まります（カンマの前に空白があります）。次の項目は読まれず、0 "
             "として描かれます：F3のピッチ（区間2～5）、F3の間隔数、F4～W5のすべて、タイ筋の行");
@@ -337,7 +391,7 @@ TEST(Check, ReadingFindingsNameTheValuesLeftZero) {
   ASSERT_EQ(empty.size(), 1u);
   EXPECT_EQ(findingText(empty[0], Language::English),
             "reading stops here (the file ends); these are not read and are drawn as 0: all "
-            "dimensions and covers, all of F1 … W5, the tie line");
+            "dimensions and covers, all of F1 to W5, the tie line");
 
   const std::vector<Finding> letter =
       checkInputs(exampleWith({{2, "２800,500"}}), exampleLayersText());
@@ -353,8 +407,8 @@ TEST(Check, ARelationIsReportedAtTheValueToChange) {
   ASSERT_EQ(found.size(), 1u);
   // Zone 1 of W4 ends at 400 + 9 x 250 = 2650, zone 2 at 2650 + 5 x 275 = 4025.
   EXPECT_EQ(findingText(found[0], Language::English),
-            "W4 bars up to zone 2 reach 4025, 725 above the top of the stem at 3300: bars are "
-            "drawn above the concrete");
+            "in the stem elevation, W4 bars up to zone 2 reach a height of 4025, 725 above the top "
+            "of the stem at 3300: bars are drawn above the concrete");
   EXPECT_EQ(found[0].fields.front(), "w4.count[2]");
   const std::set<std::string> fields(found[0].fields.begin(), found[0].fields.end());
   for (const char* f : {"w4.count[1]", "w4.pitch[1]", "w4.pitch[2]", "stemHeight",
@@ -374,9 +428,86 @@ TEST(Check, NothingFollowsFromTheZerosOfAStoppedReading) {
       checkInputs(exampleDesignText(), layersWith("6 3 0.0 D-BMK", "6 x 0.0 D-BMK"));
   ASSERT_EQ(layers.size(), 1u) << describe(layers);
   EXPECT_EQ(findingText(layers[0], Language::English),
-            "reading of the layer file stops here ('x' is not part of a number); layers 5 to 9 "
-            "of the 9 announced are written blank or wrong, and the drawing finds no layer "
+            "reading of the layer file stops here ('x' is not part of a number); of the 9 "
+            "announced, layers 5 to 9 are written blank or wrong, and the drawing finds no layer "
             "D-BMK, D-TTL-FRAM, D-MTR-TXT, D-MTR-FRAM, D-MTR-MTXT");
+}
+
+// A design the bare run refuses is drawn not at all: the refusal is the one
+// design finding, said at the value with the field named and the value as
+// written.
+TEST(Check, ARefusedDesignGetsTheRefusalAlone) {
+  const std::vector<Finding> found =
+      checkInputs(exampleWith({{21, "2,5000000,1,2,2"}}), exampleLayersText());
+  ASSERT_EQ(found.size(), 1u) << describe(found);
+  EXPECT_EQ(findingText(found[0], Language::English),
+            "F4 spacing count of zone 2 is 5000000, outside -1000000 … 1000000: twall refuses "
+            "the design and draws nothing");
+  EXPECT_EQ(findingText(found[0], Language::Japanese),
+            "F4の間隔数（区間2）が 5000000 で、入力値の制限（-1000000～1000000）を超えるため、図面は"
+            "描かれません。");
+  EXPECT_EQ(found[0].fields, std::vector<std::string>{"f4.count[2]"});
+}
+
+// The section's own rows of dots are measured from where the section starts
+// them, and its texts say from where.
+TEST(Check, TheSectionsDotsAreMeasuredAsTheSectionDrawsThem) {
+  const std::vector<Finding> f4 =
+      checkInputs(exampleWith({{21, "2,2,1,4,0"}}), exampleLayersText());
+  ASSERT_EQ(f4.size(), 1u) << describe(f4);
+  // From the front face of the stem: 70 + 400 + 500 + 250 + 1000 = 2220; the
+  // heel end stands 400 + 1400 = 1800 from it.
+  EXPECT_EQ(findingText(f4[0], Language::English),
+            "in the cross-section, F4 bars up to zone 4 reach 2220 from the front face of the "
+            "stem, 420 past the heel end at 1800: bars are drawn outside the concrete");
+  const std::set<std::string> fields(f4[0].fields.begin(), f4[0].fields.end());
+  for (const char* f : {"f4.count[4]", "f4.pitch[4]", "f4.count[1]", "stemBackCover",
+                        "heelLength", "stemThickness"}) {
+    EXPECT_EQ(fields.count(f), 1u) << f;
+  }
+  EXPECT_EQ(fields.count("f4.count[5]"), 0u);
+
+  const std::vector<Finding> f6 =
+      checkInputs(exampleWith({{29, "2,2,1,2,3"}}), exampleLayersText());
+  ASSERT_EQ(f6.size(), 1u) << describe(f6);
+  // From the toe end: 70 + 2250 + 200 = 2520, the heel end at 2400.
+  EXPECT_EQ(findingText(f6[0], Language::English),
+            "in the cross-section, F6 bars up to zone 5 reach 2520 from the toe end, 120 past "
+            "the heel end at 2400: bars are drawn outside the concrete; the cross-section draws "
+            "zone 5 with one bar more than its spacings");
+  EXPECT_EQ(findingText(f6[0], Language::Japanese),
+            "断面図ではF6の区間5までの鉄筋がつま先端から 2520 の位置まで描かれ、かかと端（つま先端"
+            "から 2400）を 120 超えるため、鉄筋がコンクリートの外に描かれます。断面図では区間5に間隔数"
+            "より1本多く鉄筋が描かれます。");
+}
+
+// One of a thing is said in the singular.
+TEST(Check, OneOfAThingReadsInTheSingular) {
+  const std::vector<Finding> exceeds =
+      checkInputs(exampleDesignText(), layersWith("9\r\n", "10\r\n"));
+  ASSERT_EQ(exceeds.size(), 1u) << describe(exceeds);
+  EXPECT_EQ(findingText(exceeds[0], Language::English),
+            "the count announces 10 layers but the file holds 9: the LAYER table gets 1 more "
+            "layer without a name");
+  EXPECT_EQ(findingText(exceeds[0], Language::Japanese),
+            "画層数が 10 件ですが、ファイルには 9 件しかないため、LAYER 表に名前のない画層が 1 "
+            "件書かれます。");
+
+  const std::vector<Finding> beyond =
+      checkInputs(exampleWith({{26, "4"}, {29, "2,2,1,2,1"}}), exampleLayersText());
+  ASSERT_EQ(beyond.size(), 1u) << describe(beyond);
+  EXPECT_EQ(findingText(beyond[0], Language::English),
+            "zone 5 of F6 has 1 spacing but lies beyond the zone count 4: the footing plan "
+            "leaves it out, while the cross-section or the bar tables still count it");
+
+  // Reading stops on the last layer announced.
+  const std::vector<Finding> last =
+      checkInputs(exampleDesignText(), layersWith("2 1 0.13 D-MTR-MTXT", "2 x 0.13 D-MTR-MTXT"));
+  ASSERT_EQ(last.size(), 1u) << describe(last);
+  EXPECT_NE(findingText(last[0], Language::English)
+                .find("of the 9 announced, layer 9 is written blank or wrong"),
+            std::string::npos)
+      << describe(last);
 }
 
 TEST(Check, TextLinesLookLikeACompilersWithThePathAsGiven) {
@@ -387,8 +518,8 @@ TEST(Check, TextLinesLookLikeACompilersWithThePathAsGiven) {
             "wall/tempoT.dat:7:1: error: D20 is not in the unit-mass table: F1 weighs 0 kg in "
             "the mass table and the material table\n"
             "wall/GasouT.dat: error: layer D-BMK, which the drawing uses, is not defined: its "
-            "entities name a layer the LAYER table does not list, in the colour and thickness "
-            "of the layer used before them\n");
+            "entities name a layer the LAYER table does not list and are drawn in the colour and "
+            "thickness of the layer used before them\n");
   EXPECT_EQ(
       findingsText(found, "tempoT.dat", "GasouT.dat", Language::Japanese),
       "tempoT.dat:7:1: error: D20 は単位質量表にない径のため、鉄筋質量表と材料表でF1の質量が 0 "
@@ -419,7 +550,8 @@ TEST(CheckMessages, BothLanguagesHaveEveryKeyWithTheSameValues) {
 }
 
 bool isHelperKey(const std::string& key) {
-  for (const char* prefix : {"reason.", "char.", "field.", "fields.", "kind.", "list.", "side."}) {
+  for (const char* prefix : {"reason.", "char.", "field.", "fields.", "kind.", "list.", "side.",
+                             "from.", "note.", "noun.", "which."}) {
     if (key.rfind(prefix, 0) == 0) return true;
   }
   return false;
@@ -648,6 +780,34 @@ TEST(CheckJson, TheFindingsOfEveryCaseAreAWellFormedList) {
   EXPECT_EQ(cut.items[0]["fields"].items[0].text, "f3.pitch[2]");
 }
 
+// The one JSON string writer of the program (the checker's and the
+// quantities'): RFC 8259's escapes, and well-formed UTF-8 whatever the bytes.
+TEST(CheckJson, StringsAreEscapedAndAlwaysUtf8) {
+  auto json = [](std::string_view s) {
+    std::string out;
+    appendJsonString(out, s);
+    return out;
+  };
+  const std::string bad = "\xEF\xBF\xBD";  // U+FFFD for each byte that begins nothing
+  EXPECT_EQ(json(""), "\"\"");
+  EXPECT_EQ(json("a\"b\\c/"), "\"a\\\"b\\\\c/\"");
+  EXPECT_EQ(json(std::string("\n\r\t\b\f\x01\x1f\x7f\0", 9)),
+            "\"\\n\\r\\t\\b\\f\\u0001\\u001f\x7f\\u0000\"");
+  // U+00E9, U+0800, U+D7FF, U+FFFD and U+10FFFF stand as they are.
+  const std::string good = "\xC3\xA9\xE0\xA0\x80\xED\x9F\xBF\xEF\xBF\xBD\xF4\x8F\xBF\xBF";
+  EXPECT_EQ(json(good), "\"" + good + "\"");
+  EXPECT_EQ(json("断面図"), "\"断面図\"");
+  // A stray continuation byte, a sequence cut short, overlong forms, a
+  // surrogate and a code point past U+10FFFF.
+  EXPECT_EQ(json("a\x83" "b"), "\"a" + bad + "b\"");
+  EXPECT_EQ(json("\xE6\x96"), "\"" + bad + bad + "\"");
+  EXPECT_EQ(json("\xC0\x80"), "\"" + bad + bad + "\"");
+  EXPECT_EQ(json("\xE0\x9F\xBF"), "\"" + bad + bad + bad + "\"");
+  EXPECT_EQ(json("\xED\xA0\x80"), "\"" + bad + bad + bad + "\"");
+  EXPECT_EQ(json("\xF4\x90\x80\x80"), "\"" + bad + bad + bad + bad + "\"");
+  EXPECT_EQ(json("\xF8\x88\x80\x80\x80"), "\"" + bad + bad + bad + bad + bad + "\"");
+}
+
 // A layer name that is not UTF-8 (cp932 bytes) still gives UTF-8 output.
 TEST(CheckJson, BytesThatAreNotUtf8AreShownAsEscapes) {
   const std::string layers = layersWith("9\r\n", "10\r\n") + "7 9 0.0 \x83\x8c\r\n";
@@ -755,6 +915,19 @@ TEST(CheckCommand, ExitStatusesAndOutput) {
   const CommandResult unreadable = runCommand({"check", missing.dir});
   EXPECT_EQ(unreadable.status, 2);
   EXPECT_EQ(unreadable.err, "twall check: cannot read " + missing.dir + "/GasouT.dat\n");
+  // A folder where a file should be cannot be read either.
+  for (const char* name : {"tempoT.dat", "GasouT.dat"}) {
+    Scratch folder;
+    folder.write("tempoT.dat", exampleDesignText());
+    folder.write("GasouT.dat", exampleLayersText());
+    const std::string path = folder.dir + "/" + name;
+    std::filesystem::remove(path);
+    std::filesystem::create_directory(path);
+    const CommandResult result = runCommand({"check", folder.dir});
+    EXPECT_EQ(result.status, 2) << name;
+    EXPECT_EQ(result.out, "") << name;
+    EXPECT_EQ(result.err, "twall check: cannot read " + path + "\n");
+  }
   EXPECT_EQ(runCommand({"check", sound.dir, "--lang", "fr"}).status, kExitUsage);
 
   // The check draws into nothing: no file appears beside the inputs.
