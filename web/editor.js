@@ -84,7 +84,7 @@ const TEXTS = {
     sheetHeading: '図面',
     fit: '全体',
     quantitiesHeading: '数量（1 m 当たり）',
-    qRow: '行', qItem: '項目', qUnit: '単位', qValue: '値',
+    qRow: '種別', qItem: '項目', qUnit: '単位', qValue: '数量',
     dimensions: '壁の寸法（1〜3 行目）',
     covers: 'かぶり（4〜5 行目）',
     ties: 'タイ筋（50 行目）',
@@ -92,6 +92,7 @@ const TEXTS = {
     zone: '区間',
     zoneCount: '区間数',
     notRead: '読まれません',
+    notReadShort: '未読',
     lineShort: (line) => `${line} 行目の値がここまで届かないため読まれません`,
     stopped: (line, column) => `読み取りが ${line} 行 ${column} 列で止まったため読まれません`,
     starting: 'プログラムを読み込んでいます…',
@@ -100,6 +101,12 @@ const TEXTS = {
     drawnIn: (ms) => `描画しました（キー入力から ${ms} ms）`,
     tooBig: (n) => `図面の要素が ${n} 個あり、ページには表示しません。ファイルは保存できます。`,
     refused: '描画できません：',
+    // The refusals are the program's own console line in Japanese.
+    refusals: {},
+    notInteger: '整数を 1 つ入力してください',
+    notNumber: '数を 1 つ入力してください',
+    notWord: '空白のない名前を 1 つ入力してください',
+    movesOthers: 'この値ではほかの値の読み取りが変わります',
     failed: 'プログラムが止まりました。読み込み直します。',
     layersPartial: (kept, announced) =>
       `ファイルは ${announced} 個の画層を宣言していますが、読めたのは ${kept} 個です。行の追加と削除はできません。`,
@@ -140,6 +147,7 @@ const TEXTS = {
     zone: 'Zone',
     zoneCount: 'Zones',
     notRead: 'not read',
+    notReadShort: 'unread',
     lineShort: (line) => `not read: line ${line} ends before this value`,
     stopped: (line, column) => `not read: reading stopped at line ${line}, column ${column}`,
     starting: 'Loading the program…',
@@ -148,6 +156,18 @@ const TEXTS = {
     drawnIn: (ms) => `Drawn (${ms} ms from the keystroke)`,
     tooBig: (n) => `The sheet has ${n} entities and is not shown on the page. The files can still be saved.`,
     refused: 'Not drawn: ',
+    // The program's console line of each refusal, in English, by the kind
+    // of refusal the module reports.
+    refusals: {
+      width: 'The width limit is exceeded.',
+      height: 'The height limit is exceeded.',
+      values: 'The limit of the input values is exceeded.',
+      output: 'The output limit is exceeded.',
+    },
+    notInteger: 'enter one whole number',
+    notNumber: 'enter one number',
+    notWord: 'enter one name without blanks',
+    movesOthers: 'this value would change how the other values are read',
     failed: 'The program stopped; loading it again.',
     layersPartial: (kept, announced) =>
       `The file announces ${announced} layers, of which ${kept} could be read. Rows cannot be added or removed.`,
@@ -191,9 +211,11 @@ const SECTIONS = [
   ...Object.keys(GROUP_TEXTS).map((group, k) => ({ group, firstLine: 6 + 4 * k })),
   { key: 'ties', fields: ['s1Diameter', 's2Diameter', 's1Count', 'lastSpare'] },
 ];
-// The three lines of zones in a bar group: the checker's word and a unit.
-const ZONE_ROWS = [['diameter', 'kind.diameter', 'mm'], ['pitch', 'kind.pitch', 'mm'],
-  ['count', 'kind.count', '']];
+// The three lines of zones in a bar group: the checker's word, a unit, and
+// the words should the checker's table lack it.
+const ZONE_ROWS = [['diameter', 'kind.diameters', 'mm', ['径', 'diameters']],
+  ['pitch', 'kind.pitches', 'mm', ['ピッチ', 'pitches']],
+  ['count', 'kind.counts', '', ['間隔数', 'spacing counts']]];
 
 // ---------------------------------------------------------------------------
 // State. The two files are kept as bytes; they are the source of everything
@@ -253,14 +275,31 @@ function splice(bytes, offset, length, replacement) {
 // ---------------------------------------------------------------------------
 // Quick readings, on the page's own instance of the module.
 
-function readDesign() {
-  call(twall, 'twall_read_design', [], { design: state.design });
-  state.reading = JSON.parse(textOf(twall, Part.json));
+function designReading(bytes) {
+  call(twall, 'twall_read_design', [], { design: bytes });
+  return JSON.parse(textOf(twall, Part.json));
 }
 
-function readLayers() {
-  call(twall, 'twall_read_layers', [MAX_LAYER_ROWS], { layers: state.layers });
-  state.layerReading = JSON.parse(textOf(twall, Part.json));
+function layerReading(bytes) {
+  call(twall, 'twall_read_layers', [MAX_LAYER_ROWS], { layers: bytes });
+  return JSON.parse(textOf(twall, Part.json));
+}
+
+// The reading of the file as it is now; "known" is one already made of it.
+function readDesign(known) {
+  state.reading = known || designReading(state.design);
+}
+
+function readLayers(known) {
+  state.layerReading = known || layerReading(state.layers);
+}
+
+// Whether a field's text is one value of its kind and nothing else, as the
+// program's reader reads one value: "integer", "number" or "word".
+const VALUE_KINDS = { integer: 0, number: 1, word: 2 };
+
+function isSingleValue(value, kind) {
+  return call(twall, 'twall_single_value', [VALUE_KINDS[kind]], { text: value }) === 1;
 }
 
 function toCp932(value) {
@@ -363,17 +402,17 @@ class Runner {
 // Something in the files changed ("design", "layers" or both): the run
 // starts in the worker, and meanwhile the page reads the changed file again
 // and shows what the reading says.
-function changed(event, which = 'both') {
+function changed(event, which = 'both', known = null) {
   state.version += 1;
   if (event && event.isTrusted && event.timeStamp) state.inputAt.set(state.version, event.timeStamp);
   run();
   if (which !== 'layers') {
-    readDesign();
+    readDesign(which === 'design' ? known : null);
     showReading();
     if (document.activeElement !== $('design-text')) setDesignText();
   }
   if (which !== 'design') {
-    readLayers();
+    readLayers(which === 'layers' ? known : null);
     showLayers();
     if (document.activeElement !== $('layers-text')) put($('layers-text'), 'value', state.layerReading.text);
   }
@@ -410,7 +449,7 @@ function answered(answer, newerWaiting) {
   state.inputAt.clear();
   if (summary.status !== 0) {
     clearSheet();
-    setStatus(text('refused') + summary.message, 'refused');
+    setStatus(text('refused') + refusalText(summary), 'refused');
   } else if (answer.svg === null) {
     clearSheet();
     setStatus(text('tooBig', summary.entities), 'too-big');
@@ -442,6 +481,13 @@ function timed(what, body) {
   return result;
 }
 
+// A refusal in the page's language: the program's own line, or its words
+// for the same kind of refusal.
+function refusalText(summary) {
+  const words = text('refusals');
+  return (summary.refusal && words[summary.refusal]) || summary.message;
+}
+
 function failed(message) {
   console.warn('twall worker:', message);
   setStatus(text('failed'), 'error');
@@ -456,29 +502,60 @@ function setStatus(message, kind) {
 // ---------------------------------------------------------------------------
 // Inputs that own a span of bytes in one of the files. While an input has
 // the focus its span is its own: it starts where the reading put the value
-// and holds exactly the characters typed, whatever the reading makes of
-// them, so the next keystroke replaces those and nothing else.
+// and holds the characters of the last text accepted, so the next keystroke
+// replaces those and nothing else. A text is accepted, without the blanks
+// around it, only when it is one value of the field's kind as the
+// program's reader reads one value, and when, put in, it leaves every other
+// value read as before; otherwise the file keeps its bytes and the input
+// says why. (The text views take anything; the checker explains.)
 
 const FILES = {
   design: {
     get: () => state.design,
     set: (b) => { state.design = b; },
     encode: (v) => encoder.encode(v),
+    read: designReading,
+    // The same fields read, the edited one from exactly the new bytes.
+    keeps: (next, key, offset, length) => {
+      const name = key.slice('design:'.length);
+      const before = state.reading.fields;
+      return next.fields.length === before.length && next.fields.every((f, i) =>
+        f.read === before[i].read && (f.name !== name || (f.offset === offset && f.length === length)));
+    },
   },
   layers: {
     get: () => state.layers,
     set: (b) => { state.layers = b; },
     encode: (v) => toCp932(v),
+    read: layerReading,
+    // The same layers and values read, the edited one from exactly the new
+    // bytes.
+    keeps: (next, key, offset, length) => {
+      const [, row, cell] = key.split(':').map(Number);
+      const before = state.layerReading;
+      const edited = next.rows[row] && next.rows[row].cells[cell];
+      return next.layerCount === before.layerCount && next.kept === before.kept &&
+        next.count.read === before.count.read && next.pastOutputLimit === before.pastOutputLimit &&
+        next.rows.length === before.rows.length &&
+        next.rows.every((r, i) => r.cells.every((c, k) => c.read === before.rows[i].cells[k].read)) &&
+        edited.read && edited.offset === offset && edited.length === length;
+    },
   },
 };
 
-function ownSpan(input, kind, key, spanOf) {
+const REFUSED_TEXT = { integer: 'notInteger', number: 'notNumber', word: 'notWord' };
+
+// "valueKind" gives the kind of value the input holds; "refusalNote" the
+// element that says why a text was refused.
+function ownSpan(input, kind, key, spanOf, valueKind, refusalNote) {
   input.addEventListener('focus', () => {
     const span = spanOf();
     state.editing = span ? { kind, key, offset: span.offset, length: span.length } : null;
   });
   input.addEventListener('blur', () => {
     if (state.editing && state.editing.key === key) state.editing = null;
+    // The input shows the file's value again.
+    accept(input, refusalNote());
     if (kind === 'design') showReading();
     else showLayers();
   });
@@ -486,17 +563,44 @@ function ownSpan(input, kind, key, spanOf) {
     const span = state.editing;
     if (!span || span.key !== key) return;
     const file = FILES[kind];
-    const bytes = file.encode(input.value);
-    if (bytes === null) {
-      input.setAttribute('aria-invalid', 'true');
-      input.title = text('notCp932');
+    const value = input.value.trim();
+    const valueIs = valueKind();
+    if (!isSingleValue(value, valueIs)) {
+      refuse(input, refusalNote(), text(REFUSED_TEXT[valueIs]));
       return;
     }
-    input.removeAttribute('aria-invalid');
-    file.set(splice(file.get(), span.offset, span.length, bytes));
+    const bytes = file.encode(value);
+    if (bytes === null) {
+      refuse(input, refusalNote(), text('notCp932'));
+      return;
+    }
+    const next = splice(file.get(), span.offset, span.length, bytes);
+    const reading = file.read(next);
+    if (!file.keeps(reading, key, span.offset, bytes.length)) {
+      refuse(input, refusalNote(), text('movesOthers'));
+      return;
+    }
+    accept(input, refusalNote());
+    file.set(next);
     span.length = bytes.length;
-    changed(e, kind);
+    changed(e, kind, reading);
   });
+}
+
+function refuse(input, note, message) {
+  input.setAttribute('aria-invalid', 'true');
+  input.dataset.refused = 'yes';
+  input.title = message;
+  if (note) put(note, 'textContent', message);
+}
+
+function accept(input, note) {
+  if (input.hasAttribute('aria-invalid')) input.removeAttribute('aria-invalid');
+  if (input.dataset.refused) {
+    delete input.dataset.refused;
+    input.title = '';
+  }
+  if (note) put(note, 'textContent', '');
 }
 
 const isEditing = (key) => state.editing !== null && state.editing.key === key;
@@ -509,6 +613,9 @@ const notes = new Map();   // field name -> the element beside it
 // The findings of a bar group's zones stand under its table of zones, whose
 // cells are too narrow for sentences: field name -> that element.
 const zoneNotes = new Map();
+// Field name -> the element that says why the form refused a text; the
+// zones of a bar group share one under their table.
+const refusals = new Map();
 
 function fieldInput(name, label) {
   const input = element('input', {
@@ -516,10 +623,18 @@ function fieldInput(name, label) {
   });
   input.setAttribute('inputmode', 'decimal');
   if (label) input.setAttribute('aria-label', label);
-  ownSpan(input, 'design', 'design:' + name, () => fieldSpan(name));
+  ownSpan(input, 'design', 'design:' + name, () => fieldSpan(name), () => fieldKind(name),
+    () => refusals.get(name));
   inputs.set(name, input);
   notes.set(name, element('span', { className: 'field-note', id: 'note-' + name }));
+  refusals.set(name, element('span', { className: 'field-refusal', id: 'refusal-' + name, role: 'alert' }));
   return input;
+}
+
+// The kind of number the reader reads for a field.
+function fieldKind(name) {
+  const field = state.reading && state.reading.fields.find((f) => f.name === name);
+  return field && field.integer ? 'integer' : 'number';
 }
 
 function fieldSpan(name) {
@@ -543,6 +658,7 @@ function buildForm() {
   inputs.clear();
   notes.clear();
   zoneNotes.clear();
+  refusals.clear();
   const ja = state.lang === 'ja' ? 0 : 1;
   for (const section of SECTIONS) {
     const set = element('fieldset', { className: section.group ? 'group' : 'plain' });
@@ -556,14 +672,14 @@ function buildForm() {
       const zc = g + '.zoneCount';
       set.append(element('div', { className: 'row' },
         element('label', { for: 'field-' + zc, text: text('zoneCount') }),
-        fieldInput(zc), notes.get(zc)));
+        fieldInput(zc), notes.get(zc), refusals.get(zc)));
       const table = element('table', { className: 'zones' });
       const head = element('tr', {}, element('th'));
       for (let z = 1; z <= 5; z += 1) head.append(element('th', { scope: 'col', text: `${text('zone')} ${z}` }));
       table.append(element('thead', {}, head));
       const body = element('tbody');
-      for (const [row, word, unit] of ZONE_ROWS) {
-        const rowName = withUnit(state.messages[word] || row, unit);
+      for (const [row, word, unit, words] of ZONE_ROWS) {
+        const rowName = withUnit(state.messages[word] || words[ja], unit);
         const tr = element('tr', {}, element('th', { scope: 'row', text: rowName }));
         for (let z = 1; z <= 5; z += 1) {
           const name = `${g}.${row}[${z}]`;
@@ -574,16 +690,20 @@ function buildForm() {
       }
       table.append(body);
       const zoneNote = element('p', { className: 'zone-note field-note', id: `note-${g}-zones` });
+      const zoneRefusal = element('p', { className: 'zone-refusal field-refusal', id: `refusal-${g}-zones`, role: 'alert' });
       for (const [row] of ZONE_ROWS) {
-        for (let z = 1; z <= 5; z += 1) zoneNotes.set(`${g}.${row}[${z}]`, zoneNote);
+        for (let z = 1; z <= 5; z += 1) {
+          zoneNotes.set(`${g}.${row}[${z}]`, zoneNote);
+          refusals.set(`${g}.${row}[${z}]`, zoneRefusal);
+        }
       }
-      set.append(table, zoneNote);
+      set.append(table, zoneRefusal, zoneNote);
     } else {
       set.append(element('legend', { text: text(section.key) }));
       for (const name of section.fields) {
         set.append(element('div', { className: 'row' },
           element('label', { for: 'field-' + name, text: fieldName(name) }),
-          fieldInput(name), notes.get(name)));
+          fieldInput(name), notes.get(name), refusals.get(name)));
       }
     }
     form.append(set);
@@ -621,7 +741,8 @@ function showReading() {
       put(input, 'title', why);
       put(note.dataset, 'unread', 'yes');
       put(note, 'className', 'field-note unread');
-      put(note, 'textContent', text('notRead'));
+      // A zone's cell is narrow: a short word there, the reason in its title.
+      put(note, 'textContent', text(zoneNotes.has(field.name) ? 'notReadShort' : 'notRead'));
       put(note, 'title', why);
     }
   }
@@ -806,8 +927,9 @@ function jumpTo(finding) {
 // The layer table: each cell owns the bytes of its value in GasouT.dat,
 // written back as cp932 by the program's converter.
 
-const LAYER_CELLS = [['colour', 'layerColour'], ['linetype', 'layerLinetype'],
-  ['thickness', 'layerThickness'], ['name', 'layerName']];
+// Each cell: its class, its label and the kind of value the reader reads.
+const LAYER_CELLS = [['colour', 'layerColour', 'integer'], ['linetype', 'layerLinetype', 'integer'],
+  ['thickness', 'layerThickness', 'number'], ['name', 'layerName', 'word']];
 
 function showLayers() {
   const reading = state.layerReading;
@@ -840,18 +962,19 @@ function showLayers() {
 
 function layerRow(i) {
   const tr = element('tr');
-  LAYER_CELLS.forEach(([cls, label], k) => {
+  const refusal = element('span', { className: 'field-refusal', role: 'alert' });
+  LAYER_CELLS.forEach(([cls, label, kind], k) => {
     const input = element('input', { type: 'text', className: cls, spellcheck: false });
     input.setAttribute('aria-label', `${text(label)} ${i + 1}`);
     ownSpan(input, 'layers', `layers:${i}:${k}`, () => {
       const cell = state.layerReading.rows[i] && state.layerReading.rows[i].cells[k];
       return cell && cell.read ? cell : null;
-    });
+    }, () => kind, () => refusal);
     tr.append(element('td', {}, input));
   });
   const remove = element('button', { type: 'button', className: 'remove', text: text('layerRemove') });
   remove.addEventListener('click', (e) => removeLayer(i, e));
-  tr.append(element('td', {}, remove, element('span', { className: 'field-note' })));
+  tr.append(element('td', {}, remove, element('span', { className: 'field-note' }), refusal));
   return tr;
 }
 
@@ -1094,18 +1217,47 @@ const QUANTITY_TABLES = {
   base_course: ['基礎材', 'Base course'],
 };
 
+// The words the panel shows for the CSV's names of rows, items and units,
+// Japanese as the sheet's tables head them, and English; the CSV keeps its
+// own names. Bar marks and diameters ("W1", "D13") stand as they are.
+const QUANTITY_ROWS = {
+  stem: ['たて壁', 'stem'],
+  footing: ['底版', 'footing'],
+  end: ['端型枠', 'end formwork'],
+  total: ['計', 'total'],
+  levelling_concrete: ['均しコンクリート', 'levelling concrete'],
+  crushed_stone: ['クラッシャラン', 'crushed stone'],
+};
+const QUANTITY_ITEMS = {
+  form: ['形式', 'form'],
+  diameter: ['径', 'diameter'],
+  count: ['本数', 'count'],
+  length: ['長さ', 'length'],
+  L1: ['L1', 'L1'],
+  L2: ['L2', 'L2'],
+  L3: ['L3', 'L3'],
+  unit_mass: ['単位質量', 'unit mass'],
+  bar_mass: ['1本当り質量', 'mass per bar'],
+  mass: ['質量', 'mass'],
+  volume: ['体積', 'volume'],
+  area: ['面積', 'area'],
+  thickness: ['厚さ', 'thickness'],
+};
+const QUANTITY_UNITS = { bars: ['本', 'bars'] };
+
 // Rows of the table: one heading row per table of the sheet, then one row
 // per value: row, item, value, unit.
 function quantityRows(csv) {
   const rows = [];
   let table = null;
+  const ja = state.lang === 'ja' ? 0 : 1;
+  const word = (words, name) => (Object.hasOwn(words, name) ? words[name][ja] : name);
   for (const [t, row, item, unit, value] of csv ? csvRows(csv).slice(1) : []) {
     if (t !== table) {
       table = t;
-      const names = QUANTITY_TABLES[t];
-      rows.push([names ? names[state.lang === 'ja' ? 0 : 1] : t]);
+      rows.push([word(QUANTITY_TABLES, t)]);
     }
-    rows.push([row, item, value, unit]);
+    rows.push([word(QUANTITY_ROWS, row), word(QUANTITY_ITEMS, item), value, word(QUANTITY_UNITS, unit)]);
   }
   return rows;
 }

@@ -19,6 +19,7 @@
 #include "output/cp932.h"
 #include "output/layer_table.h"
 #include "output/svg_sheet.h"
+#include "output/text_scanner.h"
 
 namespace {
 
@@ -107,9 +108,26 @@ long long countEntities(std::string_view dxf) {
   return count;
 }
 
+// The kind of refusal, for a page that words it in its own language; the
+// message beside it is the program's own console line.
+const char* refusalKind(Refusal refusal) {
+  switch (refusal) {
+    case Refusal::None: return nullptr;
+    case Refusal::Width: return "width";
+    case Refusal::Height: return "height";
+    case Refusal::Values: return "values";
+    case Refusal::Output: return "output";
+  }
+  return nullptr;
+}
+
 std::string summaryJson(const MemoryRun& run, long long entities) {
   std::string out = "{\"status\": " + std::to_string(run.status) + ", \"message\": ";
   appendJsonString(out, run.message);
+  out += ", \"refusal\": ";
+  const char* refusal = refusalKind(run.pass.refusal);
+  if (refusal != nullptr) appendJsonString(out, refusal);
+  else out += "null";
   out += ", \"entities\": " + std::to_string(entities) + ", \"undefinedLayers\": [";
   for (std::size_t i = 0; i < run.pass.undefinedLayers.size(); ++i) {
     if (i > 0) out += ", ";
@@ -243,6 +261,34 @@ EMSCRIPTEN_KEEPALIVE void twall_read_layers(int maxRows) {
 // The cp932 bytes of the UTF-8 text in slot kText; 0 when a character has
 // no cp932 bytes (the part then holds those of the characters before it).
 EMSCRIPTEN_KEEPALIVE int twall_to_cp932() { return utf8ToCp932(input(kText), parts[kBytes]) ? 1 : 0; }
+
+// Whether the text in slot kText is exactly one value as the readers of the
+// two files read it, and nothing else: kind 0 an integer ("%d"), 1 a
+// decimal number ("%lf"), 2 a word ("%s"). A form field that holds such a
+// text can replace a value's characters without moving any other value.
+EMSCRIPTEN_KEEPALIVE int twall_single_value(int kind) {
+  const std::string_view text = input(kText);
+  if (text.empty()) return 0;
+  const char first = text.front();
+  if (first == ' ' || first == '\t' || first == '\n' || first == '\r' || first == '\v' ||
+      first == '\f') {
+    return 0;
+  }
+  TextScanner scan(text);
+  scan.beginPattern();
+  bool read = false;
+  if (kind == 0) {
+    int value = 0;
+    read = scan.readInt(value);
+  } else if (kind == 1) {
+    double value = 0;
+    read = scan.readDouble(value);
+  } else if (kind == 2) {
+    std::string value;
+    read = scan.readWord(value);
+  }
+  return read && scan.atEnd() ? 1 : 0;
+}
 
 // The table of the checker's message texts in one language, as one JSON
 // object from key to text; the form names its fields with the same words.

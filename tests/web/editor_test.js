@@ -151,6 +151,43 @@ async function retype(page, selector, value) {
   await page.keyboard.type(value);
 }
 
+// Puts a text into an input in one input event, as a paste does.
+async function paste(page, selector, value) {
+  await page.focus(selector);
+  await page.$eval(selector, (input, v) => {
+    input.value = v;
+    input.dispatchEvent(new InputEvent('input', { bubbles: true, inputType: 'insertFromPaste', data: v }));
+  }, value);
+}
+
+// The text with its line n (from 1) replaced.
+function withLine(textOfFile, n, line) {
+  const lines = textOfFile.split('\n');
+  lines[n - 1] = line;
+  return lines.join('\n');
+}
+
+const cssId = (id) => '#' + id.replace(/[.[\]]/g, (c) => '\\' + c);
+
+// How an element's text lies: on how many lines, and whether it is cut.
+const textLayout = (page, selector) => page.$eval(selector, (e) => {
+  const range = document.createRange();
+  range.selectNodeContents(e);
+  const tops = new Set(Array.from(range.getClientRects(), (r) => Math.round(r.top)));
+  return { text: e.textContent, title: e.title, lines: tops.size, cut: e.scrollWidth > e.clientWidth };
+});
+
+// The rows of the quantities panel, each as the texts of its cells.
+const quantityCells = (page) => page.$$eval('#quantities tbody tr', (trs) =>
+  trs.map((tr) => Array.from(tr.cells, (c) => c.textContent)));
+
+// The value of one row and item of the native program's quantities CSV.
+function csvValue(csv, row, item) {
+  const line = csv.toString('utf8').split('\r\n').map((l) => l.split(',')).find((f) => f[1] === row && f[2] === item);
+  assert.ok(line, `${row} ${item} in the CSV`);
+  return line[4];
+}
+
 async function sheetSignature(page) {
   return page.evaluate(() => {
     const svg = document.querySelector('#sheet svg');
@@ -261,6 +298,31 @@ async function main() {
       sameBytes(csv.bytes, nativeQuantities(o.twall, path.join(EXAMPLE, 'tempoT.dat'), path.join(EXAMPLE, 'GasouT.dat')), 'quantities CSV');
     });
 
+    await step('in Japanese, the quantities panel names rows and items as the sheet\'s tables do, and the zone rows are Japanese', async () => {
+      assert.deepEqual(await page.$$eval('fieldset[data-group="f1"] .zones tbody th', (th) => th.map((t) => t.textContent)),
+        ['径（mm）', 'ピッチ（mm）', '間隔数']);
+      const csv = nativeQuantities(o.twall, path.join(EXAMPLE, 'tempoT.dat'), path.join(EXAMPLE, 'GasouT.dat'));
+      const rows = await quantityCells(page);
+      const has = (cells) => assert.ok(rows.some((r) => JSON.stringify(r) === JSON.stringify(cells)),
+        `${JSON.stringify(cells)} in ${JSON.stringify(rows.slice(0, 12))}`);
+      for (const [row, item, shownRow, shownItem, unit] of [
+        ['W1', 'form', 'W1', '形式', ''], ['W1', 'diameter', 'W1', '径', ''], ['W1', 'count', 'W1', '本数', '本'],
+        ['W1', 'length', 'W1', '長さ', 'mm'], ['W1', 'L2', 'W1', 'L2', 'mm'], ['F3', 'unit_mass', 'F3', '単位質量', 'kg/m'],
+        ['F3', 'bar_mass', 'F3', '1本当り質量', 'kg'], ['F3', 'mass', 'F3', '質量', 'kg'],
+        ['stem', 'volume', 'たて壁', '体積', 'm3'], ['footing', 'area', '底版', '面積', 'm2'],
+        ['end', 'area', '端型枠', '面積', 'm2'], ['total', 'volume', '計', '体積', 'm3'],
+        ['D13', 'mass', 'D13', '質量', 'kg'], ['levelling_concrete', 'thickness', '均しコンクリート', '厚さ', 'cm'],
+        ['crushed_stone', 'area', 'クラッシャラン', '面積', 'm2']]) {
+        has([shownRow, shownItem, csvValue(csv, row, item), unit]);
+      }
+      has(['鉄筋（加工表・質量表）']);
+      // No name of the CSV is left in the rows and items.
+      const names = rows.filter((r) => r.length === 4).flatMap((r) => r.slice(0, 2));
+      assert.deepEqual(names.filter((t) => /[a-z]/.test(t)), []);
+      assert.deepEqual(await page.$$eval('#quantities thead th', (th) => th.map((t) => t.textContent)),
+        ['種別', '項目', '数量', '単位']);
+    });
+
     await step('editing the stem height replaces its characters only, and redraws sheet and quantities', async () => {
       const sheetBefore = await sheetSignature(page);
       const quantitiesBefore = await quantitiesText(page);
@@ -281,6 +343,89 @@ async function main() {
       assert.equal(await drawableCount(page), dxfEntityCount(native.dxf));
     });
 
+    await step('a form field takes one value of its kind without blanks and refuses anything else, the file unchanged', async () => {
+      const disabled = () => page.$$eval('#design-form input:disabled', (l) => l.map((i) => i.id));
+      const invalid = (selector) => page.$eval(selector, (i) => i.getAttribute('aria-invalid'));
+      // Field, text put in at once, the line of the file it stands on and
+      // that line after it, or null when the text is refused.
+      const cases = [
+        ['toeLength', '650 ', 1, '650,400,1400'],
+        ['toeLength', ' 700\t', 1, '700,400,1400'],
+        ['toeLength', '6,00', 1, null],
+        ['toeLength', '6 00', 1, null],
+        ['toeLength', '', 1, null],
+        ['toeLength', '+', 1, null],
+        ['toeLength', '1e', 1, null],
+        ['toeLength', '0x10', 1, null],
+        ['toeLength', '1e999', 1, null],
+        ['toeLength', '６００', 1, null],
+        ['toeLength', '-.5', 1, '-.5,400,1400'],
+        ['toeLength', '1.5E+2', 1, '1.5E+2,400,1400'],
+        ['toeLength', '600.', 1, '600.,400,1400'],
+        ['f1.zoneCount', '2.', 6, null],
+        ['f1.diameter[1]', '13 ', 7, '13,0,0,0,0'],
+        ['f1.diameter[1]', '13.0', 7, null],
+        ['f1.diameter[1]', '1e1', 7, null],
+        ['f1.diameter[1]', '2147483648', 7, null],
+        ['f1.diameter[1]', '+16', 7, '+16,0,0,0,0'],
+        ['f1.pitch[1]', '2.5e2', 8, '2.5e2,0,0,0,0'],
+        ['f1.pitch[1]', '250,', 8, null],
+        ['lastSpare', '0 0', 50, null],
+      ];
+      let expected = await designText(page);
+      for (const [field, value, line, after] of cases) {
+        const selector = cssId('field-' + field);
+        await paste(page, selector, value);
+        const what = `${field} ${JSON.stringify(value)}`;
+        if (after !== null) expected = withLine(expected, line, after);
+        assert.equal(await designText(page), expected, what);
+        assert.equal(await invalid(selector), after === null ? 'true' : null, what);
+        const group = field.match(/^(\w+)\.(diameter|pitch|count)\[/);
+        const refusal = cssId(group ? `refusal-${group[1]}-zones` : `refusal-${field}`);
+        assert.equal((await page.$eval(refusal, (n) => n.textContent)).length > 0, after === null, what);
+        assert.deepEqual(await disabled(), [], what);
+      }
+      // Left, the field shows the file's value again, and no mark.
+      await page.focus('#zoom-fit');
+      assert.equal(await page.$eval('#field-lastSpare', (i) => i.value), '0');
+      assert.equal(await invalid('#field-lastSpare'), null);
+      assert.equal(await page.$eval('#refusal-lastSpare', (n) => n.textContent), '');
+      // Typed key by key: a blank after the value is dropped; a comma is
+      // refused, and the file keeps the value typed before it.
+      const base = await designText(page);
+      await retype(page, '#field-toeLength', '600 ');
+      assert.equal(await designText(page), withLine(base, 1, '600,400,1400'));
+      assert.equal(await invalid('#field-toeLength'), null);
+      await retype(page, '#field-toeLength', '6,00');
+      assert.equal(await designText(page), withLine(base, 1, '6,400,1400'));
+      assert.equal(await invalid('#field-toeLength'), 'true');
+      assert.ok((await page.$eval('#refusal-toeLength', (n) => n.textContent)).length > 0);
+      assert.deepEqual(await disabled(), []);
+      await page.focus('#zoom-fit');
+      assert.equal(await page.$eval('#field-toeLength', (i) => i.value), '6');
+      // The same for a cell of the layer table.
+      const layers = () => page.$eval('#layers-text', (t) => t.value.split('\n')[1]);
+      let layer = await layers();
+      assert.equal(layer, '7 1 0.0 D-STR');
+      for (const [cell, value, after] of [
+        ['colour', '7.5', null], ['colour', ' 3 ', '3 1 0.0 D-STR'], ['linetype', '-2', '3 -2 0.0 D-STR'],
+        ['thickness', '1,5', null], ['thickness', '0.25', '3 -2 0.25 D-STR'],
+        ['name', 'A B', null], ['name', '', null], ['name', ' NAME ', '3 -2 0.25 NAME']]) {
+        const selector = `#layer-table tbody tr:nth-child(1) input.${cell}`;
+        await paste(page, selector, value);
+        if (after !== null) layer = after;
+        assert.equal(await layers(), layer, `${cell} ${JSON.stringify(value)}`);
+        assert.equal(await invalid(selector), after === null ? 'true' : null, `${cell} ${JSON.stringify(value)}`);
+      }
+      await page.focus('#zoom-fit');
+      // Back to the files as they were.
+      const before = await shown(page);
+      await setFile(page, '#open-design', path.join(work, 'edited.dat'));
+      await setFile(page, '#open-layers', path.join(EXAMPLE, 'GasouT.dat'));
+      await settle(page, before);
+      assert.equal(await designText(page), fs.readFileSync(path.join(work, 'edited.dat'), 'utf8').replace(/\r\n/g, '\n'));
+    });
+
     await step('a blank before a comma in the text view shows the finding and disables the fields not read', async () => {
       const before = await shown(page);
       // Just after "600" on the first line.
@@ -298,6 +443,13 @@ async function main() {
       }
       // Beside the last field read before the place it stops.
       assert.ok((await page.$eval('#note-toeLength', (n) => n.textContent)).length > 0);
+      // The mark of a zone not read fits its cell on one line; the reason is
+      // in its title.
+      const mark = await textLayout(page, '#note-f1\\.pitch\\[1\\]');
+      assert.equal(mark.text, '未読');
+      assert.ok(mark.title.includes('1 行 4 列'), mark.title);
+      assert.equal(mark.lines, 1);
+      assert.equal(mark.cut, false);
       // A click on the finding goes to the place in the text.
       await page.click('#findings li.finding[data-code="reading-stopped"]');
       const where = await page.evaluate(() => [document.activeElement.id, document.activeElement.selectionStart]);
@@ -532,6 +684,67 @@ async function main() {
       await page.click('#lang');
       await settle(page, b3);
       assert.equal(await page.$eval('label[for="field-stemHeight"]', (l) => l.textContent), 'たて壁高（mm）');
+    });
+
+    await step('in English, the quantities, the refusals and the marks of values not read are English', async () => {
+      const japanese = /[\u3000-\u30ff\u4e00-\u9fff\uff00-\uffef]/;
+      let before = await shown(page);
+      await page.click('#lang');
+      await settle(page, before);
+      const csv = nativeQuantities(o.twall, path.join(EXAMPLE, 'tempoT.dat'), path.join(EXAMPLE, 'GasouT.dat'));
+      const rows = await quantityCells(page);
+      for (const [row, item, shownRow, shownItem, unit] of [
+        ['W1', 'count', 'W1', 'count', 'bars'], ['F3', 'unit_mass', 'F3', 'unit mass', 'kg/m'],
+        ['F3', 'bar_mass', 'F3', 'mass per bar', 'kg'], ['stem', 'volume', 'stem', 'volume', 'm3'],
+        ['levelling_concrete', 'area', 'levelling concrete', 'area', 'm2']]) {
+        const cells = [shownRow, shownItem, csvValue(csv, row, item), unit];
+        assert.ok(rows.some((r) => JSON.stringify(r) === JSON.stringify(cells)), JSON.stringify(cells));
+      }
+      assert.deepEqual(rows.flat().filter((t) => japanese.test(t)), []);
+      assert.deepEqual(await page.$$eval('fieldset[data-group="f1"] .zones tbody th', (th) => th.map((t) => t.textContent)),
+        ['diameters (mm)', 'pitches (mm)', 'spacing counts']);
+      // The CSV keeps its own names whatever the page's language.
+      sameBytes((await downloads.take(page, '[data-download="csv"]')).bytes, csv, 'quantities CSV');
+      // Each refusal in English words, from the kind the program reports.
+      for (const [field, value, back, sentence] of [
+        ['toeLength', '2000', '600', 'The width limit is exceeded.'],
+        ['stemHeight', '4000', '2800', 'The height limit is exceeded.'],
+        ['lastSpare', '2000000', '0', 'The limit of the input values is exceeded.']]) {
+        before = await shown(page);
+        await retype(page, `#field-${field}`, value);
+        await settle(page, before);
+        assert.equal(await page.$eval('#status', (s) => s.dataset.state), 'refused', field);
+        assert.equal(await page.$eval('#status', (s) => s.textContent), `Not drawn: ${sentence}`);
+        before = await shown(page);
+        await retype(page, `#field-${field}`, back);
+        await settle(page, before);
+        assert.equal(await page.$eval('#status', (s) => s.dataset.state), 'drawn', field);
+      }
+      before = await shown(page);
+      await setFile(page, '#open-design', path.join(work, 'runaway.dat'));
+      await settle(page, before, 120000);
+      assert.equal(await page.$eval('#status', (s) => s.textContent), 'Not drawn: The output limit is exceeded.');
+      before = await shown(page);
+      await setFile(page, '#open-design', path.join(EXAMPLE, 'tempoT.dat'));
+      await settle(page, before);
+      // The mark of a zone not read, in English, fits its cell.
+      before = await shown(page);
+      await page.focus('#design-text');
+      await page.$eval('#design-text', (t) => t.setSelectionRange(3, 3));
+      await page.keyboard.type(' ');
+      await settle(page, before);
+      const mark = await textLayout(page, '#note-f1\\.pitch\\[1\\]');
+      assert.equal(mark.text, 'unread');
+      assert.ok(mark.title.includes('line 1, column 4'), mark.title);
+      assert.equal(mark.lines, 1);
+      assert.equal(mark.cut, false);
+      before = await shown(page);
+      await page.keyboard.press('Backspace');
+      await settle(page, before);
+      before = await shown(page);
+      await page.click('#lang');
+      await settle(page, before);
+      assert.equal(await designText(page), exampleDesign.toString('utf8').replace(/\r\n/g, '\n'));
     });
 
     await step(`downloads are byte for byte the native program's for ${o.walls} random walls`, async () => {
