@@ -2,6 +2,7 @@
 
 #include "arrangement/bar_entries.h"
 #include "arrangement/pictures.h"
+#include "design/rebar_rules.h"
 
 namespace twall {
 
@@ -27,13 +28,6 @@ void drawTieMark(Sheet& sheet, const Point& anchor, double side, const char* mar
 
 }  // namespace
 
-TieSpacing tieSpacing(const WallDesign& design) {
-  const double pitch = design.f1.pitch[1];
-  if (pitch == 250) return {2, 2 * 250.0};
-  if (pitch == 125) return {4, 4 * 125.0};
-  return {0, 0};
-}
-
 // The heel ties stand in columns at every second distribution bar of zones
 // 5 and 4, counted from the heel end. Every fourth column from the first is
 // staggered by one spacing; a column stops at the first place that reaches
@@ -45,9 +39,9 @@ TiePlacement placeHeelTies(const WallDesign& design, const std::function<void(co
   const BarGroup& f1 = design.f1;
   const BarGroup& f4 = design.f4;
   const int s2d = design.s2Diameter;
-  const TieSpacing spacing = tieSpacing(design);
-  const int q = spacing.perTie;
-  const double s = spacing.s;
+  const FootingTieSpacing spacing = footingTieSpacing(design);
+  const int q = spacing.barsPerTie;
+  const double s = spacing.spacing;
   const long long n = static_cast<long long>(f4.count[5]) + f4.count[4];
   const double x0 = T / 2 + Bh - che;
   const double limit = f1.count[1] * f1.pitch[1] + f1.count[3] * f1.pitch[3];
@@ -89,7 +83,7 @@ TiePlacement placeToeTies(const WallDesign& design, const std::function<void(con
   const BarGroup& f2 = design.f2;
   const BarGroup& f5 = design.f5;
   const int s2d = design.s2Diameter;
-  const double s = tieSpacing(design).s;
+  const double s = footingTieSpacing(design).spacing;
   const int r = Bt < 1000 ? 0 : 1;
   const double x0 = -T / 2 - Bt + che;
   const double limit = f2.count[1] * f2.pitch[1] + f2.count[2] * f2.pitch[2];

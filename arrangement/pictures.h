@@ -43,13 +43,6 @@ struct TiePlacement {
   Point anchor;  // where the leader starts: the middle of the first tie place
   long long count = 0;
 };
-// The spacing s of the ties along the wall: two F1 pitches of 250 or four
-// of 125 (perTie = 2 or 4); any other F1 pitch gives no spacing (0, 0).
-struct TieSpacing {
-  int perTie = 0;
-  double s = 0;
-};
-TieSpacing tieSpacing(const WallDesign& design);
 // Places the ties, calling place for every tie that is drawn.
 TiePlacement placeHeelTies(const WallDesign& design, const std::function<void(const Tie&)>& place);
 TiePlacement placeToeTies(const WallDesign& design, const std::function<void(const Tie&)>& place);
