@@ -56,8 +56,42 @@ char* formatInteger(char* out, long long value) {
   return std::to_chars(out, out + 21, value).ptr;
 }
 
+namespace {
+
+// "%5.0f" of a magnitude below 99999.5 (9999.5 when negative), the
+// drawing's coordinates and lengths nearly all: five characters, digits
+// right-aligned, written in place.
+char* fiveCharacters(char* out, unsigned n, bool negative) {
+  // All five places as digits, two at a time, then blanks over the leading
+  // zeros and the sign before the first digit.
+  const unsigned low = (n % 100) * 2, middle = (n / 100 % 100) * 2;
+  out[0] = static_cast<char>('0' + n / 10000);
+  out[1] = kDigitPairs[middle];
+  out[2] = kDigitPairs[middle + 1];
+  out[3] = kDigitPairs[low];
+  out[4] = kDigitPairs[low + 1];
+  const int blanks = n >= 10000 ? 0 : n >= 1000 ? 1 : n >= 100 ? 2 : n >= 10 ? 3 : 4;
+  for (int i = 0; i < blanks; ++i) out[i] = ' ';
+  if (negative) out[blanks - 1] = '-';
+  return out + 5;
+}
+
+}  // namespace
+
 char* formatWholeQuick(char* out, double value, int width) {
   const double magnitude = std::fabs(value);
+  const bool negative = std::signbit(value);
+  if (width == 5 && magnitude < (negative ? 9999.5 : 99999.5)) {
+    // The 17-digit expansion of a value below 10^5 lies within 5e-13 of it,
+    // so only a fraction that close to a half could round otherwise.
+    const auto n = static_cast<unsigned>(magnitude);
+    const double fraction = magnitude - static_cast<double>(n);
+    if (fraction == 0.0) return fiveCharacters(out, n, negative);
+    if (fraction == 0.5 || std::fabs(fraction - 0.5) > 1e-11) {
+      return fiveCharacters(out, n + (fraction >= 0.5 ? 1 : 0), negative);
+    }
+    return nullptr;
+  }
   // Below 2^52 the fraction is exact; NaN fails the comparison.
   if (!(magnitude < 4503599627370496.0)) return nullptr;
   // Truncation is the floor of a magnitude, and quicker than floor().
@@ -69,7 +103,6 @@ char* formatWholeQuick(char* out, double value, int width) {
     if (fraction != 0.5 && std::fabs(fraction - 0.5) <= magnitude * 1e-15) return nullptr;
     if (fraction >= 0.5) ++n;
   }
-  const bool negative = std::signbit(value);
   // The digits end at a fixed place in a row of blanks; the last "width"
   // characters of the row, or the whole text when it is longer, are copied
   // in one block.
