@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <dirent.h>
 #include <fstream>
+#include <random>
 #include <set>
 #include <sstream>
 
@@ -501,6 +502,59 @@ TEST(Geometry, HorizontalChainEndsOnTheOuterPoint) {
   // Towards the toe with a short tail: the point one pitch beyond the last tick.
   m.sheet.drawPitchChainHorizontal(-100, 0, 100, 250, 1, -1, 0, 0);
   EXPECT_NEAR(m.sheet.chainEnd.x, -100 + 0.01 - 500, 1e-6);
+}
+
+}  // namespace
+}  // namespace twall
+
+namespace twall {
+namespace {
+
+// The quick "%W.0f" paths must give what the 17-digit expansion gives, or
+// decline: on the values next to every half, whole numbers of every size,
+// signed zeros and a sweep of random magnitudes.
+TEST(NumberFormat, QuickWholeNumbersAgreeWithTheExpansion) {
+  long declined = 0, checked = 0;
+  auto agree = [&](double v, int width) {
+    char quick[64];
+    const char* end = formatWholeQuick(quick, v, width);
+    ++checked;
+    if (end == nullptr) {
+      ++declined;
+      return;
+    }
+    std::string expanded;
+    appendFixedExpanded(expanded, v, width, 0);
+    ASSERT_EQ(std::string(quick, static_cast<std::size_t>(end - quick)), expanded) << v << " width " << width;
+  };
+  std::mt19937_64 rng(20261218);
+  for (int width : {0, 1, 4, 5, 6, 9, 24}) {
+    for (double v : {0.0, -0.0, 0.5, -0.5, 1.5, 2.5, -2.5, 9999.5, -9999.5, 99999.5, 99999.0,
+                     -99999.0, 9999.4999999999982, 4503599627370495.5, 1e-300, -1e-300,
+                     0.49999999999999994, 1e15, 1e17}) {
+      agree(v, width);
+    }
+    for (long n = -120000; n <= 120000; n += 7) {
+      const double whole = static_cast<double>(n);
+      agree(whole, width);
+      agree(whole + 0.5, width);
+      agree(std::nextafter(whole + 0.5, 0.0), width);
+      agree(std::nextafter(whole + 0.5, 1e300), width);
+      agree(whole * 0.001, width);
+    }
+    for (int k = 0; k < 20000; ++k) {
+      const double magnitude = std::pow(10.0, static_cast<double>(rng() % 200) / 10.0 - 3.0);
+      const double v = std::ldexp(static_cast<double>(rng() >> 11), -53) * magnitude;
+      agree(rng() & 1 ? v : -v, width);
+    }
+  }
+  EXPECT_GT(checked, declined);
+  // Whole numbers and exact halves, most of the drawing's numbers, always
+  // take a quick path.
+  char quick[64];
+  for (double v : {0.0, -0.0, 7.0, -7.5, 52500.0, 99999.5, -123456.5, 4503599627370495.0}) {
+    EXPECT_NE(formatWholeQuick(quick, v, 5), nullptr) << v;
+  }
 }
 
 }  // namespace
