@@ -1,7 +1,6 @@
 #include "driver/check.h"
 
 #include <algorithm>
-#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <map>
@@ -12,6 +11,7 @@
 #include "driver/run.h"
 #include "output/json.h"
 #include "output/layer_table.h"
+#include "output/number_format.h"
 
 namespace twall {
 
@@ -173,15 +173,13 @@ std::string numberText(double v) {
   if (v == 0) return "0";
   if (std::fabs(v) < 1e15 && v == std::floor(v)) return std::to_string(static_cast<long long>(v));
   char buf[40];
-  const auto r = std::to_chars(buf, buf + sizeof buf, v);
-  return std::string(buf, r.ptr);
+  return std::string(buf, formatShortest(buf, v));
 }
 
 // A value as JSON writes it: the shortest text that reads back the same.
 std::string jsonNumber(double v) {
   char buf[40];
-  const auto r = std::to_chars(buf, buf + sizeof buf, v);
-  return std::string(buf, r.ptr);
+  return std::string(buf, formatShortest(buf, v));
 }
 
 constexpr double kTolerance = 1e-6;

@@ -1,6 +1,8 @@
 #include "output/number_format.h"
 
+#include <cerrno>
 #include <charconv>
+#include <cstdlib>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -47,6 +49,98 @@ char* digitsBefore(char* end, unsigned long long n) {
 }
 
 }  // namespace
+
+#ifdef __EMSCRIPTEN__
+// That toolchain's library has no floating-point to_chars or from_chars;
+// its printf and strtod are exact, and give the same texts and values.
+char* formatShortest(char* out, double value) {
+  if (std::isnan(value) || std::isinf(value) || value == 0.0) {
+    const char* text = std::isnan(value) ? (std::signbit(value) ? "-nan" : "nan")
+                       : std::isinf(value) ? (value < 0 ? "-inf" : "inf")
+                                           : (std::signbit(value) ? "-0" : "0");
+    const std::size_t n = std::strlen(text);
+    std::memcpy(out, text, n);
+    return out + n;
+  }
+  // The fewest significant digits that read back as the value.
+  char sci[40];
+  int digits = 1;
+  for (; digits < 17; ++digits) {
+    std::snprintf(sci, sizeof sci, "%.*e", digits - 1, value);
+    if (std::strtod(sci, nullptr) == value) break;
+  }
+  std::snprintf(sci, sizeof sci, "%.*e", digits - 1, value);
+  // sci: [-]d[.ddd]e[+-]xx
+  const bool negative = sci[0] == '-';
+  const char* p = sci + (negative ? 1 : 0);
+  std::string d;
+  for (; *p != 'e'; ++p) {
+    if (*p != '.') d += *p;
+  }
+  const int exponent = std::atoi(p + 1);
+  std::string fixed = negative ? "-" : "";
+  const int n = static_cast<int>(d.size());
+  if (exponent >= n - 1) {
+    fixed += d;
+    fixed.append(static_cast<std::size_t>(exponent - (n - 1)), '0');
+  } else if (exponent >= 0) {
+    fixed += d.substr(0, static_cast<std::size_t>(exponent + 1));
+    fixed += '.';
+    fixed += d.substr(static_cast<std::size_t>(exponent + 1));
+  } else {
+    fixed += "0.";
+    fixed.append(static_cast<std::size_t>(-exponent - 1), '0');
+    fixed += d;
+  }
+  const std::size_t sciLength = std::strlen(sci);
+  if (fixed.size() <= sciLength && fixed.size() < 32) {
+    std::memcpy(out, fixed.data(), fixed.size());
+    return out + fixed.size();
+  }
+  std::memcpy(out, sci, sciLength);
+  return out + sciLength;
+}
+
+bool readLeadingReal(std::string_view text, double& value) {
+  const char* first = text.data();
+  const char* last = first + text.size();
+  const char* q = first;
+  if (q < last && *q == '-') ++q;
+  const char* digitsStart = q;
+  while (q < last && *q >= '0' && *q <= '9') ++q;
+  bool any = q > digitsStart;
+  if (q < last && *q == '.') {
+    const char* f = ++q;
+    while (q < last && *q >= '0' && *q <= '9') ++q;
+    any = any || q > f;
+  }
+  if (!any) return false;
+  const char* end = q;
+  if (q < last && (*q == 'e' || *q == 'E')) {
+    const char* e = q + 1;
+    if (e < last && (*e == '+' || *e == '-')) ++e;
+    const char* x = e;
+    while (e < last && *e >= '0' && *e <= '9') ++e;
+    if (e > x) end = e;
+  }
+  const std::string number(first, end);
+  errno = 0;
+  const double v = std::strtod(number.c_str(), nullptr);
+  if (errno == ERANGE && (std::isinf(v) || v == 0.0)) return false;
+  value = v;
+  return true;
+}
+#else
+char* formatShortest(char* out, double value) { return std::to_chars(out, out + 32, value).ptr; }
+
+bool readLeadingReal(std::string_view text, double& value) {
+  double v = 0.0;
+  const auto result = std::from_chars(text.data(), text.data() + text.size(), v);
+  if (result.ec != std::errc()) return false;
+  value = v;
+  return true;
+}
+#endif
 
 char* formatInteger(char* out, long long value) {
   if (value >= 0 && value < 10) {

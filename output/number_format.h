@@ -25,6 +25,17 @@ char* formatWholeQuick(char* out, double value, int width);
 // "%d" of an integer, written at out (room for 21 bytes); returns the end.
 char* formatInteger(char* out, long long value);
 
+// The shortest text that reads back as the same double, plain or with an
+// exponent, whichever is shorter (as std::to_chars writes it), at out
+// (room for 32 bytes); returns the end. For the picture and the messages,
+// never for the drawing's own numbers.
+char* formatShortest(char* out, double value);
+
+// The decimal number at the start of the text (sign, digits, fraction,
+// exponent, as std::from_chars reads it); false when there is none or it
+// lies outside the range of doubles.
+bool readLeadingReal(std::string_view text, double& value);
+
 // One value of a formatted text.
 struct FormatArg {
   enum class Kind { Integer, Real, Text };

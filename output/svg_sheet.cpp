@@ -4,7 +4,6 @@
 #include "output/svg_sheet.h"
 
 #include <algorithm>
-#include <charconv>
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
@@ -31,8 +30,7 @@ double parseReal(std::string_view s) {
   s = trimBlanks(s);
   if (!s.empty() && s.front() == '+') s.remove_prefix(1);
   double value = 0.0;
-  const auto result = std::from_chars(s.data(), s.data() + s.size(), value);
-  if (result.ec != std::errc() || !std::isfinite(value)) return 0.0;
+  if (!readLeadingReal(s, value) || !std::isfinite(value)) return 0.0;
   return value;
 }
 
@@ -289,7 +287,7 @@ char* putNumber(char* p, double v) {
     return p + 1;
   }
   if (std::fabs(v) < 1e15 && v == std::floor(v)) return formatInteger(p, static_cast<long long>(v));
-  return std::to_chars(p, p + 32, v).ptr;
+  return formatShortest(p, v);
 }
 
 void appendNumber(std::string& out, double v) {
