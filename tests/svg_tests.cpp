@@ -16,6 +16,7 @@
 #include "output/cp932.h"
 #include "output/svg_sheet.h"
 #include "sheet_fixture.h"
+#include "tools/fuzz/well_formed.h"
 
 namespace twall {
 namespace {
@@ -88,21 +89,7 @@ std::vector<std::string> splitLines(const std::string& text) {
 
 std::string utf8(char32_t c) {
   std::string out;
-  if (c < 0x80) {
-    out += static_cast<char>(c);
-  } else if (c < 0x800) {
-    out += static_cast<char>(0xC0 | (c >> 6));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  } else if (c < 0x10000) {
-    out += static_cast<char>(0xE0 | (c >> 12));
-    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  } else {
-    out += static_cast<char>(0xF0 | (c >> 18));
-    out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  }
+  fuzz::appendUtf8Of(out, c);
   return out;
 }
 
