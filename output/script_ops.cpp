@@ -39,11 +39,36 @@ void Sheet::writeScriptLine(std::string_view text) {
 }
 
 
+// The PLINE line of a polyline of a few points, written straight into the
+// script's buffer; false, with nothing written, when a point needs the
+// general formatter or there are too many points for the room.
+bool Sheet::writePlineInPlace(const Points& points, double dx, double dy) {
+  // Each number takes at most 24 characters and may touch 24 more bytes.
+  if (points.size() > 8) return false;
+  char* const start = script_.reserve();
+  std::memcpy(start, "PLINE ", 6);
+  char* p = start + 6;
+  for (const Point& point : points) {
+    p = formatWholeQuick(p, point.x + dx, 5);
+    if (p == nullptr) return false;
+    *p++ = ',';
+    p = formatWholeQuick(p, point.y + dy, 5);
+    if (p == nullptr) return false;
+    *p++ = ' ';
+  }
+  *p++ = '\r';
+  *p++ = '\n';
+  script_.commit(p);
+  return true;
+}
+
 void Sheet::drawPolylineOfKind(LineKind kind, const Points& points, std::string_view layer,
                                double thickness, int colour, double dx, double dy) {
-  line_.assign("PLINE ");
-  for (const Point& p : points) appendPoint(line_, p.x + dx, p.y + dy);
-  writeScriptNumbers(line_);
+  if (!writePlineInPlace(points, dx, dy)) {
+    line_.assign("PLINE ");
+    for (const Point& p : points) appendPoint(line_, p.x + dx, p.y + dy);
+    writeScriptNumbers(line_);
+  }
   if (points.size() < 2) return;
   const char* linetype = kind == LineKind::Hidden ? "HIDDEN"
                          : kind == LineKind::Center ? "CENTER"
@@ -143,11 +168,24 @@ void Sheet::drawBarDots(double x, double y, int size, double pitch, long long co
                         int directionX, int directionY, double dx, double dy) {
   setViewOffset(dx, dy);
   for (long long i = 1; i <= count; ++i) {
-    line_.assign("donut 0 ");
-    line_ += std::to_string(size);
-    line_ += ' ';
-    appendPoint(line_, x + dx, y + dy);
-    writeScriptNumbers(line_);
+    // "donut 0 SIZE x,y " in place, or through the general formatter.
+    char* const start = script_.reserve();
+    char* p = formatInteger(start + 8, size);
+    std::memcpy(start, "donut 0 ", 8);
+    *p++ = ' ';
+    if ((p = formatWholeQuick(p, x + dx, 5)) != nullptr) *p++ = ',';
+    if (p != nullptr && (p = formatWholeQuick(p, y + dy, 5)) != nullptr) {
+      *p++ = ' ';
+      *p++ = '\r';
+      *p++ = '\n';
+      script_.commit(p);
+    } else {
+      line_.assign("donut 0 ");
+      line_ += std::to_string(size);
+      line_ += ' ';
+      appendPoint(line_, x + dx, y + dy);
+      writeScriptNumbers(line_);
+    }
     writeDxfDot(x, y, size, dx, dy);
     x += directionX * pitch;
     y += directionY * pitch;

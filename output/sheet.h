@@ -191,6 +191,7 @@ class Sheet {
   void writeDxfLineOfType(std::string_view layer, double thickness, int colour, const char* linetype,
                           double x1, double y1, double x2, double y2);
   void formatLineHead(std::string_view layer, double thickness, int colour, const char* linetype);
+  bool writePlineInPlace(const Points& points, double dx, double dy);
   void writeLineAfterHead(double x1, double y1, double x2, double y2);
   enum class LineKind { Plain, Hidden, Center };
   void drawPolylineOfKind(LineKind kind, const Points& points, std::string_view layer,
