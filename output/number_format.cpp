@@ -155,7 +155,7 @@ namespace {
 // "%5.0f" of a magnitude below 99999.5 (9999.5 when negative), the
 // drawing's coordinates and lengths nearly all: five characters, digits
 // right-aligned, written in place.
-char* fiveCharacters(char* out, unsigned n, bool negative) {
+inline char* fiveCharacters(char* out, unsigned n, bool negative) {
   // All five places as digits, two at a time, then blanks over the leading
   // zeros and the sign before the first digit.
   const unsigned low = (n % 100) * 2, middle = (n / 100 % 100) * 2;
@@ -178,13 +178,13 @@ char* formatWholeQuick(char* out, double value, int width) {
   if (width == 5 && magnitude < (negative ? 9999.5 : 99999.5)) {
     // The 17-digit expansion of a value below 10^5 lies within 5e-13 of it,
     // so only a fraction that close to a half could round otherwise.
-    const auto n = static_cast<unsigned>(magnitude);
+    auto n = static_cast<unsigned>(magnitude);
     const double fraction = magnitude - static_cast<double>(n);
-    if (fraction == 0.0) return fiveCharacters(out, n, negative);
-    if (fraction == 0.5 || std::fabs(fraction - 0.5) > 1e-11) {
-      return fiveCharacters(out, n + (fraction >= 0.5 ? 1 : 0), negative);
+    if (fraction != 0.0) {
+      if (fraction != 0.5 && std::fabs(fraction - 0.5) <= 1e-11) return nullptr;
+      if (fraction >= 0.5) ++n;
     }
-    return nullptr;
+    return fiveCharacters(out, n, negative);
   }
   // Below 2^52 the fraction is exact; NaN fails the comparison.
   if (!(magnitude < 4503599627370496.0)) return nullptr;
