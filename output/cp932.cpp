@@ -99,28 +99,44 @@ std::string toCp932(std::string_view utf8) {
   return out;
 }
 
-void appendCp932(std::string& out, std::string_view utf8) {
+// The drawing's conversion, for every sink of bytes: put(byte) for each.
+template <typename Put>
+void convertToCp932(std::string_view utf8, Put put) {
   std::size_t i = 0;
   while (i < utf8.size()) {
     char32_t cp = 0;
     if (!decodeUtf8(utf8, i, cp)) {
-      out += '?';
+      put('?');
       continue;
     }
     if (cp < 0x80) {
-      out += static_cast<char>(cp);
+      put(static_cast<char>(cp));
       continue;
     }
     const Cp932Pair* pair = findPair(kUnicodeToCp932, cp);
     if (pair == nullptr) {
-      out += '?';
+      put('?');
     } else {
-      appendCode(out, pair->value);
+      if (pair->value >= 0x100) put(static_cast<char>(pair->value >> 8));
+      put(static_cast<char>(pair->value & 0xFF));
     }
   }
 }
 
-std::size_t cp932Length(std::string_view utf8) { return toCp932(utf8).size(); }
+void appendCp932(std::string& out, std::string_view utf8) {
+  convertToCp932(utf8, [&out](char c) { out += c; });
+}
+
+char* writeCp932(char* out, std::string_view utf8) {
+  convertToCp932(utf8, [&out](char c) { *out++ = c; });
+  return out;
+}
+
+std::size_t cp932Length(std::string_view utf8) {
+  std::size_t length = 0;
+  convertToCp932(utf8, [&length](char) { ++length; });
+  return length;
+}
 
 std::string knownCharacters() {
   std::string out;

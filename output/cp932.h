@@ -12,6 +12,9 @@ namespace twall {
 // as "?".
 std::string toCp932(std::string_view utf8);
 void appendCp932(std::string& out, std::string_view utf8);
+// The same written at out, which has room for utf8.size() bytes (no text
+// grows in cp932); returns the end.
+char* writeCp932(char* out, std::string_view utf8);
 
 // True when the text is plain ASCII, which converts to itself.
 bool isAscii(std::string_view text);

@@ -35,7 +35,13 @@ void Sheet::writeDxfRealExpanded(double value) {
 }
 
 void Sheet::writeDxfText(std::string_view utf8) {
-  if (isAscii(utf8)) return writeDxfString(utf8);
+  if (utf8.size() <= OutputBuffer::kMaxReserve - 2) {
+    char* end = writeCp932(dxf_.reserve(), utf8);
+    *end++ = '\r';
+    *end++ = '\n';
+    dxf_.commit(end);
+    return;
+  }
   text_.clear();
   appendCp932(text_, utf8);
   writeDxfString(text_);
