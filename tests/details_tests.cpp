@@ -196,19 +196,10 @@ TEST(FabricationTable, ThirdLegIsPrintedAlsoWhereItEqualsTheFirst) {
 
 // --------------------------------------------------------- material table
 
-WallDesign exampleWall() {
-  WallDesign d;
-  d.stemThickness = 400;
-  d.stemHeight = 3000;
-  d.toeLength = 800;
-  d.heelLength = 1600;
-  d.footingThickness = 500;
-  return d;
-}
 
 TEST(MaterialTable, QuantitiesOfConcreteFormworkAndBaseCourse) {
   MemorySheet m;
-  drawMaterialTable(m.sheet, exampleWall(), RebarMassSummary{});
+  drawMaterialTable(m.sheet, testing::tableWall(), RebarMassSummary{});
   const std::vector<std::string> values = m.scriptLines();
   const std::vector<std::string> expected = {
       "text 40550,35500 125     0 1.200 ", "text 40550,35000 125     0 1.400 ",
@@ -248,7 +239,7 @@ TEST_P(SteelBlockTest, RowsRunUpwardsFromTheTotalAndPushTheBaseCourseDown) {
   }
   s.totalMass = c.totalMass;
   MemorySheet m;
-  drawMaterialTable(m.sheet, exampleWall(), s);
+  drawMaterialTable(m.sheet, testing::tableWall(), s);
 
   std::vector<PlacedText> names;
   for (const PlacedText& t : texts(m, "D-MTR-TXT")) {
@@ -300,7 +291,7 @@ INSTANTIATE_TEST_SUITE_P(Material, SteelBlockTest, ::testing::ValuesIn(kSteelCas
 
 TEST(BarDetailsAndTables, DrawsTheDetailsThenTheThreeTables) {
   MemorySheet m;
-  drawBarDetailsAndTables(m.sheet, exampleWall(), BarList{});
+  drawBarDetailsAndTables(m.sheet, testing::tableWall(), BarList{});
   EXPECT_EQ(m.scriptLines().at(0), "PLINE 28000,49200 28000,48000 28400,48000 ");
   std::vector<std::string> order;
   for (const PlacedText& t : texts(m)) {

@@ -37,23 +37,13 @@ BarList handBars() {
   return bars;
 }
 
-// Stem 400 x 3000 on a footing 800 + 400 + 1600 wide and 500 thick.
-WallDesign handWall() {
-  WallDesign d;
-  d.stemThickness = 400;
-  d.stemHeight = 3000;
-  d.toeLength = 800;
-  d.heelLength = 1600;
-  d.footingThickness = 500;
-  return d;
-}
 
 // The pass of a sheet whose tables were drawn from the hand-made bars.
 SheetPass handPass() {
   SheetPass pass;
   pass.bars = handBars();
   MemorySheet m;
-  drawBarDetailsAndTables(m.sheet, handWall(), pass.bars, &pass.tables);
+  drawBarDetailsAndTables(m.sheet, testing::tableWall(), pass.bars, &pass.tables);
   return pass;
 }
 
@@ -108,9 +98,9 @@ TEST(TableValues, EachTableKeepsTheTextsItPrints) {
 TEST(TableValues, KeepingThemChangesNoByteOfTheSheet) {
   MemorySheet plain, keeping;
   const BarList bars = handBars();
-  drawBarDetailsAndTables(plain.sheet, handWall(), bars);
+  drawBarDetailsAndTables(plain.sheet, testing::tableWall(), bars);
   TableValues values;
-  drawBarDetailsAndTables(keeping.sheet, handWall(), bars, &values);
+  drawBarDetailsAndTables(keeping.sheet, testing::tableWall(), bars, &values);
   EXPECT_EQ(plain.dxf.str(), keeping.dxf.str());
   EXPECT_EQ(plain.script.str(), keeping.script.str());
 }

@@ -32,6 +32,18 @@ inline WallDesign exampleDesign() { return readDesign(readFile(examplePath("temp
 
 inline LayerTable exampleLayers() { return readLayerTable(readFile(examplePath("GasouT.dat"))); }
 
+// The wall the table tests work by hand: a stem 400 x 3000 on a footing
+// 800 + 400 + 1600 wide and 500 thick, everything else 0.
+inline WallDesign tableWall() {
+  WallDesign d;
+  d.stemThickness = 400;
+  d.stemHeight = 3000;
+  d.toeLength = 800;
+  d.heelLength = 1600;
+  d.footingThickness = 500;
+  return d;
+}
+
 // Splits a file into its lines, without their CR LF.
 inline std::vector<std::string> lines(const std::string& text) {
   std::vector<std::string> out;
