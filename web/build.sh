@@ -28,7 +28,17 @@ fi
 cmake --build "$obj" --target twall_wasm -j "$(nproc)"
 
 cp "$obj/twall.js" "$obj/twall.wasm" "$out/"
-cp "$here/index.html" "$here/editor.js" "$here/worker.js" "$here/style.css" "$here/favicon.svg" "$out/"
+# The page and its modules, as they are.
+site_files=(index.html style.css favicon.svg manifest.webmanifest
+  editor.js worker.js painter.js sheet_canvas.js store.js keeping.js history.js offline.js)
+for f in "${site_files[@]}"; do cp "$here/$f" "$out/"; done
 mkdir -p "$out/examples"
 cp "$root/examples/basic/tempoT.dat" "$root/examples/basic/GasouT.dat" "$out/examples/"
+# The service worker caches every file of the site under a name made from
+# their bytes, so that a site with any file changed replaces the cache.
+cached=(./ twall.js twall.wasm examples/tempoT.dat examples/GasouT.dat "${site_files[@]}")
+version="$(cd "$out" && cat twall.js twall.wasm examples/*.dat "${site_files[@]}" | sha256sum | cut -c1-16)"
+list="$(printf "'%s', " "${cached[@]}")"
+sed -e "s|^const VERSION = .*|const VERSION = '$version';|" \
+    -e "s|^const FILES = .*|const FILES = [${list%, }];|" "$here/service_worker.js" >"$out/service_worker.js"
 echo "web/build.sh: the editor is in $out"

@@ -7,6 +7,10 @@
 // texts go in through textContent, the sheet through the XML parser.
 
 import createTwall from './twall.js';
+import { CanvasSheet } from './sheet_canvas.js';
+import { EditHistory } from './history.js';
+import { Keeping } from './keeping.js';
+import { registerOffline } from './offline.js';
 
 export { createTwall };
 
@@ -47,9 +51,14 @@ export function textOf(twall, part) {
 // Limits of the page.
 
 const SVG_NS = 'http://www.w3.org/2000/svg';
-// Above this many entities the sheet is not put on the page; the files can
-// still be saved.
+// Above this many entities the sheet is not shown; the files can still be
+// saved.
 const MAX_PICTURE_ENTITIES = 100000;
+// Up to this many entities the sheet is put on the page as SVG; a larger
+// one is painted on a canvas by a worker. Past it, laying out and painting
+// the SVG holds the page's thread longer than a tenth of a second
+// (tests/web/run.sh measure prints what it costs).
+const SVG_ENTITIES = 4000;
 // A run that has taken this long is abandoned when a newer change waits.
 const RESTART_AFTER_MS = 250;
 // Rows of the layer table shown at most.
@@ -115,6 +124,31 @@ const TEXTS = {
     notUtf8: 'このファイルには UTF-8 でないバイトがあります。本文の欄で編集すると、その部分は置き換わります。',
     loadFailed: 'ファイルを読めませんでした：',
     newLayer: 'NEW-LAYER',
+    undo: '元に戻す',
+    redo: 'やり直す',
+    designsHeading: '保存した設計',
+    designNew: '新しい設計',
+    backToExample: '例に戻す',
+    cancel: '取消',
+    rename: '名前を変更',
+    delete: '削除',
+    firstDesign: '設計',
+    restored: (name, when) => `「${name}」を開きました（${when} にブラウザに保存したもの）。`,
+    opened: (name, when) => `「${name}」を開きました（${when} に保存）。`,
+    saving: (name) => `変更は「${name}」としてブラウザに保存されます。`,
+    storageFailed: (why) => `ブラウザに保存できません（${why}）。編集は続けられますが、再読み込みすると失われます。`,
+    newerSave: (name, when) => `別のタブが「${name}」を ${when} に保存しました。このタブはそれを上書きしません。`,
+    keepMine: 'このタブの内容で上書き',
+    openNewer: '新しい方を開く',
+    askNewName: '新しい設計の名前：',
+    askExample: (name) => `「${name}」のファイルを例で置き換えますか？（元に戻すで戻せます）`,
+    askRename: (name) => `「${name}」の新しい名前：`,
+    askDelete: (name) => `保存した「${name}」を削除しますか？`,
+    nameTaken: (name) => `「${name}」という設計はもうあります。`,
+    csvRefused: '描画できない設計には数量がありません：',
+    svgRefused: '描画できない設計には図面がありません：',
+    paneInputs: '入力',
+    paneOutputs: '図面',
   },
   en: {
     title: 'Inverted-T retaining wall: reinforcement drawing editor',
@@ -176,6 +210,31 @@ const TEXTS = {
     notUtf8: 'This file holds bytes that are not UTF-8; editing its text view replaces them.',
     loadFailed: 'Could not read the file: ',
     newLayer: 'NEW-LAYER',
+    undo: 'Undo',
+    redo: 'Redo',
+    designsHeading: 'Saved designs',
+    designNew: 'New design',
+    backToExample: 'Back to the example',
+    cancel: 'Cancel',
+    rename: 'Rename',
+    delete: 'Delete',
+    firstDesign: 'design',
+    restored: (name, when) => `Opened "${name}" as saved in the browser at ${when}.`,
+    opened: (name, when) => `Opened "${name}" (saved at ${when}).`,
+    saving: (name) => `Changes are saved in the browser as "${name}".`,
+    storageFailed: (why) => `Cannot save in the browser (${why}). You can go on editing, but a reload loses the changes.`,
+    newerSave: (name, when) => `Another tab saved "${name}" at ${when}; this tab does not overwrite it.`,
+    keepMine: 'Overwrite with this tab\'s files',
+    openNewer: 'Open the newer one',
+    askNewName: 'Name of the new design:',
+    askExample: (name) => `Replace the files of "${name}" with the example? (Undo brings them back.)`,
+    askRename: (name) => `New name of "${name}":`,
+    askDelete: (name) => `Delete the saved "${name}"?`,
+    nameTaken: (name) => `A design named "${name}" exists already.`,
+    csvRefused: 'A design that is not drawn has no quantities: ',
+    svgRefused: 'A design that is not drawn has no sheet: ',
+    paneInputs: 'Inputs',
+    paneOutputs: 'Sheet',
   },
 };
 
@@ -239,6 +298,12 @@ const state = {
 
 let twall;   // the page's own instance of the module, for quick readings
 let runner;  // the worker that runs the program
+const history = new EditHistory();
+let keeping;          // the files kept in the browser
+let example = null;   // the bundled example's bytes
+// Set while the page itself puts files in (undo, a design opened): such a
+// change is no new step of the history, and an opened design is no new save.
+const replacing = { history: false, save: false };
 
 const $ = (id) => document.getElementById(id);
 const text = (key, ...args) => {
@@ -406,6 +471,9 @@ function changed(event, which = 'both', known = null) {
   state.version += 1;
   if (event && event.isTrusted && event.timeStamp) state.inputAt.set(state.version, event.timeStamp);
   run();
+  if (!replacing.history) history.record(state.design, state.layers, sourceOf(event));
+  showHistory();
+  if (!replacing.save && keeping) keeping.changed();
   if (which !== 'layers') {
     readDesign(which === 'design' ? known : null);
     showReading();
@@ -416,6 +484,75 @@ function changed(event, which = 'both', known = null) {
     showLayers();
     if (document.activeElement !== $('layers-text')) put($('layers-text'), 'value', state.layerReading.text);
   }
+}
+
+// The place an edit was made, for the history's steps.
+function sourceOf(event) {
+  const t = event && event.target;
+  return t && t.getAttribute ? t.id || t.getAttribute('aria-label') || null : null;
+}
+
+function showHistory() {
+  put($('undo'), 'disabled', !history.canUndo);
+  put($('redo'), 'disabled', !history.canRedo);
+}
+
+// Other files put in by the page: every view shows them, the focused one
+// included.
+function replaceFiles(design, layers, how) {
+  const focused = document.activeElement;
+  const before = utf8.decode(state.design);
+  setDesign(design);
+  setLayers(layers);
+  replacing.history = how !== 'edit';
+  replacing.save = how === 'open' || how === 'start';
+  try {
+    changed(null, 'both');
+  } finally {
+    replacing.history = false;
+    replacing.save = false;
+  }
+  if (how === 'open' || how === 'start') history.reset(state.design, state.layers);
+  showHistory();
+  setDesignText();
+  put($('layers-text'), 'value', state.layerReading.text);
+  if (focused === $('design-text')) {
+    // The caret where the text first differs.
+    const after = $('design-text').value;
+    const text = before.replace(/\r\n/g, '\n');
+    let at = 0;
+    while (at < after.length && after[at] === text[at]) at += 1;
+    $('design-text').setSelectionRange(at, at);
+  } else if (focused && focused.matches && focused.matches('#design-form input, #layer-table input') && focused.isConnected) {
+    // A field keeps the focus and owns its value's bytes anew.
+    focused.dispatchEvent(new FocusEvent('focus'));
+  }
+}
+
+function stepHistory(forward) {
+  const s = forward ? history.redo() : history.undo();
+  if (s) replaceFiles(s.design, s.layers, 'history');
+}
+
+function setUpHistory() {
+  $('undo').addEventListener('click', () => stepHistory(false));
+  $('redo').addEventListener('click', () => stepHistory(true));
+  // Ctrl+Z and Ctrl+Shift+Z (or Ctrl+Y) wherever the focus is: the page's
+  // one history, never the browser's history of one input.
+  document.addEventListener('keydown', (e) => {
+    if (!(e.ctrlKey || e.metaKey) || e.altKey || $('ask').open) return;
+    const key = e.key.toLowerCase();
+    if (key === 'z' || key === 'y') {
+      e.preventDefault();
+      stepHistory(key === 'y' || e.shiftKey);
+    }
+  }, true);
+  document.addEventListener('beforeinput', (e) => {
+    if (e.inputType === 'historyUndo' || e.inputType === 'historyRedo') {
+      e.preventDefault();
+      stepHistory(e.inputType === 'historyRedo');
+    }
+  }, true);
 }
 
 function run() {
@@ -453,8 +590,14 @@ function answered(answer, newerWaiting) {
   } else if (answer.svg === null) {
     clearSheet();
     setStatus(text('tooBig', summary.entities), 'too-big');
-  } else if ((previous && previous.svg === answer.svg && currentSvg()) ||
-             timed('showMs', () => showSheet(answer.svg, answer.svgStyle))) {
+  } else if (summary.entities > SVG_ENTITIES) {
+    answer.svgText = null;
+    timed('showMs', () => showCanvas(answer.svg, answer.svgStyle));
+    setStatus(text('drawn'), 'drawn');
+    state.paintAwaited = keystroke;
+  } else if ((answer.svgText = utf8.decode(answer.svg)) &&
+             ((previous && previous.svgText === answer.svgText && currentSvg()) ||
+              timed('showMs', () => showSheet(answer.svgText, answer.svgStyle)))) {
     setStatus(text('drawn'), 'drawn');
     if (keystroke !== undefined) {
       // The picture is on the screen once the frame that holds it is painted.
@@ -1015,6 +1158,44 @@ function removeLayer(i, event) {
 
 const view = { box: null, full: null, zoomed: false };
 const sheetRules = { sheet: null, text: null };
+let canvasSheet = null;  // the painter's canvas, made when first needed
+
+// The view box of a new picture: kept while the user has zoomed into a
+// sheet of the same frame, the whole sheet otherwise.
+function takeFrame(full) {
+  if (!view.full || full.join() !== view.full.join()) view.zoomed = false;
+  view.full = full;
+  if (!view.zoomed) view.box = full.slice();
+}
+
+// A large sheet, painted on a canvas by the painter worker.
+function showCanvas(svgBytes, style) {
+  // The frame is in the first line of the picture.
+  const head = utf8.decode(svgBytes.subarray(0, 400));
+  const m = head.match(/viewBox="([^"]*)"/);
+  takeFrame((m ? m[1] : '0 0 1 1').trim().split(/[\s,]+/).map(Number));
+  if (!canvasSheet) canvasSheet = new CanvasSheet(painted);
+  const sheet = $('sheet');
+  sheet.dataset.painted = '';
+  sheet.dataset.sheetId = String(canvasSheet.show(sheet, svgBytes, style, view.box));
+  return true;
+}
+
+// The painter's answer: what it painted, for the status and for the test.
+function painted(answer) {
+  const sheet = $('sheet');
+  if (String(answer.id) !== sheet.dataset.sheetId) return;
+  sheet.dataset.painted = String(answer.elements);
+  sheet.dataset.paints = String(Number(sheet.dataset.paints || 0) + 1);
+  sheet.dataset.paintMs = answer.ms.toFixed(1);
+  const keystroke = state.paintAwaited;
+  state.paintAwaited = undefined;
+  if (keystroke !== undefined) {
+    const ms = Math.round(performance.now() - keystroke);
+    $('status').dataset.pictureMs = String(ms);
+    setStatus(text('drawnIn', ms), 'drawn');
+  }
+}
 
 function showSheet(svgText, rules) {
   const doc = new DOMParser().parseFromString(svgText, 'image/svg+xml');
@@ -1036,10 +1217,7 @@ function showSheet(svgText, rules) {
   if (!document.adoptedStyleSheets.includes(sheetRules.sheet)) {
     document.adoptedStyleSheets = [...document.adoptedStyleSheets, sheetRules.sheet];
   }
-  const full = (root.getAttribute('viewBox') || '0 0 1 1').trim().split(/[\s,]+/).map(Number);
-  if (!view.full || full.join() !== view.full.join()) view.zoomed = false;
-  view.full = full;
-  if (!view.zoomed) view.box = full.slice();
+  takeFrame((root.getAttribute('viewBox') || '0 0 1 1').trim().split(/[\s,]+/).map(Number));
   const shown = currentSvg();
   if (shown && shown.dataset.frame === root.getAttribute('viewBox')) {
     // The sheet on the page is brought to the new one in place: most edits
@@ -1103,25 +1281,42 @@ function patchAttributes(shown, fresh) {
 }
 
 function clearSheet() {
+  if (canvasSheet) canvasSheet.remove();
   $('sheet').replaceChildren();
+  delete $('sheet').dataset.sheetId;
 }
 
 const currentSvg = () => $('sheet').querySelector('svg');
+// The element the sheet is shown in: its SVG or the painter's canvas.
+const currentPicture = () => $('sheet').querySelector('svg, canvas');
 
 function setBox(box) {
   view.box = box;
   const svg = currentSvg();
   if (svg) svg.setAttribute('viewBox', box.join(' '));
+  else if (canvasSheet && canvasSheet.shown) canvasSheet.setBox(box);
+}
+
+// How the view box lies on the screen, as an SVG fits its view box into
+// its element (whole and in the middle): a point (x, y) of the sheet is at
+// (e + a x, f + a y) on the screen.
+function screenMap() {
+  const picture = currentPicture();
+  if (!picture || !view.box) return null;
+  const r = picture.getBoundingClientRect();
+  const [x, y, w, h] = view.box;
+  const a = Math.min(r.width / w, r.height / h);
+  if (!(a > 0)) return null;
+  return { a, e: r.left + (r.width - w * a) / 2 - x * a, f: r.top + (r.height - h * a) / 2 - y * a, r };
 }
 
 // Zooms by "factor" about a point of the screen, which stays where it is.
 function zoomAt(factor, clientX, clientY) {
-  const svg = currentSvg();
-  const m = svg && svg.getScreenCTM();
-  if (!m || !view.box) return;
-  const r = svg.getBoundingClientRect();
+  const m = screenMap();
+  if (!m) return;
+  const { r } = m;
   const px = ((clientX ?? r.left + r.width / 2) - m.e) / m.a;
-  const py = ((clientY ?? r.top + r.height / 2) - m.f) / m.d;
+  const py = ((clientY ?? r.top + r.height / 2) - m.f) / m.a;
   const [x, y, w, h] = view.box;
   view.zoomed = true;
   setBox([px - (px - x) * factor, py - (py - y) * factor, w * factor, h * factor]);
@@ -1140,9 +1335,10 @@ function setUpSheetView() {
   }, { passive: false });
   let drag = null;
   sheet.addEventListener('pointerdown', (e) => {
-    const svg = currentSvg();
-    const m = svg && svg.getScreenCTM();
+    const m = screenMap();
     if (!m || e.button !== 0) return;
+    // A drag pans the sheet and never selects its texts.
+    e.preventDefault();
     drag = { x: e.clientX, y: e.clientY, box: view.box.slice(), scale: m.a };
     sheet.setPointerCapture(e.pointerId);
     sheet.classList.add('dragging');
@@ -1296,6 +1492,19 @@ function save(name, bytes, type = 'application/octet-stream') {
 
 async function download(which) {
   const r = state.result;
+  const note = $('download-note');
+  note.textContent = '';
+  const refused = r && r.summary.status !== 0;
+  if ((which === 'csv' || which === 'svg') && refused) {
+    note.textContent = text(which === 'csv' ? 'csvRefused' : 'svgRefused') + refusalText(r.summary);
+    return;
+  }
+  if (which === 'svg') {
+    const answer = await runner.draw({ type: 'svg', design: state.design, layers: state.layers });
+    if (answer.status === 0) save('Twall.svg', answer.svg, 'image/svg+xml');
+    else note.textContent = text('svgRefused') + answer.status;
+    return;
+  }
   if (which === 'design') save('tempoT.dat', state.design);
   else if (which === 'layers') save('GasouT.dat', state.layers);
   else if (which === 'dxf' && r) save('Twall.dxf', r.dxf);
@@ -1314,7 +1523,7 @@ async function openFile(input, kind) {
     const bytes = new Uint8Array(await file.arrayBuffer());
     if (kind === 'design') setDesign(bytes);
     else setLayers(bytes);
-    changed(null, kind);
+    changed({ target: input }, kind);
     if (kind === 'design' && !isUtf8(bytes)) setStatus(text('notUtf8'), 'refused');
   } catch (e) {
     setStatus(text('loadFailed') + file.name, 'error');
@@ -1324,6 +1533,38 @@ async function openFile(input, kind) {
 
 // ---------------------------------------------------------------------------
 // Language.
+
+// The language the page opens in: the one chosen last, else the browser's.
+function firstLanguage() {
+  try {
+    const kept = localStorage.getItem('twall-lang');
+    if (kept === 'ja' || kept === 'en') return kept;
+  } catch {
+    // No storage: the browser's language.
+  }
+  const wanted = (navigator.languages && navigator.languages[0]) || navigator.language || 'ja';
+  return /^ja\b/i.test(wanted) ? 'ja' : 'en';
+}
+
+function keepLanguage() {
+  try {
+    localStorage.setItem('twall-lang', state.lang);
+  } catch {
+    // Kept for this visit only.
+  }
+}
+
+// On a narrow screen one pane at a time, the inputs or the sheet, chosen by
+// the two buttons above them.
+function setUpPanes() {
+  for (const b of document.querySelectorAll('[data-pane]')) {
+    if (b.localName !== 'button') continue;
+    b.addEventListener('click', () => {
+      document.querySelector('main.columns').dataset.pane = b.dataset.pane;
+      for (const o of document.querySelectorAll('nav.panes button')) o.setAttribute('aria-pressed', String(o === b));
+    });
+  }
+}
 
 function applyLanguage() {
   document.documentElement.lang = state.lang;
@@ -1344,15 +1585,25 @@ async function fetchBytes(path) {
 }
 
 async function main() {
+  state.lang = firstLanguage();
   setStatus(text('starting'), 'starting');
   document.body.dataset.run = 'busy';
-  const [module, design, layers] = await Promise.all([
-    createTwall(), fetchBytes('examples/tempoT.dat'), fetchBytes('examples/GasouT.dat')]);
+  keeping = new Keeping({
+    files: () => ({ design: state.design, layers: state.layers }),
+    replace: replaceFiles,
+    example: () => ({ design: example.design, layers: example.layers }),
+    text,
+  });
+  const [module, design, layers, kept] = await Promise.all([
+    createTwall(), fetchBytes('examples/tempoT.dat'), fetchBytes('examples/GasouT.dat'), keeping.start()]);
   twall = module;
+  example = { design, layers };
   runner = new Runner(answered, failed);
-  setDesign(design);
-  setLayers(layers);
+  setDesign(kept ? kept.design : design);
+  setLayers(kept ? kept.layers : layers);
   setUpSheetView();
+  setUpHistory();
+  setUpPanes();
   $('design-text').addEventListener('input', (e) => {
     // The text area keeps its lines with LF alone; the file keeps its own.
     const t = $('design-text').value;
@@ -1378,17 +1629,22 @@ async function main() {
   $('layer-add').addEventListener('click', addLayer);
   $('lang').addEventListener('click', () => {
     state.lang = state.lang === 'ja' ? 'en' : 'ja';
+    keepLanguage();
     applyLanguage();
     run();
   });
   for (const b of document.querySelectorAll('[data-download]')) {
     b.addEventListener('click', () => download(b.dataset.download));
   }
-  loadMessages();
   readDesign();
   readLayers();
-  buildForm();
+  applyLanguage();
+  replacing.save = true;
   changed();
+  replacing.save = false;
+  history.reset(state.design, state.layers);
+  showHistory();
+  registerOffline();
 }
 
 // The worker imports this module for the interface above; only a page runs

@@ -212,6 +212,15 @@ EMSCRIPTEN_KEEPALIVE int twall_draw(int header) {
   return run.status;
 }
 
+// The whole sheet as twall svg writes it, for a download; empty when the
+// design is refused. Returns the exit status.
+EMSCRIPTEN_KEEPALIVE int twall_svg() {
+  for (std::string& p : parts) p.clear();
+  const MemoryRun run = runInMemory(input(kDesignText), input(kLayersText));
+  if (run.status == kExitOk) writeSvgSheet(run.dxf, parts[kSvg]);
+  return run.status;
+}
+
 // The design as the reader read it, every field with its place in the text.
 EMSCRIPTEN_KEEPALIVE void twall_read_design() { parts[kJson] = designReadingJson(input(kDesignText)); }
 

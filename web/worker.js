@@ -15,7 +15,9 @@ onmessage = async ({ data }) => {
       const t0 = performance.now();
       const status = call(twall, 'twall_run', [data.english ? 1 : 0, data.maxEntities], files);
       const runMs = performance.now() - t0;
-      const svg = textOf(twall, Part.svg);
+      // As bytes: the page decodes them only for a sheet it puts on the
+      // page, and hands them on to the painter otherwise.
+      const svg = bytesOf(twall, Part.svg);
       const dxf = bytesOf(twall, Part.dxf);
       const script = bytesOf(twall, Part.script);
       postMessage({
@@ -30,12 +32,16 @@ onmessage = async ({ data }) => {
         csv: bytesOf(twall, Part.quantitiesCsv),
         dxf,
         script,
-      }, [dxf.buffer, script.buffer]);
+      }, [dxf.buffer, script.buffer, svg.buffer]);
     } else if (data.type === 'draw') {
       const status = call(twall, 'twall_draw', [data.header ? 1 : 0], files);
       const dxf = bytesOf(twall, Part.dxf);
       const script = bytesOf(twall, Part.script);
       postMessage({ status, dxf, script }, [dxf.buffer, script.buffer]);
+    } else if (data.type === 'svg') {
+      const status = call(twall, 'twall_svg', [], files);
+      const svg = bytesOf(twall, Part.svg);
+      postMessage({ status, svg }, [svg.buffer]);
     }
   } catch (e) {
     postMessage({ version: data.version, error: String((e && e.message) || e) });

@@ -9,13 +9,14 @@ const puppeteer = require('puppeteer-core');
 
 const CHROMIUM = process.env.CHROMIUM || '/usr/bin/chromium';
 
-// A browser with a profile of its own, which close() removes again.
-async function launch({ width = 1600, height = 1000 } = {}) {
+// A browser with a profile of its own, which close() removes again, in a
+// language of the user ("ja" unless told).
+async function launch({ width = 1600, height = 1000, lang = 'ja' } = {}) {
   const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'twall-chromium-'));
   const args = [
     '--headless', '--disable-gpu', '--disable-quic', '--no-first-run',
     '--disable-background-networking', '--disable-component-update', '--disable-sync',
-    `--user-data-dir=${profile}`, `--window-size=${width},${height}`,
+    `--user-data-dir=${profile}`, `--window-size=${width},${height}`, `--lang=${lang}`, `--accept-lang=${lang}`,
   ];
   // Chromium's sandbox cannot start as root.
   if (process.getuid && process.getuid() === 0) args.push('--no-sandbox');
@@ -25,6 +26,7 @@ async function launch({ width = 1600, height = 1000 } = {}) {
     args,
     defaultViewport: { width, height },
     userDataDir: profile,
+    env: { ...process.env, LANGUAGE: lang, LANG: lang === 'ja' ? 'ja_JP.UTF-8' : 'en_US.UTF-8' },
   });
   const close = async () => {
     await browser.close();

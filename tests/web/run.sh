@@ -4,7 +4,8 @@
 # only when the lock file changed), and runs one of the two scripts:
 #
 #   tests/web/run.sh test WORKDIR TWALL [ARGS...]   the browser test against the native TWALL
-#   tests/web/run.sh measure WORKDIR [ARGS...]      keystroke-to-picture times, printed
+#   tests/web/run.sh measure WORKDIR [ARGS...]      times printed: keystroke to picture on the
+#                                                   example, and large sheets drawn and zoomed
 #
 # WORKDIR holds the site (site/), its objects (site-obj/) and the packages
 # (npm/). Needs emscripten, chromium, node and npm (Debian's packages).
@@ -41,7 +42,8 @@ case "$what" in
     exec node "$here/editor_test.js" --site "$work/site" --twall "$twall" "$@"
     ;;
   measure)
-    exec node "$here/measure_keystroke.js" --site "$work/site" "$@"
+    node "$here/measure_keystroke.js" --site "$work/site" "$@"
+    exec node "$here/measure_sheet.js" --site "$work/site"
     ;;
   *)
     echo "tests/web/run.sh: unknown '$what'" >&2

@@ -16,6 +16,18 @@ const TYPES = {
   '.svg': 'image/svg+xml',
   '.png': 'image/png',
   '.dat': 'application/octet-stream',
+  '.webmanifest': 'application/manifest+json',
+};
+
+// The headers the site needs wherever it is hosted, as
+// web/hosting/nginx.conf sends them: the policy (which a meta tag cannot
+// give for framing), no guessing of types, and the wasm type.
+const POLICY = "default-src 'self'; script-src 'self' 'wasm-unsafe-eval'; style-src 'self'; " +
+  "object-src 'none'; base-uri 'none'; form-action 'none'; frame-ancestors 'none'";
+const HEADERS = {
+  'Content-Security-Policy': POLICY,
+  'X-Content-Type-Options': 'nosniff',
+  'Cache-Control': 'no-cache',
 };
 
 // Starts serving "root"; resolves to {url, requests, close()}. "requests"
@@ -39,7 +51,7 @@ function serve(root, port = 0) {
         if (error) return answer(404, { 'Content-Type': 'text/plain' }, 'not found');
         return answer(200, {
           'Content-Type': TYPES[path.extname(file)] || 'application/octet-stream',
-          'Cache-Control': 'no-cache',
+          ...HEADERS,
         }, req.method === 'HEAD' ? undefined : data);
       });
     });
@@ -59,7 +71,7 @@ function serve(root, port = 0) {
   });
 }
 
-module.exports = { serve };
+module.exports = { serve, POLICY };
 
 if (require.main === module) {
   const [dir, port] = process.argv.slice(2);

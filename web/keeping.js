@@ -1,0 +1,251 @@
+// Keeping the user's work: the files saved in the browser on every change
+// of their bytes, opened again on a reload with a line saying so, several
+// designs by name (opened, renamed, deleted from a list), the example only
+// after asking, and a second tab's newer save never overwritten in silence.
+// The editor hands over a small interface:
+//   files() -> {design, layers}           the bytes as they are now
+//   replace(design, layers, how)          shows other files ("open" starts
+//                                         the edit history anew, "edit" is
+//                                         one step of it)
+//   example() -> {design, layers}         the bundled example
+//   text(key, ...args)                    a text in the page's language
+
+import { DesignStore, NewerSave } from './store.js';
+
+const $ = (id) => document.getElementById(id);
+
+export class Keeping {
+  constructor(editor) {
+    this.editor = editor;
+    this.store = null;
+    this.name = null;       // the design being edited
+    this.revision = 0;      // the stored revision these files follow
+    this.saving = false;
+    this.again = false;     // a change came while a save ran
+    this.conflict = null;   // a newer save of another tab, not overwritten
+  }
+
+  t(key, ...args) {
+    return this.editor.text(key, ...args);
+  }
+
+  line(message, kind = 'saved') {
+    const s = $('saved');
+    s.replaceChildren(message);
+    s.dataset.state = kind;
+  }
+
+  // Opens the store and resolves to the files last edited, or null (nothing
+  // kept, or no storage: then the page goes on without).
+  async start() {
+    this.setUpControls();
+    try {
+      this.store = await new DesignStore().open();
+      this.store.onOtherSave = (e) => this.heard(e);
+      const name = await this.store.current();
+      const record = name && (await this.store.get(name));
+      if (record) {
+        this.name = record.name;
+        this.revision = record.revision;
+        this.line(this.t('restored', record.name, new Date(record.saved).toLocaleString()), 'restored');
+        this.showName();
+        return { design: record.design, layers: record.layers };
+      }
+    } catch (e) {
+      this.failed(e);
+    }
+    this.name = await this.freeName(this.t('firstDesign'));
+    this.showName();
+    return null;
+  }
+
+  failed(e) {
+    this.store = this.store && this.store.db ? this.store : null;
+    this.line(this.t('storageFailed', (e && (e.name || e.message)) || String(e)), 'error');
+  }
+
+  async freeName(base) {
+    const taken = new Set(this.store ? (await this.store.list()).map((d) => d.name) : []);
+    if (!taken.has(base)) return base;
+    for (let k = 2; ; k += 1) if (!taken.has(`${base} ${k}`)) return `${base} ${k}`;
+  }
+
+  showName() {
+    $('design-name').textContent = this.name;
+  }
+
+  // The files changed: saved, one save at a time, the newest bytes last.
+  async changed() {
+    if (!this.store || this.conflict) return;
+    if (this.saving) {
+      this.again = true;
+      return;
+    }
+    this.saving = true;
+    try {
+      do {
+        this.again = false;
+        const { design, layers } = this.editor.files();
+        this.revision = await this.store.save(this.name, design, layers, this.revision);
+        $('saved').dataset.revision = String(this.revision);
+        if ($('saved').dataset.state !== 'saved') this.line(this.t('saving', this.name), 'saved');
+      } while (this.again && !this.conflict);
+    } catch (e) {
+      if (e instanceof NewerSave) this.showConflict(e.record.saved);
+      else this.failed(e);
+    } finally {
+      this.saving = false;
+    }
+  }
+
+  // Another tab saved: if it is this design and newer than what this tab
+  // follows, this tab stops saving it and says so.
+  heard({ name, revision }) {
+    if (name === this.name && revision > this.revision && !this.conflict) this.showConflict(Date.now());
+  }
+
+  showConflict(when) {
+    this.conflict = { when };
+    const mine = document.createElement('button');
+    mine.type = 'button';
+    mine.id = 'keep-mine';
+    mine.textContent = this.t('keepMine');
+    mine.addEventListener('click', () => this.keepMine());
+    const theirs = document.createElement('button');
+    theirs.type = 'button';
+    theirs.id = 'open-newer';
+    theirs.textContent = this.t('openNewer');
+    theirs.addEventListener('click', () => this.open(this.name));
+    this.line(this.t('newerSave', this.name, new Date(when).toLocaleString()), 'conflict');
+    $('saved').append(' ', mine, ' ', theirs);
+  }
+
+  async keepMine() {
+    const { design, layers } = this.editor.files();
+    this.conflict = null;
+    try {
+      this.revision = await this.store.save(this.name, design, layers, this.revision, true);
+      this.line(this.t('saving', this.name), 'saved');
+    } catch (e) {
+      this.failed(e);
+    }
+  }
+
+  async open(name) {
+    const record = await this.store.get(name);
+    if (!record) return;
+    this.conflict = null;
+    this.name = record.name;
+    this.revision = record.revision;
+    await this.store.setCurrent(name);
+    this.editor.replace(record.design, record.layers, 'open');
+    this.showName();
+    this.line(this.t('opened', name, new Date(record.saved).toLocaleString()), 'restored');
+    this.refreshList();
+  }
+
+  // ---- the list and its buttons ----
+
+  setUpControls() {
+    $('designs').addEventListener('toggle', () => this.refreshList());
+    $('design-new').addEventListener('click', () => this.newDesign());
+    $('design-example').addEventListener('click', () => this.backToExample());
+  }
+
+  async refreshList() {
+    const list = $('design-list');
+    if (!this.store || !$('designs').open) return;
+    const designs = await this.store.list();
+    list.replaceChildren(...designs.map((d) => {
+      const li = document.createElement('li');
+      li.dataset.name = d.name;
+      if (d.name === this.name) li.className = 'current';
+      const open = document.createElement('button');
+      open.type = 'button';
+      open.className = 'open';
+      open.textContent = d.name;
+      open.addEventListener('click', () => this.open(d.name));
+      const when = document.createElement('span');
+      when.className = 'when';
+      when.textContent = new Date(d.saved).toLocaleString();
+      const rename = document.createElement('button');
+      rename.type = 'button';
+      rename.className = 'rename';
+      rename.textContent = this.t('rename');
+      rename.addEventListener('click', () => this.rename(d.name));
+      const remove = document.createElement('button');
+      remove.type = 'button';
+      remove.className = 'delete';
+      remove.textContent = this.t('delete');
+      remove.addEventListener('click', () => this.remove(d.name));
+      li.append(open, ' ', when, ' ', rename, ' ', remove);
+      return li;
+    }));
+  }
+
+  async newDesign() {
+    const name = await ask(this.t('askNewName'), await this.freeName(this.t('firstDesign')), this.t);
+    if (!name) return;
+    const { design, layers } = this.editor.example();
+    this.conflict = null;
+    this.name = await this.freeName(name);
+    this.revision = 0;
+    this.showName();
+    this.editor.replace(design, layers, 'open');
+    await this.changed();
+    this.refreshList();
+  }
+
+  async backToExample() {
+    if ((await ask(this.t('askExample', this.name), null, this.t)) === null) return;
+    const { design, layers } = this.editor.example();
+    this.editor.replace(design, layers, 'edit');
+  }
+
+  async rename(from) {
+    const to = await ask(this.t('askRename', from), from, this.t);
+    if (!to || to === from) return;
+    if (!(await this.store.rename(from, to))) {
+      this.line(this.t('nameTaken', to), 'error');
+      return;
+    }
+    if (from === this.name) {
+      this.name = to;
+      this.showName();
+    }
+    this.refreshList();
+  }
+
+  async remove(name) {
+    if ((await ask(this.t('askDelete', name), null, this.t)) === null) return;
+    await this.store.remove(name);
+    // The design on the page stays; its next change keeps it again.
+    if (name === this.name) this.revision = 0;
+    this.refreshList();
+  }
+}
+
+// Asks in the page's own dialog; resolves to the text typed (or '' when no
+// text is asked for) on OK, and to null on cancel.
+function ask(message, value, t) {
+  const dialog = $('ask');
+  const input = $('ask-input');
+  $('ask-text').textContent = message;
+  input.hidden = value === null;
+  input.value = value || '';
+  $('ask-cancel').textContent = t('cancel');
+  return new Promise((resolve) => {
+    const finish = (answer) => {
+      $('ask-ok').onclick = null;
+      $('ask-cancel').onclick = null;
+      dialog.onclose = null;
+      if (dialog.open) dialog.close();
+      resolve(answer);
+    };
+    $('ask-ok').onclick = () => finish(value === null ? '' : input.value.trim() || null);
+    $('ask-cancel').onclick = () => finish(null);
+    dialog.onclose = () => finish(null);
+    dialog.showModal();
+    if (value !== null) input.select();
+  });
+}

@@ -1,0 +1,117 @@
+// The designs kept in the browser (IndexedDB): each under its name, with
+// the bytes of both files as they are, whatever the readers make of them,
+// the time of the save and a revision that counts the saves. The page saves
+// on every change of the bytes and opens the last design on a reload. A save
+// that finds a newer revision than the one the page started from (another
+// tab saved the same design meanwhile) is not written: the caller hears of
+// it and decides.
+
+const DB_NAME = 'twall-editor';
+const DESIGNS = 'designs';
+const META = 'meta';
+
+function request(r) {
+  return new Promise((resolve, reject) => {
+    r.onsuccess = () => resolve(r.result);
+    r.onerror = () => reject(r.error);
+  });
+}
+
+function done(tx) {
+  return new Promise((resolve, reject) => {
+    tx.oncomplete = () => resolve();
+    tx.onerror = () => reject(tx.error);
+    tx.onabort = () => reject(tx.error || new Error('aborted'));
+  });
+}
+
+export class NewerSave extends Error {
+  constructor(record) {
+    super('newer save');
+    this.record = record;
+  }
+}
+
+export class DesignStore {
+  constructor() {
+    this.db = null;
+    // Another tab's saves, heard at once; the handler gets {name, revision}.
+    this.channel = typeof BroadcastChannel === 'function' ? new BroadcastChannel(DB_NAME) : null;
+    this.onOtherSave = null;
+    if (this.channel) this.channel.onmessage = (e) => { if (this.onOtherSave) this.onOtherSave(e.data); };
+  }
+
+  async open() {
+    const r = indexedDB.open(DB_NAME, 1);
+    r.onupgradeneeded = () => {
+      r.result.createObjectStore(DESIGNS, { keyPath: 'name' });
+      r.result.createObjectStore(META);
+    };
+    this.db = await request(r);
+    return this;
+  }
+
+  async list() {
+    const tx = this.db.transaction(DESIGNS, 'readonly');
+    const all = await request(tx.objectStore(DESIGNS).getAll());
+    return all.map(({ name, saved, revision }) => ({ name, saved, revision }))
+      .sort((a, b) => a.name.localeCompare(b.name));
+  }
+
+  async get(name) {
+    const tx = this.db.transaction(DESIGNS, 'readonly');
+    return (await request(tx.objectStore(DESIGNS).get(name))) || null;
+  }
+
+  async current() {
+    const tx = this.db.transaction(META, 'readonly');
+    return (await request(tx.objectStore(META).get('current'))) || null;
+  }
+
+  async setCurrent(name) {
+    const tx = this.db.transaction(META, 'readwrite');
+    tx.objectStore(META).put(name, 'current');
+    await done(tx);
+  }
+
+  // Saves the files under "name" as revision "since" + 1, unless the stored
+  // revision is already past "since" (then NewerSave, with what is stored;
+  // "force" writes all the same). Resolves to the new revision.
+  async save(name, design, layers, since, force = false) {
+    const tx = this.db.transaction([DESIGNS, META], 'readwrite');
+    const designs = tx.objectStore(DESIGNS);
+    const stored = await request(designs.get(name));
+    if (stored && stored.revision > since && !force) {
+      tx.abort();
+      throw new NewerSave(stored);
+    }
+    const revision = Math.max(since, stored ? stored.revision : 0) + 1;
+    designs.put({ name, design, layers, saved: Date.now(), revision });
+    tx.objectStore(META).put(name, 'current');
+    await done(tx);
+    if (this.channel) this.channel.postMessage({ name, revision });
+    return revision;
+  }
+
+  async rename(from, to) {
+    const tx = this.db.transaction([DESIGNS, META], 'readwrite');
+    const designs = tx.objectStore(DESIGNS);
+    const record = await request(designs.get(from));
+    if (!record || (await request(designs.get(to)))) {
+      tx.abort();
+      return false;
+    }
+    designs.delete(from);
+    designs.put({ ...record, name: to });
+    const meta = tx.objectStore(META);
+    if ((await request(meta.get('current'))) === from) meta.put(to, 'current');
+    await done(tx);
+    return true;
+  }
+
+  async remove(name) {
+    const tx = this.db.transaction(DESIGNS, 'readwrite');
+    tx.objectStore(DESIGNS).delete(name);
+    await done(tx);
+  }
+}
