@@ -11,6 +11,7 @@ import { CanvasSheet } from './sheet_canvas.js';
 import { EditHistory } from './history.js';
 import { Keeping } from './keeping.js';
 import { registerOffline } from './offline.js';
+import { TextMarks, markOf } from './text_marks.js';
 
 export { createTwall };
 
@@ -304,6 +305,8 @@ let example = null;   // the bundled example's bytes
 // Set while the page itself puts files in (undo, a design opened): such a
 // change is no new step of the history, and an opened design is no new save.
 const replacing = { history: false, save: false };
+const textMarks = {};  // the marks of the findings in the two text views
+const cp932 = new TextDecoder('shift_jis');
 
 const $ = (id) => document.getElementById(id);
 const text = (key, ...args) => {
@@ -474,6 +477,7 @@ function changed(event, which = 'both', known = null) {
   if (!replacing.history) history.record(state.design, state.layers, sourceOf(event));
   showHistory();
   if (!replacing.save && keeping) keeping.changed();
+  queueMicrotask(showTextMarks);
   if (which !== 'layers') {
     readDesign(which === 'design' ? known : null);
     showReading();
@@ -581,6 +585,9 @@ function answered(answer, newerWaiting) {
   const { summary } = answer;
   $('status').dataset.runMs = answer.runMs.toFixed(1);
   showFindings();
+  showTextMarks();
+  // What a download button said of a refused design holds until it is drawn.
+  if (summary.status === 0) put($('download-note'), 'textContent', '');
   showQuantities(summary.status === 0 ? utf8.decode(answer.csv) : '');
   const keystroke = state.inputAt.get(answer.version);
   state.inputAt.clear();
@@ -613,6 +620,18 @@ function answered(answer, newerWaiting) {
   state.shown += 1;
   document.body.dataset.shown = String(state.shown);
   document.body.dataset.run = runner.idle() ? 'idle' : 'busy';
+}
+
+// The findings of the last run marked in the text views, at their places
+// in the files as they are now.
+function showTextMarks() {
+  if (!textMarks.design) return;
+  const findings = state.result ? state.result.findings : [];
+  for (const [file, key, bytes, decode] of [['tempoT.dat', 'design', state.design, (b) => utf8.decode(b)],
+    ['GasouT.dat', 'layers', state.layers, (b) => cp932.decode(b)]]) {
+    const view = textMarks[key];
+    view.show(findings.filter((f) => f.file === file).map((f) => markOf(bytes, view.area.value, f, decode)).filter(Boolean));
+  }
 }
 
 // How long the last run and the last picture took, kept on the status line
@@ -1601,6 +1620,8 @@ async function main() {
   runner = new Runner(answered, failed);
   setDesign(kept ? kept.design : design);
   setLayers(kept ? kept.layers : layers);
+  textMarks.design = new TextMarks($('design-text'));
+  textMarks.layers = new TextMarks($('layers-text'));
   setUpSheetView();
   setUpHistory();
   setUpPanes();
@@ -1615,12 +1636,15 @@ async function main() {
     const t = area.value;
     const bytes = toCp932(state.layersEol === '\r\n' ? t.replace(/\r?\n/g, '\r\n') : t);
     if (bytes === null) {
+      // Refused, and said so beside the view, not only in its title.
       area.setAttribute('aria-invalid', 'true');
       area.title = text('notCp932');
+      $('layers-text-refusal').textContent = text('notCp932');
       return;
     }
     area.removeAttribute('aria-invalid');
     area.title = '';
+    $('layers-text-refusal').textContent = '';
     state.layers = bytes;
     changed(e, 'layers');
   });

@@ -23,10 +23,7 @@ export class Keeping {
     this.saving = false;
     this.again = false;     // a change came while a save ran
     this.conflict = null;   // a newer save of another tab, not overwritten
-  }
-
-  t(key, ...args) {
-    return this.editor.text(key, ...args);
+    this.t = (key, ...args) => this.editor.text(key, ...args);
   }
 
   line(message, kind = 'saved') {

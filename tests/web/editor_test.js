@@ -11,7 +11,7 @@ const fs = require('fs');
 const os = require('os');
 const path = require('path');
 const { launch } = require('./browser');
-const { serve } = require('./static_server');
+const { serve, POLICY } = require('./static_server');
 
 const ROOT = path.resolve(__dirname, '..', '..');
 const EXAMPLE = path.join(ROOT, 'examples', 'basic');
@@ -745,6 +745,408 @@ async function main() {
       await page.click('#lang');
       await settle(page, before);
       assert.equal(await designText(page), exampleDesign.toString('utf8').replace(/\r\n/g, '\n'));
+    });
+
+    // The example with "count" spacings of W2 in its first zone.
+    const w2Design = (count) => {
+      const lines = exampleDesign.toString('latin1').split('\r\n');
+      lines[36] = lines[36].replace(/^\d+/, String(count));
+      return Buffer.from(lines.join('\r\n'), 'latin1');
+    };
+    // Whether the page answers: a round trip through its thread, which a
+    // frozen page never makes.
+    const answers = async () => {
+      const t0 = Date.now();
+      await page.evaluate(() => new Promise((r) => setTimeout(r, 0)));
+      return Date.now() - t0;
+    };
+    const sheetKind = () => page.evaluate(() => {
+      const sheet = document.getElementById('sheet');
+      if (sheet.querySelector('svg')) return 'svg';
+      if (sheet.querySelector('canvas') && Number(sheet.dataset.painted) > 0) return 'canvas';
+      return document.getElementById('status').dataset.state;
+    });
+
+    await step('a W2 spacing count typed to 4000 digit by digit: every digit lands, the page answers, the sheet stays shown', async () => {
+      const field = '#field-w2\\.count\\[1\\]';
+      await page.focus(field);
+      await page.$eval(field, (f) => f.setSelectionRange(f.value.length, f.value.length));
+      const seen = [];
+      for (const [key, value] of [['0', '40'], ['0', '400'], ['0', '4000'], ['Backspace', '400'], ['Backspace', '40'], ['Backspace', '4']]) {
+        const before = await shown(page);
+        if (key === 'Backspace') await page.keyboard.press(key);
+        else await page.keyboard.type(key);
+        // While the sheet is drawn, the page answers and the digit is in the file.
+        assert.ok(await answers() < 5000);
+        assert.equal(await page.$eval(field, (f) => f.value), value);
+        assert.equal((await designText(page)).split('\n')[36], `${value},0,0,0,0`);
+        await settle(page, before);
+        await page.waitForFunction(() => {
+          const sheet = document.getElementById('sheet');
+          return sheet.querySelector('svg') || Number(sheet.dataset.painted) > 0;
+        });
+        seen.push(`${value}:${await sheetKind()}`);
+      }
+      // The usual sheets in the page as SVG, the large one painted.
+      assert.deepEqual(seen, ['40:svg', '400:canvas', '4000:canvas', '400:canvas', '40:svg', '4:svg']);
+      assert.equal(await drawableCount(page), dxfEntityCount((await downloads.take(page, '[data-download="dxf"]')).bytes));
+    });
+
+    await step('files of 3000 and 5000 W2 spacings are painted, zoom in and out, and keep the page answering', async () => {
+      for (const count of [3000, 5000]) {
+        const file = path.join(work, `w2-${count}.dat`);
+        fs.writeFileSync(file, w2Design(count));
+        const native = nativeRun(o.twall, file, path.join(EXAMPLE, 'GasouT.dat'));
+        const before = await shown(page);
+        await setFile(page, '#open-design', file);
+        assert.ok(await answers() < 5000);
+        await settle(page, before, 120000);
+        await page.waitForFunction(() => Number(document.getElementById('sheet').dataset.painted) > 0, { timeout: 60000 });
+        assert.equal(await sheetKind(), 'canvas', String(count));
+        // The whole sheet fits at first: every entity is painted.
+        const whole = Number(await page.$eval('#sheet', (s) => s.dataset.painted));
+        const entities = dxfEntityCount(native.dxf);
+        // Texts too small to read at that size are left out.
+        assert.ok(whole <= entities && whole > entities * 0.9, `${whole} of ${entities}`);
+        const paints = () => page.$eval('#sheet', (s) => Number(s.dataset.paints));
+        let n = await paints();
+        await page.click('#zoom-in');
+        await page.waitForFunction((k) => Number(document.getElementById('sheet').dataset.paints) > k, {}, n);
+        assert.ok(Number(await page.$eval('#sheet', (s) => s.dataset.painted)) < whole);
+        assert.ok(await answers() < 5000);
+        // Dragging pans the painted sheet and selects nothing.
+        const r = await page.$eval('#sheet', (s) => { const b = s.getBoundingClientRect(); return { x: b.x + b.width / 2, y: b.y + b.height / 2 }; });
+        n = await paints();
+        await page.mouse.move(r.x, r.y);
+        await page.mouse.down();
+        await page.mouse.move(r.x + 120, r.y + 40, { steps: 4 });
+        await page.mouse.up();
+        await page.waitForFunction((k) => Number(document.getElementById('sheet').dataset.paints) > k, {}, n);
+        assert.equal(await page.evaluate(() => String(window.getSelection())), '');
+        n = await paints();
+        await page.click('#zoom-fit');
+        await page.waitForFunction((k) => Number(document.getElementById('sheet').dataset.paints) > k, {}, n);
+        assert.equal(Number(await page.$eval('#sheet', (s) => s.dataset.painted)), whole);
+        sameBytes((await downloads.take(page, '[data-download="dxf"]')).bytes, native.dxf, 'Twall.dxf');
+      }
+      const back = await shown(page);
+      await setFile(page, '#open-design', path.join(EXAMPLE, 'tempoT.dat'));
+      await settle(page, back);
+      assert.equal(await sheetKind(), 'svg');
+    });
+
+    await step('the text views mark each finding\'s line and value, updated with every run', async () => {
+      const marks = () => page.$$eval('.textview [data-code]', (l) => l.map((e) =>
+        [e.closest('.textview').querySelector('textarea').id, e.classList[0], e.dataset.code, e.dataset.line || e.textContent]));
+      assert.deepEqual(await marks(), []);
+      let before = await shown(page);
+      await retype(page, '#field-w1\\.pitch\\[1\\]', '0');
+      await settle(page, before);
+      assert.deepEqual(await marks(), [['design-text', 'underline', 'pitch-not-positive', '0'],
+        ['design-text', 'gutter-mark', 'pitch-not-positive', '32']]);
+      // A line added to the layer file: marked there, in its own view.
+      before = await shown(page);
+      await page.focus('#layers-text');
+      await page.$eval('#layers-text', (t) => t.setSelectionRange(t.value.length, t.value.length));
+      await page.keyboard.type('9 1 0.0 EXTRA');
+      await settle(page, before);
+      const layerMarks = (await marks()).filter((m) => m[0] === 'layers-text');
+      assert.deepEqual(layerMarks, [['layers-text', 'underline', 'layer-count-short', '9'], ['layers-text', 'gutter-mark', 'layer-count-short', '11']]);
+      before = await shown(page);
+      await retype(page, '#field-w1\\.pitch\\[1\\]', '250');
+      await setFile(page, '#open-layers', path.join(EXAMPLE, 'GasouT.dat'));
+      await settle(page, before);
+      await page.waitForFunction(() => document.querySelectorAll('.textview [data-code]').length === 0);
+    });
+
+    await step('dragging the SVG sheet selects none of its texts', async () => {
+      const r = await page.$eval('#sheet', (s) => { const b = s.getBoundingClientRect(); return { x: b.x + 20, y: b.y + 20, w: b.width, h: b.height }; });
+      await page.mouse.move(r.x, r.y);
+      await page.mouse.down();
+      await page.mouse.move(r.x + r.w - 40, r.y + r.h - 40, { steps: 5 });
+      await page.mouse.up();
+      assert.equal(await page.evaluate(() => String(window.getSelection())), '');
+      await page.click('#zoom-fit');
+    });
+
+    await step('one history over the text view, the form and the layer table, by the files\' bytes', async () => {
+      const start = await designText(page);
+      const layersAt = () => page.$eval('#layers-text', (t) => t.value);
+      const layersStart = await layersAt();
+      // An edit in the text view, then the stem height, then a layer colour.
+      await page.focus('#design-text');
+      await page.$eval('#design-text', (t) => t.setSelectionRange(0, 3));
+      await page.keyboard.type('650');
+      await retype(page, '#field-stemHeight', '2950');
+      await retype(page, '#layer-table tbody tr:nth-child(1) input.colour', '3');
+      const edited = await designText(page);
+      assert.equal(edited, withLine(withLine(start, 1, '650,400,1400'), 2, '2950,500'));
+      // Ctrl+Z in the text view steps back through them in order.
+      await page.focus('#design-text');
+      const undo = () => page.keyboard.down('Control').then(() => page.keyboard.press('z')).then(() => page.keyboard.up('Control'));
+      await undo();
+      assert.equal(await layersAt(), layersStart);
+      assert.equal(await designText(page), edited);
+      await undo();
+      assert.equal(await designText(page), withLine(start, 1, '650,400,1400'));
+      assert.equal(await page.$eval('#field-stemHeight', (f) => f.value), '2800');
+      await undo();
+      assert.equal(await designText(page), start);
+      // Ctrl+Shift+Z, from a field of the form, and the buttons.
+      await page.focus('#field-toeLength');
+      await page.keyboard.down('Control');
+      await page.keyboard.down('Shift');
+      await page.keyboard.press('z');
+      await page.keyboard.up('Shift');
+      await page.keyboard.up('Control');
+      assert.equal(await designText(page), withLine(start, 1, '650,400,1400'));
+      assert.equal(await page.$eval('#field-toeLength', (f) => f.value), '650');
+      await page.click('#redo');
+      await page.click('#redo');
+      assert.equal(await designText(page), edited);
+      assert.notEqual(await layersAt(), layersStart);
+      assert.equal(await page.$eval('#redo', (b) => b.disabled), true);
+      for (let k = 0; k < 3; k += 1) await page.click('#undo');
+      assert.equal(await designText(page), start);
+      assert.equal(await layersAt(), layersStart);
+      await page.waitForFunction(() => document.body.dataset.run === 'idle');
+      sameBytes((await downloads.take(page, '[data-download="design"]')).bytes, exampleDesign, 'tempoT.dat');
+    });
+
+    await step('the SVG download is the native program\'s; a refused design\'s CSV and SVG buttons say why', async () => {
+      const file = path.join(work, 'svg-design.dat');
+      fs.writeFileSync(file, (await downloads.take(page, '[data-download="design"]')).bytes);
+      const dir = fs.mkdtempSync(path.join(work, 'svg-'));
+      fs.copyFileSync(file, path.join(dir, 'tempoT.dat'));
+      fs.copyFileSync(path.join(EXAMPLE, 'GasouT.dat'), path.join(dir, 'GasouT.dat'));
+      assert.equal(childProcess.spawnSync(o.twall, ['svg', dir]).status, 0);
+      const svg = await downloads.take(page, '[data-download="svg"]');
+      assert.equal(svg.name, 'Twall.svg');
+      sameBytes(svg.bytes, fs.readFileSync(path.join(dir, 'Twall.svg')), 'Twall.svg');
+      const before = await shown(page);
+      await retype(page, '#field-toeLength', '2000');
+      await settle(page, before);
+      for (const which of ['csv', 'svg']) {
+        await page.click(`[data-download="${which}"]`);
+        const note = await page.$eval('#download-note', (n) => n.textContent);
+        assert.ok(note.includes('幅の制限を超えています。'), note);
+      }
+      const back = await shown(page);
+      await retype(page, '#field-toeLength', '600');
+      await settle(page, back);
+      assert.equal(await page.$eval('#download-note', (n) => n.textContent), '');
+    });
+
+    await step('the files are kept in the browser: a reload restores them and says so', async () => {
+      const before = await shown(page);
+      await retype(page, '#field-stemHeight', '3100');
+      await settle(page, before);
+      await page.waitForFunction(() => document.getElementById('saved').dataset.state === 'saved');
+      const design = await designText(page);
+      // A layer file whose bytes its reader does not take is kept as it is.
+      const odd = path.join(work, 'odd-layers.dat');
+      fs.writeFileSync(odd, Buffer.from('9\r\nnot a layer \x81\x7f\xff\r\n', 'latin1'));
+      const b2 = await shown(page);
+      await setFile(page, '#open-layers', odd);
+      await settle(page, b2);
+      await new Promise((r) => setTimeout(r, 300));
+      await page.reload({ waitUntil: 'load' });
+      await settle(page, 0);
+      assert.equal(await designText(page), design);
+      assert.equal(await page.$eval('#field-stemHeight', (f) => f.value), '3100');
+      assert.equal(await page.$eval('#saved', (s) => s.dataset.state), 'restored');
+      assert.ok((await page.$eval('#saved', (s) => s.textContent)).length > 0);
+      sameBytes((await downloads.take(page, '[data-download="layers"]')).bytes, fs.readFileSync(odd), 'GasouT.dat');
+      const b3 = await shown(page);
+      await setFile(page, '#open-layers', path.join(EXAMPLE, 'GasouT.dat'));
+      await settle(page, b3);
+    });
+
+    await step('designs kept by name: a new one, the list, rename, open, delete; the example only after asking', async () => {
+      const answer = async (ok, value = null) => {
+        await page.waitForSelector('#ask[open]');
+        if (value !== null) {
+          await page.$eval('#ask-input', (i) => { i.value = ''; });
+          await page.type('#ask-input', value);
+        }
+        await page.click(ok ? '#ask-ok' : '#ask-cancel');
+        await page.waitForFunction(() => !document.getElementById('ask').open);
+      };
+      const names = () => page.$$eval('#design-list li', (l) => l.map((li) => li.dataset.name));
+      const first = await page.$eval('#design-name', (n) => n.textContent);
+      await page.click('#designs summary');
+      await page.waitForFunction(() => document.querySelectorAll('#design-list li').length === 1);
+      // "Back to the example" asks first; cancelled, nothing changes.
+      await page.click('#design-example');
+      await answer(false);
+      assert.equal(await page.$eval('#field-stemHeight', (f) => f.value), '3100');
+      let before = await shown(page);
+      await page.click('#design-new');
+      await answer(true, 'wall B');
+      await settle(page, before);
+      await page.waitForFunction(() => document.querySelectorAll('#design-list li').length === 2);
+      assert.equal(await page.$eval('#design-name', (n) => n.textContent), 'wall B');
+      assert.equal(await page.$eval('#field-stemHeight', (f) => f.value), '2800');
+      before = await shown(page);
+      await retype(page, '#field-stemHeight', '2700');
+      await settle(page, before);
+      await page.click('#design-list li[data-name="wall B"] .rename');
+      await answer(true, 'wall 2');
+      await page.waitForFunction(() => document.querySelector('#design-list li[data-name="wall 2"]'));
+      assert.deepEqual((await names()).sort(), [first, 'wall 2'].sort());
+      before = await shown(page);
+      await page.click(`#design-list li[data-name="${first}"] .open`);
+      await settle(page, before);
+      assert.equal(await page.$eval('#field-stemHeight', (f) => f.value), '3100');
+      before = await shown(page);
+      await page.click('#design-list li[data-name="wall 2"] .open');
+      await settle(page, before);
+      assert.equal(await page.$eval('#field-stemHeight', (f) => f.value), '2700');
+      await page.click(`#design-list li[data-name="${first}"] .delete`);
+      await answer(true);
+      await page.waitForFunction(() => document.querySelectorAll('#design-list li').length === 1);
+      assert.deepEqual(await names(), ['wall 2']);
+      // Confirmed, the example replaces the files; undo brings them back.
+      before = await shown(page);
+      await page.click('#design-example');
+      await answer(true);
+      await settle(page, before);
+      sameBytes((await downloads.take(page, '[data-download="design"]')).bytes, exampleDesign, 'tempoT.dat');
+      await page.click('#undo');
+      assert.equal(await page.$eval('#field-stemHeight', (f) => f.value), '2700');
+      await page.click('#redo');
+      await page.click('#designs summary');
+    });
+
+    await step('a second tab that sees a newer save of the same design says so and does not overwrite it', async () => {
+      const other = await browser.newPage();
+      // A tab in the background gets no frames: each is brought to the front
+      // before it is used.
+      await other.bringToFront();
+      await other.goto(server.url, { waitUntil: 'load' });
+      await settle(other, 0);
+      await retype(other, '#field-stemHeight', '2650');
+      await other.waitForFunction(() => Number(document.getElementById('saved').dataset.revision) > 0);
+      // The first tab hears of it and stops saving this design.
+      await page.bringToFront();
+      await page.waitForFunction(() => document.getElementById('saved').dataset.state === 'conflict');
+      const before = await shown(page);
+      await retype(page, '#field-stemHeight', '2600');
+      await settle(page, before);
+      await new Promise((r) => setTimeout(r, 300));
+      await other.bringToFront();
+      await other.reload({ waitUntil: 'load' });
+      await settle(other, 0);
+      assert.equal(await other.$eval('#field-stemHeight', (f) => f.value), '2650');
+      // Asked to, it keeps its own.
+      await page.bringToFront();
+      await page.click('#keep-mine');
+      await page.waitForFunction(() => document.getElementById('saved').dataset.state === 'saved');
+      await other.bringToFront();
+      await other.reload({ waitUntil: 'load' });
+      await settle(other, 0);
+      assert.equal(await other.$eval('#field-stemHeight', (f) => f.value), '2600');
+      // Or it opens the newer one.
+      await retype(other, '#field-stemHeight', '2550');
+      await other.waitForFunction(() => document.getElementById('saved').dataset.state === 'saved');
+      await page.bringToFront();
+      await page.waitForFunction(() => document.getElementById('saved').dataset.state === 'conflict');
+      await other.close();
+      await page.click('#open-newer');
+      await page.waitForFunction(() => document.getElementById('saved').dataset.state === 'restored');
+      assert.equal(await page.$eval('#field-stemHeight', (f) => f.value), '2550');
+      const back = await shown(page);
+      await retype(page, '#field-stemHeight', '2800');
+      await settle(page, back);
+    });
+
+    await step('when the browser cannot store, the page says so and goes on; the language follows the browser and the choice is kept', async () => {
+      const context = await browser.createBrowserContext();
+      try {
+        const p = await context.newPage();
+        await p.evaluateOnNewDocument(() => {
+          Object.defineProperty(Navigator.prototype, 'languages', { get: () => ['en-US', 'en'] });
+          Object.defineProperty(Navigator.prototype, 'language', { get: () => 'en-US' });
+          if (sessionStorage.getItem('no-storage') === 'yes') {
+            IDBFactory.prototype.open = () => { throw new DOMException('refused', 'QuotaExceededError'); };
+          }
+        });
+        await p.goto(server.url, { waitUntil: 'load' });
+        await settle(p, 0);
+        assert.equal(await p.evaluate(() => document.documentElement.lang), 'en');
+        assert.equal(await p.$eval('label[for="field-stemHeight"]', (l) => l.textContent), 'stem height (mm)');
+        await p.click('#lang');
+        await p.evaluate(() => sessionStorage.setItem('no-storage', 'yes'));
+        await p.reload({ waitUntil: 'load' });
+        await settle(p, 0);
+        assert.equal(await p.evaluate(() => document.documentElement.lang), 'ja');
+        assert.equal(await p.$eval('#saved', (s) => s.dataset.state), 'error');
+        assert.ok((await p.$eval('#saved', (s) => s.textContent)).includes('QuotaExceededError'));
+        const before = await shown(p);
+        await retype(p, '#field-stemHeight', '3000');
+        await settle(p, before);
+        assert.ok(await p.$('#sheet svg'));
+      } finally {
+        await context.close();
+        await page.bringToFront();
+      }
+    });
+
+    await step('on a phone the form and the sheet are each one tap away, neither below the other', async () => {
+      const p = await browser.newPage();
+      try {
+        await p.setViewport({ width: 390, height: 844, isMobile: true, hasTouch: true });
+        await p.goto(server.url, { waitUntil: 'load' });
+        await settle(p, 0);
+        const top = (selector) => p.$eval(selector, (e) => (e.offsetParent === null ? null : e.getBoundingClientRect().top));
+        assert.ok((await top('#field-toeLength')) < 844);
+        assert.equal(await top('#sheet'), null);
+        await p.tap('[data-pane="outputs"]');
+        const sheetTop = await top('#sheet');
+        assert.ok(sheetTop !== null && sheetTop < 844, String(sheetTop));
+        assert.equal(await top('#field-toeLength'), null);
+        await p.tap('[data-pane="inputs"]');
+        assert.ok((await top('#field-toeLength')) < 844);
+      } finally {
+        await p.close();
+        await page.bringToFront();
+      }
+    });
+
+    await step('the server sends the policy with frame-ancestors, nosniff and the wasm type', async () => {
+      const headersOf = async (file) => (await fetch(server.url + file)).headers;
+      for (const file of ['', 'editor.js', 'twall.wasm']) {
+        const h = await headersOf(file);
+        assert.ok(/frame-ancestors 'none'/.test(h.get('content-security-policy')), file);
+        assert.equal(h.get('x-content-type-options'), 'nosniff', file);
+      }
+      assert.equal((await headersOf('twall.wasm')).get('content-type'), 'application/wasm');
+      // The sample configuration sends the same policy.
+      const conf = fs.readFileSync(path.join(ROOT, 'web', 'hosting', 'nginx.conf'), 'utf8');
+      assert.ok(conf.includes(`"${POLICY}"`));
+      assert.ok(/X-Content-Type-Options "nosniff"/.test(conf) && /application\/wasm\s+wasm;/.test(conf));
+    });
+
+    await step('after one visit the editor opens and works with no server, reload included', async () => {
+      const own = await serve(o.site);
+      const p = await browser.newPage();
+      try {
+        await p.goto(own.url, { waitUntil: 'load' });
+        await settle(p, 0);
+        await p.waitForFunction(() => navigator.serviceWorker.controller !== null, { timeout: 30000 });
+        await own.close();
+        await p.reload({ waitUntil: 'load' });
+        await settle(p, 0);
+        assert.ok(await p.$('#sheet svg'));
+        const before = await shown(p);
+        await retype(p, '#field-stemHeight', '3000');
+        await settle(p, before);
+        assert.equal(await p.$eval('#status', (s) => s.dataset.state), 'drawn');
+        assert.equal((await p.$eval('#design-text', (t) => t.value)).split('\n')[1], '3000,500');
+      } finally {
+        await p.close();
+        await page.bringToFront();
+      }
     });
 
     await step(`downloads are byte for byte the native program's for ${o.walls} random walls`, async () => {

@@ -1,0 +1,92 @@
+// The findings marked in a text view: a mark in the margin of each line a
+// finding names and a wavy underline under the value it stands at. The marks
+// are drawn on a layer behind the text area, which holds the same text in
+// the same font (transparent there), so they stay under the characters
+// however the view is scrolled.
+
+export class TextMarks {
+  constructor(area) {
+    this.area = area;
+    const wrap = document.createElement('div');
+    wrap.className = 'textview';
+    this.back = document.createElement('div');
+    this.back.className = 'textview-back';
+    this.back.setAttribute('aria-hidden', 'true');
+    this.inner = document.createElement('div');
+    this.inner.className = 'textview-inner';
+    this.back.append(this.inner);
+    area.replaceWith(wrap);
+    wrap.append(this.back, area);
+    area.setAttribute('wrap', 'off');
+    area.addEventListener('scroll', () => this.follow());
+    this.marks = [];
+    this.shownText = null;
+    this.shownKey = null;
+  }
+
+  follow() {
+    this.inner.style.transform = `translate(${-this.area.scrollLeft}px, ${-this.area.scrollTop}px)`;
+  }
+
+  // "marks": [{line, start, end, severity, code}], the line from 1 and the
+  // underlined characters [start, end) of the text area's value.
+  show(marks) {
+    this.marks = marks;
+    this.render();
+  }
+
+  render() {
+    const text = this.area.value;
+    const key = JSON.stringify(this.marks);
+    if (text === this.shownText && key === this.shownKey) return;
+    this.shownText = text;
+    this.shownKey = key;
+    const parts = [];
+    const spans = this.marks.filter((m) => m.end > m.start).sort((a, b) => a.start - b.start);
+    let at = 0;
+    for (const m of spans) {
+      if (m.start < at || m.start >= text.length) continue;
+      parts.push(document.createTextNode(text.slice(at, m.start)));
+      const u = document.createElement('span');
+      u.className = `underline ${m.severity}`;
+      u.dataset.code = m.code;
+      u.textContent = text.slice(m.start, Math.min(m.end, text.length));
+      parts.push(u);
+      at = Math.min(m.end, text.length);
+    }
+    parts.push(document.createTextNode(text.slice(at) + '\n'));
+    const lines = new Map();
+    for (const m of this.marks) {
+      if (m.line >= 1 && (!lines.has(m.line) || m.severity === 'error')) lines.set(m.line, m);
+    }
+    for (const [line, m] of lines) {
+      const g = document.createElement('span');
+      g.className = `gutter-mark ${m.severity}`;
+      g.dataset.line = String(line);
+      g.dataset.code = m.code;
+      // The line's place: its number of line heights down.
+      g.style.top = `calc(${line - 1} * var(--textview-line))`;
+      parts.push(g);
+    }
+    this.inner.replaceChildren(...parts);
+    this.follow();
+  }
+}
+
+// The character offsets of a finding at a byte line and column of a file's
+// bytes, in the text "view" that shows those bytes decoded by "decode"; the
+// underline runs over the value there (up to a comma, a blank or the end of
+// the line), at least one character.
+export function markOf(bytes, view, finding, decode) {
+  if (finding.line === null || finding.line === undefined) return null;
+  let lineStart = 0;
+  for (let l = 1; l < finding.line && lineStart < bytes.length; lineStart += 1) if (bytes[lineStart] === 10) l += 1;
+  let viewStart = 0;
+  for (let l = 1; l < finding.line && viewStart < view.length; viewStart += 1) if (view[viewStart] === '\n') l += 1;
+  const column = Math.max(1, finding.column || 1);
+  const start = viewStart + decode(bytes.subarray(lineStart, Math.min(bytes.length, lineStart + column - 1))).length;
+  let end = start;
+  while (end < view.length && !/[,\s]/.test(view[end])) end += 1;
+  if (end === start && end < view.length && view[end] !== '\n') end += 1;
+  return { line: finding.line, start, end, severity: finding.severity, code: finding.code };
+}
