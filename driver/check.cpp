@@ -4,7 +4,6 @@
 #include <cmath>
 #include <cstdio>
 #include <map>
-#include <unordered_map>
 
 #include "design/design_fields.h"
 #include "design/rebar_rules.h"
@@ -810,9 +809,21 @@ UnreadLayers checkLayers(std::string_view text, const LayerReading& reading,
   const MessageValue countText = written(reading.count);
   const MessageValue countLayers =
       MessageValue::quantity(countText.text, "noun.layers", count == 1);
-  // Names as they stand in the table, which outlives this map.
-  std::unordered_map<std::string_view, std::size_t> firstOffset;
-  firstOffset.reserve(reading.layers.size());
+  // The first layer of each name, found by sorting the layers' numbers by
+  // name: a layer file may hold a million layers, and a map of them would
+  // take many times the file's size.
+  std::vector<std::uint32_t> firstOfName(reading.layers.size());
+  {
+    std::vector<std::uint32_t> byName(reading.layers.size());
+    for (std::size_t i = 0; i < byName.size(); ++i) byName[i] = static_cast<std::uint32_t>(i);
+    std::stable_sort(byName.begin(), byName.end(), [&](std::uint32_t a, std::uint32_t b) {
+      return table.layers[a].name < table.layers[b].name;
+    });
+    for (std::size_t k = 0; k < byName.size(); ++k) {
+      const bool same = k > 0 && table.layers[byName[k]].name == table.layers[byName[k - 1]].name;
+      firstOfName[byName[k]] = same ? firstOfName[byName[k - 1]] : byName[k];
+    }
+  }
   for (std::size_t i = 0; i < reading.layers.size(); ++i) {
     const LayerReading::Line& line = reading.layers[i];
     const Layer& layer = table.layers[i];
@@ -885,12 +896,12 @@ UnreadLayers checkLayers(std::string_view text, const LayerReading& reading,
                                  "layer-colour-range",
                                  {{"value", written(line.values[0])}, {"name", name}}));
     }
-    const auto [seen, first] = firstOffset.emplace(layer.name, line.values[3].offset);
-    if (!first) {
+    if (firstOfName[i] != i) {
       out.push_back(
           layerFinding(&lines, line.values[3].offset, Severity::Warning, "layer-duplicate",
                        {{"name", name},
-                        {"first", MessageValue::plain(std::to_string(lines.line(seen->second)))}}));
+                        {"first", MessageValue::plain(std::to_string(lines.line(
+                                      reading.layers[firstOfName[i]].values[3].offset)))}}));
     }
   }
   const bool allRead = static_cast<long long>(reading.layers.size()) >= count;
