@@ -92,13 +92,18 @@ const inside = (p, b) => [0, 2].every((a) => p[a] >= b.lo[a] - TOLERANCE && p[a]
 
 function checkWall(api, name, dir) {
   const file = path.join(dir, 'model.ifc');
+  fs.rmSync(file, { force: true });
   const made = run(['ifc', dir, '-o', file]);
   const q = run(['quantities', dir, '--format', 'json']);
   if (made.status !== 0) {
     // A refused design gets no model, as it gets no tables.
     if (q.status !== made.status) fail(name, `ifc ended ${made.status}, quantities ${q.status}`);
+    if (fs.existsSync(file)) fail(name, 'a refused design left a model');
     return 'refused';
   }
+  // The same design gives the same file, on standard output too.
+  const again = run(['ifc', dir, '-o', '-']);
+  if (again.status !== 0 || !again.stdout.equals(fs.readFileSync(file))) fail(name, 'ifc -o - differs from the file');
   if (q.status !== 0) return fail(name, `quantities ended ${q.status}`);
   const tables = JSON.parse(q.stdout.toString());
   const id = api.OpenModel(new Uint8Array(fs.readFileSync(file)));
