@@ -220,7 +220,12 @@ function checkWall(api, name, dir) {
   const api = new W.IfcAPI();
   await api.Init();
   fs.mkdirSync(work, { recursive: true });
-  const walls = [['example', path.join(root, 'examples', 'basic')]];
+  // The example is copied out, so that nothing is written beside the source.
+  const example = path.join(work, 'example');
+  fs.rmSync(example, { recursive: true, force: true });
+  fs.mkdirSync(example);
+  for (const f of ['tempoT.dat', 'GasouT.dat']) fs.copyFileSync(path.join(root, 'examples', 'basic', f), path.join(example, f));
+  const walls = [['example', example]];
   const make = (label, extra) => {
     const dir = path.join(work, label);
     fs.rmSync(dir, { recursive: true, force: true });
