@@ -89,7 +89,4 @@ MemoryRun runInMemory(std::string_view designText, std::string_view layersText,
 int runInDirectory(const std::string& dir, std::FILE* console, const DrawOptions& options = {},
                    std::uint64_t limit = kOutputLimit);
 
-// The whole contents of a file, or false when it cannot be opened.
-bool readWholeFile(const std::string& path, std::string& out);
-
 }  // namespace twall
