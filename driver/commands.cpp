@@ -116,6 +116,7 @@ int runIfc(const Invocation& call) {
     printLine(call.err, run.message);
     return run.status;
   }
+  noteUnreadDesign(call, design);
   std::string ifc;
   const WallModel model = buildWallModel(run.pass.drawn, run.pass.bars);
   if (!writeIfcFile(model, run.pass.drawn, run.pass.bars, run.pass.tables, design, ifc,
@@ -154,7 +155,7 @@ const std::vector<CommandRow>& commands() {
       {"svg", "draw the sheet as an SVG picture, DIR/Twall.svg unless -o names another file",
        runSvg,
        {{"-o", "FILE", "write the picture to FILE, relative to the current folder"}}},
-      {"ifc", "the wall, its concrete and every bar, as an IFC model, DIR/Twall.ifc unless -o names another file",
+      {"ifc", "write the wall, its concrete and every bar as an IFC model, DIR/Twall.ifc unless -o names another file",
        runIfc,
        {{"-o", "FILE", "write the model to FILE, relative to the current folder"}}},
       {"quantities", "print the quantities of the three tables per metre of wall as CSV or JSON",
