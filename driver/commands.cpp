@@ -12,6 +12,7 @@
 #include "driver/check.h"
 #include "driver/quantities.h"
 #include "driver/run.h"
+#include "model/ifc_file.h"
 #include "output/svg_sheet.h"
 
 #ifndef TWALL_VERSION
@@ -105,6 +106,33 @@ int runSvg(const Invocation& call) {
   return kExitOk;
 }
 
+// The model is built from the bar list and the design the drawing pass
+// left, so that it holds exactly the bars the tables count.
+int runIfc(const Invocation& call) {
+  std::string design, layers;
+  if (!readInputFiles(call, design, layers)) return kExitNoInput;
+  const MemoryRun run = runInMemory(design, layers);
+  if (run.status != kExitOk) {
+    printLine(call.err, run.message);
+    return run.status;
+  }
+  noteUnreadDesign(call, design);
+  std::string ifc;
+  const WallModel model = buildWallModel(run.pass.drawn, run.pass.bars);
+  if (!writeIfcFile(model, run.pass.drawn, run.pass.bars, run.pass.tables, design, ifc,
+                    kOutputLimit)) {
+    printLine(call.err, refusalMessage(Refusal::Output));
+    return kExitLimit;
+  }
+  const std::string path = call.has("-o") ? call.value("-o", "") : call.inDir("Twall.ifc");
+  if (path == "-") return writeStandardOutput(call, ifc);
+  if (!writeFileWhole(path, ifc)) {
+    printLine(call.err, "twall ifc: cannot write " + path);
+    return kExitCantCreate;
+  }
+  return kExitOk;
+}
+
 struct OptionRow {
   const char* name;      // "--header", "-o"
   const char* argument;  // nullptr for a flag; "a|b" lists the values allowed
@@ -127,6 +155,9 @@ const std::vector<CommandRow>& commands() {
       {"svg", "draw the sheet as an SVG picture, DIR/Twall.svg unless -o names another file",
        runSvg,
        {{"-o", "FILE", "write the picture to FILE, relative to the current folder"}}},
+      {"ifc", "write the wall, its concrete and every bar as an IFC model, DIR/Twall.ifc unless -o names another file",
+       runIfc,
+       {{"-o", "FILE", "write the model to FILE, relative to the current folder"}}},
       {"quantities", "print the quantities of the three tables per metre of wall as CSV or JSON",
        runQuantities,
        {{"--format", "csv|json", "csv (UTF-8 with BOM, one value a line) or json", "csv"},

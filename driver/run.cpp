@@ -56,7 +56,8 @@ void drawWholeSheet(Sheet& sheet, const WallDesign& read, const LayerTable& laye
   if (pass.refusal != Refusal::None) return;
 
   // The drawings set the two tie diameters in their own copy of the design.
-  WallDesign design = read;
+  WallDesign& design = pass.drawn;
+  design = read;
   BarList& bars = pass.bars;
   drawCrossSection(sheet, design, bars);
   drawRebarArrangement(sheet, design, bars);

@@ -55,6 +55,8 @@ struct SheetPass {
   // printed; complete only when the sheet was drawn without a refusal.
   BarList bars;
   TableValues tables;
+  // The design as the drawings left it: both tie diameters set to 13.
+  WallDesign drawn;
 };
 
 // Draws the whole sheet into two buffers: DXF head and tables, the size and
