@@ -55,6 +55,8 @@ struct SheetPass {
   // printed; complete only when the sheet was drawn without a refusal.
   BarList bars;
   TableValues tables;
+  // The design as the drawings left it: both tie diameters set to 13.
+  WallDesign drawn;
 };
 
 // Draws the whole sheet into two buffers: DXF head and tables, the size and
@@ -86,8 +88,5 @@ MemoryRun runInMemory(std::string_view designText, std::string_view layersText,
 // CR LF) to "console". Returns the exit status.
 int runInDirectory(const std::string& dir, std::FILE* console, const DrawOptions& options = {},
                    std::uint64_t limit = kOutputLimit);
-
-// The whole contents of a file, or false when it cannot be opened.
-bool readWholeFile(const std::string& path, std::string& out);
 
 }  // namespace twall
