@@ -12,6 +12,7 @@ import { EditHistory } from './history.js';
 import { Keeping } from './keeping.js';
 import { registerOffline } from './offline.js';
 import { TextMarks, markOf } from './text_marks.js';
+import { elementsByLine, rewrite } from './sheet_patch.js';
 
 export { createTwall };
 
@@ -486,7 +487,7 @@ function changed(event, which = 'both', known = null) {
   if (which !== 'design') {
     readLayers(which === 'layers' ? known : null);
     showLayers();
-    if (document.activeElement !== $('layers-text')) put($('layers-text'), 'value', state.layerReading.text);
+    if (document.activeElement !== $('layers-text')) setViewText($('layers-text'), state.layerReading.text);
   }
 }
 
@@ -519,7 +520,7 @@ function replaceFiles(design, layers, how) {
   if (how === 'open' || how === 'start') history.reset(state.design, state.layers);
   showHistory();
   setDesignText();
-  put($('layers-text'), 'value', state.layerReading.text);
+  setViewText($('layers-text'), state.layerReading.text);
   if (focused === $('design-text')) {
     // The caret where the text first differs.
     const after = $('design-text').value;
@@ -604,7 +605,8 @@ function answered(answer, newerWaiting) {
     state.paintAwaited = keystroke;
   } else if ((answer.svgText = utf8.decode(answer.svg)) &&
              ((previous && previous.svgText === answer.svgText && currentSvg()) ||
-              timed('showMs', () => showSheet(answer.svgText, answer.svgStyle)))) {
+              timed('showMs', () => patchSheet(answer.svgPatch, answer.svgStyle) ||
+                showSheet(answer.svgText, answer.svgStyle, answer.svgPatch)))) {
     setStatus(text('drawn'), 'drawn');
     if (keystroke !== undefined) {
       // The picture is on the screen once the frame that holds it is painted.
@@ -911,12 +913,22 @@ function showReading() {
 }
 
 function setDesignText() {
-  const area = $('design-text');
-  const value = utf8.decode(state.design);
-  if (area.value === value) return;
-  const { scrollTop } = area;
-  area.value = value;
-  area.scrollTop = scrollTop;
+  setViewText($('design-text'), utf8.decode(state.design));
+}
+
+// A text view brought to a new text by replacing only the characters that
+// differ: its scroll and selection stay, and the browser lays out only the
+// lines that changed (setting the whole value, and reading the scroll to
+// put it back, makes it lay out the whole page at once).
+function setViewText(area, value) {
+  const old = area.value;
+  if (old === value) return;
+  let start = 0;
+  const shorter = Math.min(old.length, value.length);
+  while (start < shorter && old.charCodeAt(start) === value.charCodeAt(start)) start += 1;
+  let end = 0;
+  while (end < shorter - start && old.charCodeAt(old.length - 1 - end) === value.charCodeAt(value.length - 1 - end)) end += 1;
+  area.setRangeText(value.slice(start, value.length - end), start, old.length - end, 'preserve');
 }
 
 // The line end a text view writes: the file's own, CR LF for a new file.
@@ -1216,7 +1228,27 @@ function painted(answer) {
   }
 }
 
-function showSheet(svgText, rules) {
+// The elements of the shown sheet by the lines of its picture, and the
+// picture's name, for the next picture that comes as its changed lines.
+const shownLines = { id: null, elements: null };
+
+// The new picture as the lines that changed since the one shown: only those
+// elements are rewritten. False when the sheet shown is not that one.
+function patchSheet(patch, rules) {
+  if (!patch || !patch.changes || patch.base !== shownLines.id || !currentSvg() || rules !== sheetRules.text) return false;
+  for (const [i, line] of patch.changes) {
+    const element = shownLines.elements[i];
+    if (!element || !rewrite(element, line)) {
+      shownLines.id = null;
+      return false;
+    }
+  }
+  shownLines.id = patch.id;
+  return true;
+}
+
+function showSheet(svgText, rules, patch) {
+  shownLines.id = null;
   const doc = new DOMParser().parseFromString(svgText, 'image/svg+xml');
   const root = doc.documentElement;
   if (root.namespaceURI !== SVG_NS || root.localName !== 'svg' ||
@@ -1244,6 +1276,7 @@ function showSheet(svgText, rules) {
     // lays out and paints only those.
     patchChildren(shown, root);
     shown.setAttribute('viewBox', view.box.join(' '));
+    takeLines(shown, svgText, patch);
     return true;
   }
   const svg = document.importNode(root, true);
@@ -1253,7 +1286,13 @@ function showSheet(svgText, rules) {
   svg.setAttribute('height', '100%');
   svg.id = 'sheet-svg';
   $('sheet').replaceChildren(svg);
+  takeLines(svg, svgText, patch);
   return true;
+}
+
+function takeLines(svg, svgText, patch) {
+  shownLines.elements = patch ? elementsByLine(svg, svgText.split('\n')) : null;
+  shownLines.id = shownLines.elements ? patch.id : null;
 }
 
 // Makes the children of "shown" those of "fresh", a node of the parsed
@@ -1300,6 +1339,7 @@ function patchAttributes(shown, fresh) {
 }
 
 function clearSheet() {
+  shownLines.id = null;
   if (canvasSheet) canvasSheet.remove();
   $('sheet').replaceChildren();
   delete $('sheet').dataset.sheetId;

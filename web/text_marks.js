@@ -68,8 +68,10 @@ export class TextMarks {
       g.style.top = `calc(${line - 1} * var(--textview-line))`;
       parts.push(g);
     }
+    // The layer keeps its scroll offset (set by follow() on each scroll of
+    // the view); reading the scroll here would make the browser lay out the
+    // page at once.
     this.inner.replaceChildren(...parts);
-    this.follow();
   }
 }
 

@@ -4,8 +4,14 @@
 // and start another at any time.
 
 import { createTwall, Part, call, bytesOf, textOf } from './editor.js';
+import { changedLines } from './sheet_patch.js';
 
 const ready = createTwall();
+// The last picture made, by lines, and its name: a name of this worker's
+// own, so that a page never takes lines meant for another worker's picture.
+const me = Math.random().toString(36).slice(2);
+let made = 0;
+let lastLines = null;
 
 onmessage = async ({ data }) => {
   const twall = await ready;
@@ -18,6 +24,10 @@ onmessage = async ({ data }) => {
       // As bytes: the page decodes them only for a sheet it puts on the
       // page, and hands them on to the painter otherwise.
       const svg = bytesOf(twall, Part.svg);
+      const lines = svg.length ? textOf(twall, Part.svg).split('\n') : null;
+      made += 1;
+      const svgPatch = { base: `${me}:${made - 1}`, id: `${me}:${made}`, changes: lines && changedLines(lastLines, lines) };
+      lastLines = lines;
       const dxf = bytesOf(twall, Part.dxf);
       const script = bytesOf(twall, Part.script);
       postMessage({
@@ -28,6 +38,7 @@ onmessage = async ({ data }) => {
         // As text: the page compares it with the last one before reading it.
         findings: textOf(twall, Part.findings),
         svg: svg.length ? svg : null,
+        svgPatch,
         svgStyle: textOf(twall, Part.svgStyle),
         csv: bytesOf(twall, Part.quantitiesCsv),
         dxf,

@@ -209,6 +209,24 @@ const drawableCount = (page) => page.evaluate(() => {
 
 const designText = (page) => page.$eval('#design-text', (t) => t.value);
 
+// Where the sheet on the page differs from the picture "svg" (the bytes of
+// Twall.svg) element by element, in names, attributes and texts; the root's
+// view box and size are the page's own. Null when it does not.
+const sheetAgainst = (page, svg) => page.evaluate((text) => {
+  const fresh = new DOMParser().parseFromString(text, 'image/svg+xml').documentElement;
+  fresh.querySelector('style').remove();
+  const shown = document.querySelector('#sheet svg');
+  const a = [...shown.querySelectorAll('*')];
+  const b = [...fresh.querySelectorAll('*')];
+  if (a.length !== b.length) return `${a.length} elements against ${b.length}`;
+  const describe = (e) => e.localName + [...e.attributes].map((x) => ` ${x.name}=${x.value}`).sort().join('') +
+    (e.localName === 'text' ? ` "${e.textContent}"` : '');
+  for (let i = 0; i < a.length; i += 1) {
+    if (describe(a[i]) !== describe(b[i])) return `element ${i}: ${describe(a[i])} against ${describe(b[i])}`;
+  }
+  return null;
+}, svg.toString('utf8'));
+
 // ---- the checks ----
 
 async function main() {
@@ -789,6 +807,14 @@ async function main() {
       }
       // The usual sheets in the page as SVG, the large one painted.
       assert.deepEqual(seen, ['40:svg', '400:canvas', '4000:canvas', '400:canvas', '40:svg', '4:svg']);
+      // Redrawn by the lines that changed, the sheet is the picture itself.
+      for (const value of ['8', '4']) {
+        const before = await shown(page);
+        await page.keyboard.press('Backspace');
+        await page.keyboard.type(value);
+        await settle(page, before);
+      }
+      assert.equal(await sheetAgainst(page, (await downloads.take(page, '[data-download="svg"]')).bytes), null);
       assert.equal(await drawableCount(page), dxfEntityCount((await downloads.take(page, '[data-download="dxf"]')).bytes));
     });
 
@@ -910,6 +936,7 @@ async function main() {
       assert.equal(await designText(page), start);
       assert.equal(await layersAt(), layersStart);
       await page.waitForFunction(() => document.body.dataset.run === 'idle');
+      assert.equal(await sheetAgainst(page, (await downloads.take(page, '[data-download="svg"]')).bytes), null);
       sameBytes((await downloads.take(page, '[data-download="design"]')).bytes, exampleDesign, 'tempoT.dat');
     });
 
