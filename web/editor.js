@@ -13,6 +13,7 @@ import { Keeping } from './keeping.js';
 import { registerOffline } from './offline.js';
 import { TextMarks, markOf } from './text_marks.js';
 import { elementsByLine, rewrite } from './sheet_patch.js';
+import { viewOf, bytesOf as bytesOfView, RAW } from './raw_bytes.js';
 
 export { createTwall };
 
@@ -122,7 +123,7 @@ const TEXTS = {
     layersPartial: (kept, announced) =>
       `ファイルは ${announced} 個の画層を宣言していますが、読めたのは ${kept} 個です。行の追加と削除はできません。`,
     layersCut: (shown, kept) => `${kept} 個の画層のうち最初の ${shown} 個を表示しています。`,
-    notCp932: 'cp932 にない文字は GasouT.dat に書けません',
+    notCp932: 'cp932 にない文字は GasouT.dat に書けません（⟨81 7F⟩ のような印は文字でないバイトです。印ごと消すか、元に戻してください）',
     notUtf8: 'このファイルには UTF-8 でないバイトがあります。本文の欄で編集すると、その部分は置き換わります。',
     loadFailed: 'ファイルを読めませんでした：',
     newLayer: 'NEW-LAYER',
@@ -208,7 +209,7 @@ const TEXTS = {
     layersPartial: (kept, announced) =>
       `The file announces ${announced} layers, of which ${kept} could be read. Rows cannot be added or removed.`,
     layersCut: (shown, kept) => `The first ${shown} of ${kept} layers are shown.`,
-    notCp932: 'characters outside cp932 cannot be written to GasouT.dat',
+    notCp932: 'characters outside cp932 cannot be written to GasouT.dat (a mark such as ⟨81 7F⟩ stands for bytes that are no character: delete the whole mark, or undo)',
     notUtf8: 'This file holds bytes that are not UTF-8; editing its text view replaces them.',
     loadFailed: 'Could not read the file: ',
     newLayer: 'NEW-LAYER',
@@ -307,7 +308,10 @@ let example = null;   // the bundled example's bytes
 // change is no new step of the history, and an opened design is no new save.
 const replacing = { history: false, save: false };
 const textMarks = {};  // the marks of the findings in the two text views
-const cp932 = new TextDecoder('shift_jis');
+
+// The text the layer text view shows for bytes of GasouT.dat: the bytes
+// that are no cp932 character as their values (raw_bytes.js).
+const layersView = (bytes) => viewOf(bytes, toCp932);
 
 const $ = (id) => document.getElementById(id);
 const text = (key, ...args) => {
@@ -487,7 +491,7 @@ function changed(event, which = 'both', known = null) {
   if (which !== 'design') {
     readLayers(which === 'layers' ? known : null);
     showLayers();
-    if (document.activeElement !== $('layers-text')) setViewText($('layers-text'), state.layerReading.text);
+    if (document.activeElement !== $('layers-text')) setViewText($('layers-text'), layersView(state.layers));
   }
 }
 
@@ -520,7 +524,7 @@ function replaceFiles(design, layers, how) {
   if (how === 'open' || how === 'start') history.reset(state.design, state.layers);
   showHistory();
   setDesignText();
-  setViewText($('layers-text'), state.layerReading.text);
+  setViewText($('layers-text'), layersView(state.layers));
   if (focused === $('design-text')) {
     // The caret where the text first differs.
     const after = $('design-text').value;
@@ -630,9 +634,36 @@ function showTextMarks() {
   if (!textMarks.design) return;
   const findings = state.result ? state.result.findings : [];
   for (const [file, key, bytes, decode] of [['tempoT.dat', 'design', state.design, (b) => utf8.decode(b)],
-    ['GasouT.dat', 'layers', state.layers, (b) => cp932.decode(b)]]) {
+    ['GasouT.dat', 'layers', state.layers, layersView]]) {
     const view = textMarks[key];
     view.show(findings.filter((f) => f.file === file).map((f) => markOf(bytes, view.area.value, f, decode)).filter(Boolean));
+  }
+}
+
+// A mark of bytes in the layer text view is one thing: Backspace or Delete
+// beside it takes it away whole (the bytes with it), and a character typed
+// inside it goes after it. The browser has chosen what to edit before this
+// runs, so the view is edited here and told so.
+function keepMarksWhole(e) {
+  const area = e.target;
+  const { selectionStart: from, selectionEnd: to, value } = area;
+  if (from !== to) return;
+  for (const m of value.matchAll(RAW)) {
+    const start = m.index;
+    const end = start + m[0].length;
+    let edit = null;
+    if (e.inputType === 'deleteContentBackward' && from === end) edit = [start, end, ''];
+    else if (e.inputType === 'deleteContentForward' && from === start) edit = [start, end, ''];
+    else if (e.inputType === 'insertText' && e.data && from > start && from < end) edit = [end, end, e.data];
+    if (edit) {
+      e.preventDefault();
+      area.setRangeText(edit[2], edit[0], edit[1], 'end');
+      // A mark taken away is a step of the history of its own.
+      history.cut();
+      area.dispatchEvent(new InputEvent('input', { inputType: e.inputType, data: e.data }));
+      history.cut();
+      return;
+    }
   }
 }
 
@@ -1671,10 +1702,11 @@ async function main() {
     state.design = encoder.encode(state.designEol === '\r\n' ? t.replace(/\r?\n/g, '\r\n') : t);
     changed(e, 'design');
   });
+  $('layers-text').addEventListener('beforeinput', keepMarksWhole);
   $('layers-text').addEventListener('input', (e) => {
     const area = $('layers-text');
     const t = area.value;
-    const bytes = toCp932(state.layersEol === '\r\n' ? t.replace(/\r?\n/g, '\r\n') : t);
+    const bytes = bytesOfView(state.layersEol === '\r\n' ? t.replace(/\r?\n/g, '\r\n') : t, toCp932);
     if (bytes === null) {
       // Refused, and said so beside the view, not only in its title.
       area.setAttribute('aria-invalid', 'true');

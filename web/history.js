@@ -34,6 +34,11 @@ export class EditHistory {
     this.at = this.states.length - 1;
   }
 
+  // The next edit starts a step of its own, whatever came before.
+  cut() {
+    if (this.states[this.at]) this.states[this.at].time = 0;
+  }
+
   get canUndo() {
     return this.at > 0;
   }

@@ -42,13 +42,17 @@ export class TextMarks {
     this.shownText = text;
     this.shownKey = key;
     const parts = [];
-    const spans = this.marks.filter((m) => m.end > m.start).sort((a, b) => a.start - b.start);
+    // The findings' values, and the bytes shown as their values (raw_bytes.js).
+    const raw = [...text.matchAll(/\u27e8[0-9A-F ]+\u27e9/g)].map((r) => ({
+      start: r.index, end: r.index + r[0].length, severity: 'raw', code: 'bytes',
+    }));
+    const spans = [...this.marks.filter((m) => m.end > m.start), ...raw].sort((a, b) => a.start - b.start);
     let at = 0;
     for (const m of spans) {
       if (m.start < at || m.start >= text.length) continue;
       parts.push(document.createTextNode(text.slice(at, m.start)));
       const u = document.createElement('span');
-      u.className = `underline ${m.severity}`;
+      u.className = m.severity === 'raw' ? 'raw-bytes' : `underline ${m.severity}`;
       u.dataset.code = m.code;
       u.textContent = text.slice(m.start, Math.min(m.end, text.length));
       parts.push(u);

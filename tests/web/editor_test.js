@@ -211,10 +211,10 @@ const designText = (page) => page.$eval('#design-text', (t) => t.value);
 
 // Where the sheet on the page differs from the picture "svg" (the bytes of
 // Twall.svg) element by element, in names, attributes and texts; the root's
-// view box and size are the page's own. Null when it does not.
+// view box and size are the page's own, and its style sheet is apart from
+// it. Null when it does not.
 const sheetAgainst = (page, svg) => page.evaluate((text) => {
   const fresh = new DOMParser().parseFromString(text, 'image/svg+xml').documentElement;
-  fresh.querySelector('style').remove();
   const shown = document.querySelector('#sheet svg');
   const a = [...shown.querySelectorAll('*')];
   const b = [...fresh.querySelectorAll('*')];
@@ -225,7 +225,7 @@ const sheetAgainst = (page, svg) => page.evaluate((text) => {
     if (describe(a[i]) !== describe(b[i])) return `element ${i}: ${describe(a[i])} against ${describe(b[i])}`;
   }
   return null;
-}, svg.toString('utf8'));
+}, svg.toString('utf8').replace(/<style>[^<]*<\/style>\n/, ''));
 
 // ---- the checks ----
 
@@ -885,6 +885,54 @@ async function main() {
       await page.waitForFunction(() => document.querySelectorAll('.textview [data-code]').length === 0);
     });
 
+    await step('bytes of the layer file that are no character show as their values and stay exact through edits around them', async () => {
+      const odd = Buffer.from(exampleLayers.toString('latin1').replace('7 1 0.0 D-STR\r\n', '7 1 0.0 D-\x81\x7fSTR\r\n'), 'latin1');
+      const file = path.join(work, 'raw-layers.dat');
+      fs.writeFileSync(file, odd);
+      let before = await shown(page);
+      await setFile(page, '#open-layers', file);
+      await settle(page, before);
+      const view = await page.$eval('#layers-text', (t) => t.value);
+      assert.equal(view.split('\n')[1], '7 1 0.0 D-\u27e881 7F\u27e9STR');
+      assert.deepEqual(await page.$$eval('.textview .raw-bytes', (l) => l.map((e) => e.textContent)), ['\u27e881 7F\u27e9']);
+      // The colour of the next layer typed over in the text view: the bytes
+      // of the mark are written back as they were.
+      const at = view.indexOf('3 1 0.0 D-STR-DIM');
+      before = await shown(page);
+      await page.focus('#layers-text');
+      await page.$eval('#layers-text', (t, i) => t.setSelectionRange(i, i + 1), at);
+      await page.keyboard.type('4');
+      await settle(page, before);
+      const edited = Buffer.from(odd.toString('latin1').replace('3 1 0.0 D-STR-DIM', '4 1 0.0 D-STR-DIM'), 'latin1');
+      sameBytes((await downloads.take(page, '[data-download="layers"]')).bytes, edited, 'GasouT.dat');
+      // Backspace after the mark takes it away whole, and undo brings the
+      // bytes back.
+      const close = view.indexOf('\u27e9') + 1;
+      await page.focus('#layers-text');
+      await page.$eval('#layers-text', (t, i) => t.setSelectionRange(i, i), close);
+      before = await shown(page);
+      await page.keyboard.press('Backspace');
+      await settle(page, before);
+      assert.equal((await page.$eval('#layers-text', (t) => t.value)).split('\n')[1], '7 1 0.0 D-STR');
+      sameBytes((await downloads.take(page, '[data-download="layers"]')).bytes,
+        Buffer.from(edited.toString('latin1').replace('D-\x81\x7fSTR', 'D-STR'), 'latin1'), 'GasouT.dat');
+      await page.click('#undo');
+      sameBytes((await downloads.take(page, '[data-download="layers"]')).bytes, edited, 'GasouT.dat');
+      // A mark broken by an edit across it is refused, and the view says so
+      // beside it; the file keeps its bytes.
+      const mark = (await page.$eval('#layers-text', (t) => t.value)).indexOf('\u27e9');
+      await page.focus('#layers-text');
+      await page.$eval('#layers-text', (t, i) => t.setSelectionRange(i - 2, i + 1), mark);
+      await page.keyboard.type('X');
+      assert.ok((await page.$eval('#layers-text-refusal', (n) => n.textContent)).includes('\u27e881 7F\u27e9'));
+      sameBytes((await downloads.take(page, '[data-download="layers"]')).bytes, edited, 'GasouT.dat');
+      await page.focus('#zoom-fit');
+      before = await shown(page);
+      await setFile(page, '#open-layers', path.join(EXAMPLE, 'GasouT.dat'));
+      await settle(page, before);
+      assert.equal(await page.$$eval('.textview .raw-bytes', (l) => l.length), 0);
+    });
+
     await step('dragging the SVG sheet selects none of its texts', async () => {
       const r = await page.$eval('#sheet', (s) => { const b = s.getBoundingClientRect(); return { x: b.x + 20, y: b.y + 20, w: b.width, h: b.height }; });
       await page.mouse.move(r.x, r.y);
@@ -1172,6 +1220,35 @@ async function main() {
         assert.equal((await p.$eval('#design-text', (t) => t.value)).split('\n')[1], '3000,500');
       } finally {
         await p.close();
+        await page.bringToFront();
+      }
+    });
+
+    await step('a site updated replaces the offline copy', async () => {
+      // A copy of the site, and the same with one file changed as a new
+      // build would make it: the service worker under another name.
+      const copy = fs.mkdtempSync(path.join(work, 'site-'));
+      fs.cpSync(o.site, copy, { recursive: true });
+      const own = await serve(copy);
+      const p = await browser.newPage();
+      try {
+        await p.goto(own.url, { waitUntil: 'load' });
+        await settle(p, 0);
+        await p.waitForFunction(() => navigator.serviceWorker.controller !== null, { timeout: 30000 });
+        const first = await p.evaluate(() => caches.keys());
+        assert.equal(first.length, 1);
+        fs.appendFileSync(path.join(copy, 'style.css'), '\n.updated-site { color: inherit; }\n');
+        const sw = path.join(copy, 'service_worker.js');
+        fs.writeFileSync(sw, fs.readFileSync(sw, 'utf8').replace(/^const VERSION = '([^']*)';/m, "const VERSION = '$1-next';"));
+        await p.reload({ waitUntil: 'load' });
+        await p.waitForFunction((old) => caches.keys().then((k) => k.length === 1 && k[0] !== old), { timeout: 30000, polling: 100 }, first[0]);
+        await p.reload({ waitUntil: 'load' });
+        await settle(p, 0);
+        assert.ok(await p.evaluate(() => Array.from(document.styleSheets).some((sheet) =>
+          Array.from(sheet.cssRules || []).some((r) => r.selectorText === '.updated-site'))));
+      } finally {
+        await p.close();
+        await own.close();
         await page.bringToFront();
       }
     });
