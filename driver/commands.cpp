@@ -89,7 +89,7 @@ int runDraw(const Invocation& call) {
 int runSvg(const Invocation& call) {
   std::string design, layers;
   if (!readInputFiles(call, design, layers)) return kExitNoInput;
-  const MemoryRun run = runInMemory(design, layers);
+  const MemoryRun run = runInMemory(design, layers, {}, kOutputLimit, true);
   if (run.status != kExitOk) {
     printLine(call.err, run.message);
     return run.status;
@@ -111,15 +111,18 @@ int runSvg(const Invocation& call) {
 int runIfc(const Invocation& call) {
   std::string design, layers;
   if (!readInputFiles(call, design, layers)) return kExitNoInput;
-  const MemoryRun run = runInMemory(design, layers);
-  if (run.status != kExitOk) {
-    printLine(call.err, run.message);
-    return run.status;
+  // The model needs the pass, not the drawing's bytes.
+  NullSink nowhere;
+  OutputBuffer dxf(nowhere), script(nowhere);
+  const SheetPass pass = drawSheet(design, layers, dxf, script);
+  if (pass.refusal != Refusal::None) {
+    printLine(call.err, refusalMessage(pass.refusal));
+    return kExitLimit;
   }
   noteUnreadDesign(call, design);
   std::string ifc;
-  const WallModel model = buildWallModel(run.pass.drawn, run.pass.bars);
-  if (!writeIfcFile(model, run.pass.drawn, run.pass.bars, run.pass.tables, design, ifc,
+  const WallModel model = buildWallModel(pass.drawn, pass.bars);
+  if (!writeIfcFile(model, pass.drawn, pass.bars, pass.tables, design, ifc,
                     kOutputLimit)) {
     printLine(call.err, refusalMessage(Refusal::Output));
     return kExitLimit;
