@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "driver/check.h"
+#include "driver/pdf_command.h"
 #include "driver/quantities.h"
 #include "driver/run.h"
 #include "output/svg_sheet.h"
@@ -126,6 +127,11 @@ const std::vector<CommandRow>& commands() {
       {"svg", "draw the sheet as an SVG picture, DIR/Twall.svg unless -o names another file",
        runSvg,
        {{"-o", "FILE", "write the picture to FILE, relative to the current folder"}}},
+      {"pdf", "draw the sheet as a one-page PDF at true scale, DIR/Twall.pdf unless -o names another file",
+       runPdf,
+       {{"-o", "FILE", "write the PDF to FILE, relative to the current folder; - for standard output"},
+        {"--paper", "A1|A3", "A1 landscape at 1:50 or A3 landscape at 1:100", "A1"},
+        {"--mono", nullptr, "draw every line and text black, for plotting"}}},
       {"quantities", "print the quantities of the three tables per metre of wall as CSV or JSON",
        runQuantities,
        {{"--format", "csv|json", "csv (UTF-8 with BOM, one value a line) or json", "csv"},

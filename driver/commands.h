@@ -10,6 +10,7 @@ namespace twall {
 // Exit statuses of the commands beyond those of the drawing itself.
 constexpr int kExitUsage = 64;      // a wrong argument
 constexpr int kExitNoInput = 66;    // the folder or an input file does not exist
+constexpr int kExitUnavailable = 69;  // no PDF writer, or its font is missing
 constexpr int kExitCantCreate = 73;  // an output file cannot be written
 
 // One call of a command, as the dispatcher parsed it.
