@@ -211,6 +211,10 @@ extern "C" int twallWritePdfSheet(TwallPdfCall* call) {
   cairo_surface_finish(surface);
   const cairo_status_t written = cairo_surface_status(surface);
   cairo_surface_destroy(surface);
+  // cairo's and fontconfig's caches let go, so that a leak checker sees
+  // only what is really lost; the next call fills them again.
+  cairo_debug_reset_static_data();
+  FcFini();
   if (drawn != CAIRO_STATUS_SUCCESS || written != CAIRO_STATUS_SUCCESS) {
     say(call, std::string("cairo: ") +
                   cairo_status_to_string(drawn != CAIRO_STATUS_SUCCESS ? drawn : written));
