@@ -547,7 +547,7 @@ class DxfPicture {
     t.at = atFirst ? Point{r.x, r.y} : Point{r.x2, r.y2};
     t.height = std::max(r.size, 0.0);
     // In hundredths, which is finer than any printer draws a letter.
-    t.fontSize = std::round(t.height / kSheetFontCapHeight * 100) / 100;
+    t.fontSize = std::round(t.height / kSheetFontDigitHeight * 100) / 100;
     if (!std::isfinite(t.fontSize)) t.fontSize = 0.0;
     t.rotation = r.rotation;
     if (fitted) {
@@ -562,7 +562,7 @@ class DxfPicture {
     const int h = fitted ? 0 : r.hAlign;
     t.anchor = h == 1 || h == 4 ? TextAnchor::Middle : h == 2 ? TextAnchor::End : TextAnchor::Start;
     // Bottom hangs the text's descenders on the point, middle the middle of
-    // its capitals, top their tops.
+    // its digits, top their tops.
     const int v = h == 4 ? 2 : r.vAlign;
     t.baselineShift = v == 1   ? -std::round(t.fontSize * kSheetFontDescent * 100) / 100
                       : v == 2 ? t.height / 2

@@ -18,16 +18,21 @@ namespace twall {
 // Points are the drawing's own, y upwards; layer and linetype names stay
 // cp932 bytes as the file has them; texts come as UTF-8.
 
-// The font the sheet's texts are set in: a Japanese font of even widths, a
-// half-width character half a full one, as the drawing measures its texts
-// when it centres them. In Debian's fonts-noto-cjk.
-constexpr const char* kSheetFont = "Noto Sans Mono CJK JP";
-// The height of its capitals and digits, per size of the font: a CAD reader
-// makes the height of a TEXT the height of its capitals, so the font is set
-// at the text height divided by this.
-constexpr double kSheetFontCapHeight = 0.735;
+// The font the sheet's texts are set in: a Japanese Gothic of even widths,
+// a half-width character half a full one, as the drawing measures its
+// texts when it centres them, and with the widths of the Gothic that CAD
+// gives the KANJI style on Japanese systems; its outlines are TrueType,
+// which the PDF embeds a subset of in a few milliseconds. In Debian's
+// fonts-ipafont-gothic.
+constexpr const char* kSheetFont = "IPAGothic";
+constexpr const char* kSheetFontPackage = "fonts-ipafont-gothic";
+// The height of its digits, per size of the font: a CAD reader makes the
+// height of a TEXT the height of its digits and capitals, so the font is
+// set at the text height divided by this (its capitals are a little lower,
+// 0.70, its kanji about 1.23 times as high as a digit).
+constexpr double kSheetFontDigitHeight = 0.74;
 // How far its descenders reach below the baseline, per size of the font.
-constexpr double kSheetFontDescent = 0.12;
+constexpr double kSheetFontDescent = 0.093;
 
 // The layer, colour and linetype an entity is drawn in: its own where it
 // names them, else its layer's.

@@ -233,7 +233,9 @@ class SvgSheet final : public PictureSink {
     h += "<svg xmlns=\"http://www.w3.org/2000/svg\" viewBox=\"" + box + "\" xml:space=\"preserve\">\n";
     h += "<desc>Texts set in ";
     h += kSheetFont;
-    h += " (Debian's fonts-noto-cjk), a capital as high as the text height of the drawing; "
+    h += " (Debian's ";
+    h += kSheetFontPackage;
+    h += "), a digit as high as the text height of the drawing; "
          "in another font they stand higher or lower and wider or narrower than CAD shows them.</desc>\n";
     // Lines a little wider than a pen on the printed sheet, so that the
     // whole sheet on a screen stays legible; the dots of concentric
@@ -242,7 +244,7 @@ class SvgSheet final : public PictureSink {
     appendNumber(h, kStrokeWidth);
     h += "}text{stroke:none;white-space:pre;font-family:'";
     h += kSheetFont;
-    h += "','IPAGothic','MS Gothic','Noto Sans CJK JP','Yu Gothic',monospace}</style>\n";
+    h += "','MS Gothic','Noto Sans Mono CJK JP',monospace}</style>\n";
     h += "<rect x=\"";
     appendNumber(h, minX);
     h += "\" y=\"";

@@ -11,7 +11,7 @@ namespace twall {
 // background <rect>; runs of entities that share a layer, a colour and a
 // linetype sit in one <g> that carries them as attributes (data-layer,
 // stroke, fill, stroke-dasharray, data-linetype). Texts are set in the
-// sheet's font at the size that makes a capital as high as the text, as
+// sheet's font at the size that makes a digit as high as the text, as
 // CAD readers show them; the picture's <desc> names the font.
 //
 // The y axis is turned over (the drawing's y runs upwards), so a point

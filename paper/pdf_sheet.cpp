@@ -9,11 +9,13 @@
 #include <cairo.h>
 #include <fontconfig/fontconfig.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "output/dxf_picture.h"
 
@@ -59,33 +61,42 @@ class Extents final : public PictureSink {
 // turned downwards, as the SVG has them; the page's matrix does the rest.
 class PdfSheet final : public PictureSink {
  public:
-  PdfSheet(cairo_t* cr, bool mono, double farthest) : cr_(cr), mono_(mono), farthest_(farthest) {}
+  PdfSheet(cairo_t* cr, bool mono, double lineWidth, double farthest)
+      : cr_(cr), mono_(mono), lineWidth_(lineWidth), farthest_(farthest) {}
 
   void style(const PictureStyle& s) override {
+    stroke();
     const std::uint32_t rgb = mono_ ? 0 : s.rgb;
     cairo_set_source_rgb(cr_, (rgb >> 16 & 0xFF) / 255.0, (rgb >> 8 & 0xFF) / 255.0, (rgb & 0xFF) / 255.0);
     double total = 0;
     for (std::size_t i = 0; i < s.dashCount; ++i) total += s.dashes[i];
     // cairo refuses a pattern of nothing but zeros, which draws through.
-    if (s.dashCount > 0 && total > 0 && std::isfinite(total)) {
+    dashed_ = s.dashCount > 0 && total > 0 && std::isfinite(total);
+    if (dashed_) {
       cairo_set_dash(cr_, s.dashes, static_cast<int>(s.dashCount), 0);
     } else {
       cairo_set_dash(cr_, nullptr, 0, 0);
     }
   }
 
+  // The lines and circles of one style are stroked together when the
+  // style changes: one operation of the page for a run of them rather than
+  // one each, which is what makes a sheet of thousands quick to write. Each
+  // starts its dashes afresh, as on the SVG.
   void line(Point a, Point b) override {
     if (!onPaper(a) || !onPaper(b)) return;
-    cairo_move_to(cr_, a.x, -a.y);
-    cairo_line_to(cr_, b.x, -b.y);
-    cairo_stroke(cr_);
+    endDot();
+    pending_.push_back({a, b, -1});
   }
 
+  // The drawing's dots are a dozen circles about one centre, a unit or so
+  // apart, which the line's weight closes up into one ring or disc: that
+  // ring is what goes onto the page, filled, the very ink of the circles.
   void circle(Point centre, double radius) override {
     if (!onPaper(centre) || !(radius < farthest_)) return;
-    cairo_new_sub_path(cr_);
-    cairo_arc(cr_, centre.x, -centre.y, radius, 0, 2 * kPi);
-    cairo_stroke(cr_);
+    if (!dot_.empty() && (centre.x != dotCentre_.x || centre.y != dotCentre_.y)) endDot();
+    dotCentre_ = centre;
+    dot_.push_back(radius);
   }
 
   // The text's frame is the drawing's at its point, turned, widened and
@@ -115,30 +126,92 @@ class PdfSheet final : public PictureSink {
       cairo_transform(cr_, &slant);
     }
     cairo_set_font_size(cr_, t.fontSize);
-    cairo_text_extents_t extents;
-    cairo_text_extents(cr_, shown_.c_str(), &extents);
-    double advance = extents.x_advance;
-    if (t.fittedLength > 0 && advance > 0) {
-      cairo_scale(cr_, t.fittedLength / advance, 1);
-    } else if (t.anchor == TextAnchor::Middle) {
-      cairo_translate(cr_, -advance / 2, 0);
-    } else if (t.anchor == TextAnchor::End) {
-      cairo_translate(cr_, -advance, 0);
+    // Only a text that is not simply started at its point needs its length.
+    if (t.fittedLength > 0 || t.anchor != TextAnchor::Start) {
+      cairo_text_extents_t extents;
+      cairo_text_extents(cr_, shown_.c_str(), &extents);
+      const double advance = extents.x_advance;
+      if (t.fittedLength > 0 && advance > 0) {
+        cairo_scale(cr_, t.fittedLength / advance, 1);
+      } else if (t.anchor == TextAnchor::Middle) {
+        cairo_translate(cr_, -advance / 2, 0);
+      } else if (t.anchor == TextAnchor::End) {
+        cairo_translate(cr_, -advance, 0);
+      }
     }
     cairo_move_to(cr_, 0, t.baselineShift);
     cairo_show_text(cr_, shown_.c_str());
     cairo_restore(cr_);
   }
 
-  void end(const PictureBox&) override {}
+  void end(const PictureBox&) override { stroke(); }
 
  private:
+  struct Stroke {
+    Point a, b;
+    double radius;  // < 0 for a line from a to b
+  };
+  struct Ring {
+    Point centre;
+    double inner, outer;
+  };
+
+  // The circles about the last centre: one ring where no two of them lie
+  // further apart than the line is wide and no dashes part them, else each
+  // as it is.
+  void endDot() {
+    if (dot_.empty()) return;
+    std::sort(dot_.begin(), dot_.end());
+    bool closed = !dashed_ && dot_.size() > 1;
+    for (std::size_t i = 1; i < dot_.size() && closed; ++i) closed = dot_[i] - dot_[i - 1] <= lineWidth_;
+    if (closed) {
+      rings_.push_back({dotCentre_, std::max(0.0, dot_.front() - lineWidth_ / 2), dot_.back() + lineWidth_ / 2});
+    } else {
+      for (const double r : dot_) pending_.push_back({dotCentre_, dotCentre_, r});
+    }
+    dot_.clear();
+  }
+
+  void stroke() {
+    endDot();
+    if (!rings_.empty()) {
+      for (const Ring& r : rings_) {
+        cairo_new_sub_path(cr_);
+        cairo_arc(cr_, r.centre.x, -r.centre.y, r.outer, 0, 2 * kPi);
+        if (r.inner > 0) {
+          cairo_new_sub_path(cr_);
+          cairo_arc_negative(cr_, r.centre.x, -r.centre.y, r.inner, 2 * kPi, 0);
+        }
+      }
+      cairo_fill(cr_);
+      rings_.clear();
+    }
+    if (pending_.empty()) return;
+    for (const Stroke& p : pending_) {
+      if (p.radius < 0) {
+        cairo_move_to(cr_, p.a.x, -p.a.y);
+        cairo_line_to(cr_, p.b.x, -p.b.y);
+      } else {
+        cairo_new_sub_path(cr_);
+        cairo_arc(cr_, p.a.x, -p.a.y, p.radius, 0, 2 * kPi);
+      }
+    }
+    cairo_stroke(cr_);
+    pending_.clear();
+  }
+
   // A point beyond the reach of cairo's fixed-point numbers is off any page.
   bool onPaper(Point p) const { return std::fabs(p.x) < farthest_ && std::fabs(p.y) < farthest_; }
 
   cairo_t* cr_;
   bool mono_;
+  double lineWidth_;
   double farthest_;
+  bool dashed_ = false;
+  std::vector<Stroke> pending_;
+  std::vector<Ring> rings_;
+  std::vector<double> dot_;  // the radii of the circles about dotCentre_
+  Point dotCentre_;
   std::string shown_;
 };
 
@@ -160,7 +233,7 @@ extern "C" int twallWritePdfSheet(TwallPdfCall* call) {
   call->message[0] = '\0';
   FcPattern* font = findSheetFont();
   if (font == nullptr) {
-    say(call, std::string("the font ") + kSheetFont + " is not installed (Debian's fonts-noto-cjk)");
+    say(call, std::string("the font ") + kSheetFont + " is not installed (Debian's " + kSheetFontPackage + ")");
     return kPdfNoFont;
   }
   const std::string_view dxf(call->dxf, call->dxfSize);
@@ -192,13 +265,14 @@ extern "C" int twallWritePdfSheet(TwallPdfCall* call) {
   cairo_translate(cr, pageWidth / 2, pageHeight / 2);
   cairo_scale(cr, unit, unit);
   cairo_translate(cr, -middleX, middleY);
-  cairo_set_line_width(cr, kPaperLineMm * paper.scale);
+  const double lineWidth = kPaperLineMm * paper.scale;
+  cairo_set_line_width(cr, lineWidth);
   cairo_set_line_cap(cr, CAIRO_LINE_CAP_BUTT);
   cairo_set_source_rgb(cr, 0, 0, 0);
   // cairo's numbers hold a few million points; the page is a few thousand.
   const double farthest = 1e6 / unit;
   if (std::fabs(middleX) < farthest && std::fabs(middleY) < farthest) {
-    PdfSheet sheet(cr, call->mono != 0, farthest);
+    PdfSheet sheet(cr, call->mono != 0, lineWidth, farthest);
     readDxfPicture(dxf, sheet);
   }
   cairo_show_page(cr);

@@ -451,9 +451,9 @@ TEST(SvgSheet, TurnsATextOfRotationNinetyAboutItsPoint) {
   EXPECT_EQ(text.name, "text");
   EXPECT_EQ(text["transform"],
             "translate(" + number(record.real(10)) + " " + number(-record.real(20)) + ") rotate(-90)");
-  // A capital of the font is 0.735 of its size: 125 high at 170.07.
+  // A digit of the font is 0.74 of its size: 125 high at 168.92.
   EXPECT_EQ(record.real(40), 125);
-  EXPECT_EQ(text["font-size"], "170.07");
+  EXPECT_EQ(text["font-size"], "168.92");
   EXPECT_EQ(text["x"], "");
 }
 
@@ -469,14 +469,14 @@ TEST(SvgSheet, WritesJapaneseTextsInUtf8AtTheirFirstPoint) {
   EXPECT_EQ(text.content, "断　面　図　S=1;50");
   EXPECT_EQ(text["x"], number(record.real(10)));
   EXPECT_EQ(text["y"], number(-record.real(20)));
-  EXPECT_EQ(text["font-size"], "544.22");  // 400 / 0.735
+  EXPECT_EQ(text["font-size"], "540.54");  // 400 / 0.74
   EXPECT_EQ(text.group.at("fill"), "#000000");  // texts are written in colour 0
 
   const std::string svg = svgOf(exampleDxf());
   EXPECT_NE(svg.find(">(1m当たり)</text>"), std::string::npos);
-  EXPECT_NE(svg.find("font-family:'Noto Sans Mono CJK JP'"), std::string::npos);
+  EXPECT_NE(svg.find("font-family:'IPAGothic'"), std::string::npos);
   // A reader without the font learns from the picture which one it lacks.
-  EXPECT_NE(svg.find("<desc>Texts set in Noto Sans Mono CJK JP (Debian's fonts-noto-cjk)"), std::string::npos);
+  EXPECT_NE(svg.find("<desc>Texts set in IPAGothic (Debian's fonts-ipafont-gothic)"), std::string::npos);
 }
 
 TEST(SvgSheet, CoversTheFrameWithAMargin) {
@@ -639,13 +639,13 @@ TEST(SvgSheet, PlacesTextsAsTheirAlignmentGroupsSay) {
       {{}, {{"x", "100"}, {"y", "-200"}}},
       {{{72, "1"}}, {{"x", "400"}, {"y", "-600"}, {"text-anchor", "middle"}}},
       {{{72, "2"}}, {{"x", "400"}, {"y", "-600"}, {"text-anchor", "end"}}},
-      // Middle and top hang the middle or the top of a capital on the
-      // point, its baseline half the height or the height below it; bottom
-      // the descenders, 0.12 of the font's size (170.07) under the baseline.
+      // Middle and top hang the middle or the top of a digit on the point,
+      // its baseline half the height or the height below it; bottom the
+      // descenders, 0.093 of the font's size (168.92) under the baseline.
       {{{72, "4"}}, {{"text-anchor", "middle"}, {"dy", "62.5"}}},
       {{{72, "1"}, {73, "2"}}, {{"text-anchor", "middle"}, {"dy", "62.5"}}},
       {{{73, "3"}}, {{"x", "400"}, {"y", "-600"}, {"dy", "125"}}},
-      {{{73, "1"}}, {{"x", "400"}, {"y", "-600"}, {"dy", "-20.41"}}},
+      {{{73, "1"}}, {{"x", "400"}, {"y", "-600"}, {"dy", "-15.71"}}},
       // Fitted between the two points: 500 long, at atan2(400, 300).
       {{{72, "5"}}, {{"textLength", "500"}, {"lengthAdjust", "spacingAndGlyphs"}}},
       // The width factor widens, the obliquing angle slants, the rotation turns.
@@ -659,7 +659,7 @@ TEST(SvgSheet, PlacesTextsAsTheirAlignmentGroupsSay) {
     const Element e = drawnAlone(layerRecord("L", 7, "CONTINUOUS"), entity("TEXT", g));
     const std::string label = c.groups.empty() ? "none" : std::to_string(c.groups[0].first);
     EXPECT_EQ(e.name, "text") << label;
-    EXPECT_EQ(e["font-size"], "170.07") << label;
+    EXPECT_EQ(e["font-size"], "168.92") << label;
     EXPECT_EQ(e.content, "W1") << label;
     for (const auto& [attribute, value] : c.expected) EXPECT_EQ(e[attribute], value) << label << " " << attribute;
   }

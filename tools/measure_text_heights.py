@@ -11,7 +11,7 @@ PDF, rasterized by pdftoppm at 1200 dpi around each text, placed by the
 sheet's frame. Prints the ink height of texts of digits and capitals per
 text height, as a share of the height, and of the kana and kanji of the
 titles. Needs Debian's python3-ezdxf, python3-matplotlib, librecad,
-librsvg2-bin, poppler-utils and fonts-noto-cjk; nothing here is a test.
+librsvg2-bin, poppler-utils and fonts-ipafont-gothic; nothing here is a test.
 """
 
 import argparse

@@ -10,7 +10,7 @@ scale in its middle (pdfinfo, pdftoppm); its font is embedded as a subset
 the scale of the SVG beside it, the two pictures cover the same places.
 Refusals, a missing font and a twall without its PDF writer each give one
 line and their status. Needs Debian's poppler-utils, librsvg2-bin,
-python3-numpy, python3-ezdxf and fonts-noto-cjk.
+python3-numpy, python3-ezdxf and fonts-ipafont-gothic.
 """
 
 import argparse
@@ -119,12 +119,14 @@ class PdfSheet(unittest.TestCase):
 
     def test_the_font_is_embedded_as_a_subset_with_its_unicode_map(self):
         out = subprocess.run(["pdffonts", self.pdf], check=True, capture_output=True, text=True).stdout
+        # cairo writes a font's ASCII apart from the rest: two subsets of it.
         fonts = out.splitlines()[2:]
-        self.assertEqual(len(fonts), 1, out)
-        name, *rest = fonts[0].split()
-        self.assertRegex(name, r"^[A-Z]{6}\+NotoSansMonoCJKjp-Regular$")
-        # emb, sub and uni: embedded, a subset, with a map back to Unicode.
-        self.assertEqual(rest[-5:-2], ["yes", "yes", "yes"], out)
+        self.assertIn(len(fonts), (1, 2), out)
+        for font in fonts:
+            name, *rest = font.split()
+            self.assertRegex(name, r"^[A-Z]{6}\+IPAGothic$")
+            # emb, sub and uni: embedded, a subset, with a map back to Unicode.
+            self.assertEqual(rest[-5:-2], ["yes", "yes", "yes"], out)
 
     def test_its_text_is_every_text_of_the_drawing_in_order(self):
         for folder in (self.example, Folder(self.work, "largest", ["--largest"]),
@@ -228,7 +230,7 @@ class PdfSheet(unittest.TestCase):
         result = twall("pdf", folder.path, env=dict(os.environ, FONTCONFIG_FILE=config))
         self.assertEqual(result.returncode, 69)
         self.assertEqual(result.stderr.decode(),
-                         "twall pdf: the font Noto Sans Mono CJK JP is not installed (Debian's fonts-noto-cjk)\n")
+                         "twall pdf: the font IPAGothic is not installed (Debian's fonts-ipafont-gothic)\n")
         self.assertFalse(os.path.exists(folder.file("Twall.pdf")))
 
     def test_a_twall_without_its_pdf_writer_says_what_to_install(self):
