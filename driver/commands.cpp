@@ -74,6 +74,30 @@ bool readInputFiles(const Invocation& call, std::string& design, std::string& la
   return true;
 }
 
+bool drawSheetInMemory(const Invocation& call, MemoryRun& run, int& status) {
+  std::string design, layers;
+  if (!readInputFiles(call, design, layers)) {
+    status = kExitNoInput;
+    return false;
+  }
+  run = runInMemory(design, layers);
+  if (run.status != kExitOk) {
+    printLine(call.err, run.message);
+    status = run.status;
+    return false;
+  }
+  return true;
+}
+
+int writeOutput(const Invocation& call, const std::string& path, const std::string& bytes) {
+  if (path == "-") return writeStandardOutput(call, bytes);
+  if (!writeFileWhole(path, bytes)) {
+    printLine(call.err, "twall " + call.command + ": cannot write " + path);
+    return kExitCantCreate;
+  }
+  return kExitOk;
+}
+
 namespace {
 
 int runBare(const Invocation& call) { return runInDirectory("", call.out); }
@@ -87,22 +111,12 @@ int runDraw(const Invocation& call) {
 // The sheet is drawn in memory as the bare run would write it, and the
 // picture read from that DXF: the folder's Twall.dxf and tempoT.scr stay.
 int runSvg(const Invocation& call) {
-  std::string design, layers;
-  if (!readInputFiles(call, design, layers)) return kExitNoInput;
-  const MemoryRun run = runInMemory(design, layers);
-  if (run.status != kExitOk) {
-    printLine(call.err, run.message);
-    return run.status;
-  }
+  MemoryRun run;
+  int status = kExitOk;
+  if (!drawSheetInMemory(call, run, status)) return status;
   std::string svg;
   writeSvgSheet(run.dxf, svg);
-  const std::string path = call.has("-o") ? call.value("-o", "") : call.inDir("Twall.svg");
-  if (path == "-") return writeStandardOutput(call, svg);
-  if (!writeFileWhole(path, svg)) {
-    printLine(call.err, "twall svg: cannot write " + path);
-    return kExitCantCreate;
-  }
-  return kExitOk;
+  return writeOutput(call, call.has("-o") ? call.value("-o", "") : call.inDir("Twall.svg"), svg);
 }
 
 struct OptionRow {

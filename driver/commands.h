@@ -41,6 +41,18 @@ void printLine(std::FILE* to, const std::string& line);
 // A command's whole output on standard output; 73 when it cannot be written.
 int writeStandardOutput(const Invocation& call, const std::string& bytes);
 
+struct MemoryRun;
+
+// The sheet of DIR drawn in memory as the bare run would write it, for the
+// commands that draw pictures of it. When the inputs cannot be read or the
+// design is refused, the message is printed, status says how, and the
+// result is false.
+bool drawSheetInMemory(const Invocation& call, MemoryRun& run, int& status);
+
+// A command's output: on standard output for "-", else written whole to
+// path; 73 when it cannot be.
+int writeOutput(const Invocation& call, const std::string& path, const std::string& bytes);
+
 // Reads DIR/tempoT.dat and DIR/GasouT.dat whole. When one cannot be read
 // (a folder of that name included), prints "twall COMMAND: cannot read
 // PATH" on the error stream and returns false.

@@ -58,13 +58,9 @@ int runPdf(const Invocation& call) {
               "pkg-config, then build it again");
     return kExitUnavailable;
   }
-  std::string design, layers;
-  if (!readInputFiles(call, design, layers)) return kExitNoInput;
-  const MemoryRun run = runInMemory(design, layers);
-  if (run.status != kExitOk) {
-    printLine(call.err, run.message);
-    return run.status;
-  }
+  MemoryRun run;
+  int status = kExitOk;
+  if (!drawSheetInMemory(call, run, status)) return status;
   const std::string paperName = call.value("--paper", "A1");
   TwallPdfCall pdf{};
   for (const TwallPaper& paper : kPapers) {
@@ -80,13 +76,7 @@ int runPdf(const Invocation& call) {
     printLine(call.err, std::string("twall pdf: ") + pdf.message);
     return kExitUnavailable;
   }
-  const std::string path = call.has("-o") ? call.value("-o", "") : call.inDir("Twall.pdf");
-  if (path == "-") return writeStandardOutput(call, bytes);
-  if (!writeFileWhole(path, bytes)) {
-    printLine(call.err, "twall pdf: cannot write " + path);
-    return kExitCantCreate;
-  }
-  return kExitOk;
+  return writeOutput(call, call.has("-o") ? call.value("-o", "") : call.inDir("Twall.pdf"), bytes);
 }
 
 }  // namespace twall
