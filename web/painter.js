@@ -11,16 +11,12 @@
 //                                     the view box and the canvas's size in CSS pixels
 // It answers {type: 'painted', id, elements, ms} after each painting.
 
+import { unescape } from './sheet_patch.js';
+
 let canvas = null;
 let sheet = null;       // the picture read into lists
 let view = null;        // the newest view asked for
 let pending = false;    // a painting is due
-
-const ENTITIES = { amp: '&', lt: '<', gt: '>', quot: '"', apos: "'" };
-const unescape = (s) => s.replace(/&(#x[0-9a-fA-F]+|#[0-9]+|\w+);/g, (m, e) => {
-  if (e[0] === '#') return String.fromCodePoint(e[1] === 'x' ? parseInt(e.slice(2), 16) : Number(e.slice(1)));
-  return ENTITIES[e] ?? m;
-});
 
 function attributes(tag) {
   const out = {};
@@ -28,8 +24,9 @@ function attributes(tag) {
   return out;
 }
 
-// The picture as lists (its style sheet may come apart): every group with its style and the ranges of its
-// lines, circles and texts in the flat arrays.
+// The picture as lists (its style sheet may come apart): every group with
+// its style and the ranges of its lines, circles and texts in the flat
+// arrays.
 export function readSheet(svgText, styleText = '') {
   const groups = [];
   const lines = [];    // x1, y1, x2, y2, ...
