@@ -239,7 +239,7 @@ std::vector<Case> soundVariants() {
       {"longer heel", design({{1, "500,400,1500"}}), g, {}},
       {"stem of 500", design({{1, "600,500,1300"}}), g, {}},
       {"lower wall with fewer W3 and W4 spacings",
-       design({{2, "2000,500"}, {41, "7,2,0,0,0"}, {45, "7,2,0,0,0"}}), g, {}},
+       design({{2, "2000,500"}, {41, "6,2,0,0,0"}, {45, "6,2,0,0,0"}}), g, {}},
       {"wall at the height limit", design({{2, "3000,500"}, {41, "10,2,0,0,0"}, {45, "10,2,0,0,0"}}),
        g, {}},
       {"footing of 600", design({{2, "2800,600"}}), g, {}},
