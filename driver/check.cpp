@@ -396,6 +396,10 @@ bool findLineSlip(std::string_view text, LineSlip& slip) {
     DesignReading reading;
     const WallDesign d = readDesign(candidate, &reading);
     if (!reading.stops.empty()) return;
+    // Read through means to the last line: lines left over after the tie
+    // line are not a wall.
+    const std::size_t lineEnd = candidate.find('\n', reading.end);
+    if (lineEnd != std::string::npos && !restOfFileBlank(candidate, lineEnd)) return;
     const int odd = oddValues(d, reading, skipFrom, skipTo);
     if (best < 0 || odd <= best) {
       best = odd;
@@ -517,6 +521,8 @@ ReadingAnalysis analyseReading(std::string_view text, const DesignReading& readi
       // before its own, which the short line alone does not tell.
       const bool linesLeftOver = lineEnd == kLastValue && !restOfFileBlank(text, s.at);
       if (linesLeftOver && lineSlip()) return a;
+      // The tie values read were read from a line above their own.
+      if (linesLeftOver) allFrom(kFirstTieField, nullptr);
       a.findings.push_back(designFinding(
           lines, s.at,
           linesLeftOver         ? "line-short.lines-left-over"
@@ -554,8 +560,13 @@ ReadingAnalysis analyseReading(std::string_view text, const DesignReading& readi
       stopHere(cause->at, s.field, typed.key);
       return a;
     }
-    if (lineSlip()) return a;
     const Reason reason = designStopReason(text, *cause);
+    // A value that ends too soon or runs on, or a file that ends too
+    // soon, may be a line out of place; a character that fits no number
+    // is its own cause.
+    const bool mayBeLines = reason.key == "reason.file-ends" || reason.key == "reason.extra-value" ||
+                            reason.key == "reason.expected-comma";
+    if (mayBeLines && lineSlip()) return a;
     for (int j : affected) {
       const bool read = reading.values[static_cast<std::size_t>(j)].read;
       a.unreliable[static_cast<std::size_t>(j)] = true;
@@ -564,8 +575,10 @@ ReadingAnalysis analyseReading(std::string_view text, const DesignReading& readi
     MessageValues values = reason.values;
     values.push_back({"reason", MessageValue::message(reason.key)});
     values.push_back({"fields", MessageValue::fieldList(affected)});
+    // Only the tie line's last values are of no use to the drawing, and
+    // nothing can be read out of step after them.
     std::string key = outOfStep ? "reading-out-of-step" : "reading-stopped";
-    if (!used) key += ".unused";
+    if (!used) key = "reading-stopped.unused";
     a.findings.push_back(designFinding(lines, place, key, std::move(values), affected));
     stopHere(place, s.field, reason.key);
     return a;
@@ -573,7 +586,14 @@ ReadingAnalysis analyseReading(std::string_view text, const DesignReading& readi
   // Whatever follows the tie line of a file read to its end, a fifth value
   // or a note, is never read and changes nothing drawn; bytes there that
   // are not cp932 are worth a word.
-  const std::size_t bad = firstNonCp932(text);
+  // Text saved as UTF-8 goes wrong at its first character beyond ASCII,
+  // whether or not those bytes happen to pair as cp932.
+  std::size_t bad = firstNonCp932(text);
+  if (bad != std::string_view::npos && isUtf8(text)) {
+    bad = static_cast<std::size_t>(
+        std::find_if(text.begin(), text.end(), [](char c) { return (c & 0x80) != 0; }) -
+        text.begin());
+  }
   if (bad != std::string_view::npos) {
     a.findings.push_back(designFinding(
         lines, bad, "not-cp932.design",

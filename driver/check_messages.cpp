@@ -20,10 +20,6 @@ const std::vector<MessageText>& checkMessages() {
        "ここで読み取りが止まります（{reason}）。次の項目は読まれず 0 になりますが、いずれも図面では使われません：{fields}",
        "reading stops here ({reason}); these are not read and stay 0, though the drawing uses none "
        "of them: {fields}"},
-      {"reading-out-of-step.unused", Severity::Warning,
-       "ここで読み取りがずれます（{reason}）。以降の数値は別の項目に読まれますが、次の項目はいずれも図面では使われません：{fields}",
-       "reading loses its place here ({reason}); the numbers after it go into other fields, though "
-       "the drawing uses none of these: {fields}"},
       {"line-short.unused", Severity::Warning,
        "行が最後の値の前で終わっています。次の項目は 0 になりますが、図面では使われません：{fields}",
        "the line ends before its last values; these stay 0, though the drawing does not use them: "
