@@ -13,6 +13,7 @@
 #include "driver/check_fix.h"
 #include "driver/run.h"
 #include "output/json.h"
+#include "output/cp932.h"
 #include "output/layer_table.h"
 #include "output/number_format.h"
 
@@ -588,16 +589,16 @@ ReadingAnalysis analyseReading(std::string_view text, const DesignReading& readi
   // are not cp932 are worth a word.
   // Text saved as UTF-8 goes wrong at its first character beyond ASCII,
   // whether or not those bytes happen to pair as cp932.
-  std::size_t bad = firstNonCp932(text);
-  if (bad != std::string_view::npos && isUtf8(text)) {
-    bad = static_cast<std::size_t>(
-        std::find_if(text.begin(), text.end(), [](char c) { return (c & 0x80) != 0; }) -
-        text.begin());
-  }
+  const bool utf8 = looksUtf8(text);
+  const std::size_t bad =
+      utf8 ? static_cast<std::size_t>(
+                 std::find_if(text.begin(), text.end(), [](char c) { return (c & 0x80) != 0; }) -
+                 text.begin())
+           : firstNonCp932(text);
   if (bad != std::string_view::npos) {
     a.findings.push_back(designFinding(
         lines, bad, "not-cp932.design",
-        {{"note", MessageValue::message(isUtf8(text) ? "note.utf8" : "note.none")}}, {}));
+        {{"note", MessageValue::message(utf8 ? "note.utf8" : "note.none")}}, {}));
   }
   return a;
 }
@@ -1103,6 +1104,7 @@ UnreadLayers checkLayers(std::string_view text, const LayerReading& reading,
   const MessageValue countLayers =
       MessageValue::quantity(countText.text, "noun.layers", count == 1);
   std::map<std::string, std::size_t> firstOffset;
+  const bool savedAsUtf8 = looksUtf8(text);
   for (std::size_t i = 0; i < reading.layers.size(); ++i) {
     const LayerReading::Line& line = reading.layers[i];
     const Layer& layer = table.layers[i];
@@ -1170,11 +1172,11 @@ UnreadLayers checkLayers(std::string_view text, const LayerReading& reading,
       return {afterThickness, out.size() - 1, false};
     }
     const MessageValue name = MessageValue::plain(asUtf8(layer.name));
-    if (firstNonCp932(layer.name) != std::string::npos) {
+    const bool utf8Name = savedAsUtf8 && !isAscii(layer.name);
+    if (utf8Name || firstNonCp932(layer.name) != std::string::npos) {
       out.push_back(layerFinding(
           &lines, line.values[3].offset, "not-cp932",
-          {{"name", name},
-           {"note", MessageValue::message(isUtf8(layer.name) ? "note.utf8" : "note.none")}}));
+          {{"name", name}, {"note", MessageValue::message(utf8Name ? "note.utf8" : "note.none")}}));
     }
     if (linetypeName(layer.linetypeCode)[0] == '\0') {
       out.push_back(layerFinding(&lines, line.values[1].offset, "linetype-unknown",

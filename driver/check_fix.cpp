@@ -132,12 +132,13 @@ class FileFixer {
         note(text, 0, "fixed.bom", {});
         text.erase(0, 3);
       }
-      if (firstNonCp932(text) != std::string::npos) {
+      if (looksUtf8(text)) {
         std::string converted;
-        if (!isUtf8(text)) return leave("not-fixed.encoding", original);
         if (!utf8ToCp932(text, converted)) return leave("not-fixed.utf8", original);
         text = converted;
         note(text, 0, "fixed.utf8", {});
+      } else if (firstNonCp932(text) != std::string::npos) {
+        return leave("not-fixed.encoding", original);
       }
     }
     return file_ == InputFile::Design ? designCharacters(text) : layerCharacters(text);
@@ -338,6 +339,11 @@ bool isUtf8(std::string_view bytes) {
     i += n;
   }
   return true;
+}
+
+bool looksUtf8(std::string_view bytes) {
+  return isUtf8(bytes) && std::any_of(bytes.begin(), bytes.end(),
+                                      [](char c) { return (c & 0x80) != 0; });
 }
 
 TypedCharacter typedCharacterAt(std::string_view bytes, std::size_t at) {

@@ -39,6 +39,10 @@ std::size_t firstNonCp932(std::string_view bytes);
 // Whether the bytes are well-formed UTF-8.
 bool isUtf8(std::string_view bytes);
 
+// Whether the bytes are text saved as UTF-8: well formed, and with
+// characters beyond ASCII. Japanese text in cp932 nearly never is.
+bool looksUtf8(std::string_view bytes);
+
 // The character at "at" as it looks: a UTF-8 sequence or a cp932 pair put
 // into UTF-8, else the one byte; with its length in the file. Empty at the
 // end.
