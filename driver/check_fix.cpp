@@ -179,11 +179,16 @@ class FileFixer {
     out += ascii;
     if (ascii == ' ') {
       note(text, at, "fixed.full-width-blank", {});
+    } else if (runEnd_ == at && !out_.empty() && out_.back().key == "fixed.full-width") {
+      // A run of full-width characters is one change: "２８００" to 2800.
+      out_.back().values[0].second.text += c.utf8;
+      out_.back().values[1].second.text += ascii;
     } else {
       note(text, at, "fixed.full-width",
-           {{"char", MessageValue::character(c.utf8)},
+           {{"char", MessageValue::plain(c.utf8)},
             {"ascii", MessageValue::plain(std::string(1, ascii))}});
     }
+    runEnd_ = at + c.length;
     return true;
   }
 
@@ -302,6 +307,7 @@ class FileFixer {
 
   InputFile file_;
   std::vector<Finding>& out_;
+  std::size_t runEnd_ = std::string::npos;  // just past the last full-width character mended
 };
 
 }  // namespace

@@ -116,6 +116,7 @@ struct CommandRow {
   const char* summary;
   int (*run)(const Invocation&);
   std::vector<OptionRow> options;
+  std::vector<const char*> exitStatuses = {};  // "0  ...", listed by --help
 };
 
 const std::vector<CommandRow>& commands() {
@@ -133,7 +134,15 @@ const std::vector<CommandRow>& commands() {
       {"check", "say what the drawing will get wrong in DIR/tempoT.dat and DIR/GasouT.dat",
        runCheck,
        {{"--lang", "ja|en", "language of the findings", "ja"},
-        {"--format", "text|json", "one finding a line as file:line:column: text, or json", "text"}}},
+        {"--format", "text|json", "one finding a line as file:line:column: text, or json", "text"},
+        {"--strict", nullptr, "count warnings as errors in the exit status"},
+        {"--fix", nullptr,
+         "mend slips of typing with one meaning (full-width digits, commas and blanks, a blank "
+         "before a comma, a byte order mark, UTF-8 or UTF-16 text), keeping each changed file "
+         "as FILE.orig"}},
+       {"0   no error (warnings are printed)", "1   an error, or a warning with --strict",
+        "64  a wrong argument", "66  a missing folder or input file",
+        "73  an output file cannot be written"}},
   };
   return rows;
 }
@@ -189,6 +198,10 @@ void printCommandHelp(const CommandRow& row, std::FILE* out) {
     printLine(out, line);
   }
   printLine(out, "  --help              print this help");
+  if (row.exitStatuses.empty()) return;
+  printLine(out, "");
+  printLine(out, "Exit status:");
+  for (const char* status : row.exitStatuses) printLine(out, std::string("  ") + status);
 }
 
 // Whether a value is one of "a|b|c"; any value when the argument lists none.
