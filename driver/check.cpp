@@ -304,7 +304,8 @@ struct ReadingAnalysis {
   bool stopped = false;
   std::size_t stopAt = 0;
   int stopField = 0;
-  std::string stopReason;  // the key of the cause in the message table
+  std::string stopReason;  // why the pattern stopped: a key "reason.*" of the message table
+  std::string stopCause;   // the code of the finding that tells the stop
 };
 
 std::vector<std::string> fieldNames(const std::vector<int>& fields) {
@@ -461,20 +462,23 @@ ReadingAnalysis analyseReading(std::string_view text, const DesignReading& readi
     }
     return affected;
   };
-  auto stopHere = [&](std::size_t place, int field, const std::string& cause) {
+  auto stopHere = [&](std::size_t place, int field, const std::string& reason) {
     a.stopped = true;
     a.stopAt = place;
     a.stopField = field;
-    a.stopReason = cause;
+    a.stopReason = reason;
+    a.stopCause = a.findings.back().code;
   };
   if (looksUtf16(text)) {
     a.findings.push_back(designFinding(lines, 0, "utf16", {}, allFrom(0, "stopped")));
-    stopHere(0, 0, "utf16");
+    stopHere(0, 0,
+             reading.stops.empty() ? "reason.not-a-number"
+                                   : designStopReason(text, reading.stops[0]).key);
     return a;
   }
   // A line missing, repeated, extra or exchanged: the values from that line
   // on are read into other fields, whatever the consequences below say.
-  auto lineSlip = [&]() {
+  auto lineSlip = [&](const std::string& reason) {
     LineSlip slip;
     if (!findLineSlip(text, slip)) return false;
     int from = kLastValue + 1;
@@ -494,7 +498,7 @@ ReadingAnalysis analyseReading(std::string_view text, const DesignReading& readi
          {"count", MessageValue::plain(std::to_string(nonBlankLineCount(text)))},
          {"fields", MessageValue::fieldList(affected)}},
         affected));
-    stopHere(slip.at, from, slip.key);
+    stopHere(slip.at, from, reason);
     return true;
   };
   auto readAfter = [&](int field) {
@@ -521,7 +525,7 @@ ReadingAnalysis analyseReading(std::string_view text, const DesignReading& readi
       // above leaves over: every value below it was read into the field
       // before its own, which the short line alone does not tell.
       const bool linesLeftOver = lineEnd == kLastValue && !restOfFileBlank(text, s.at);
-      if (linesLeftOver && lineSlip()) return a;
+      if (linesLeftOver && lineSlip(designStopReason(text, s).key)) return a;
       // The tie values read were read from a line above their own.
       if (linesLeftOver) allFrom(kFirstTieField, nullptr);
       a.findings.push_back(designFinding(
@@ -558,7 +562,7 @@ ReadingAnalysis analyseReading(std::string_view text, const DesignReading& readi
       values.push_back({"fields", MessageValue::fieldList(affected)});
       a.findings.clear();
       a.findings.push_back(designFinding(lines, cause->at, typed.key, std::move(values), affected));
-      stopHere(cause->at, s.field, typed.key);
+      stopHere(cause->at, s.field, designStopReason(text, *cause).key);
       return a;
     }
     const Reason reason = designStopReason(text, *cause);
@@ -567,7 +571,7 @@ ReadingAnalysis analyseReading(std::string_view text, const DesignReading& readi
     // is its own cause.
     const bool mayBeLines = reason.key == "reason.file-ends" || reason.key == "reason.extra-value" ||
                             reason.key == "reason.expected-comma";
-    if (mayBeLines && lineSlip()) return a;
+    if (mayBeLines && lineSlip(reason.key)) return a;
     for (int j : affected) {
       const bool read = reading.values[static_cast<std::size_t>(j)].read;
       a.unreliable[static_cast<std::size_t>(j)] = true;
@@ -1646,8 +1650,9 @@ std::string designReadingJson(std::string_view designText) {
            ", \"column\": " + std::to_string(lines.column(analysis.stopAt)) + ", \"character\": ";
     appendJsonString(out, asUtf8(characterAt(designText, analysis.stopAt)));
     out += ", \"reason\": ";
-    const std::string& reason = analysis.stopReason;
-    appendJsonString(out, reason.rfind("reason.", 0) == 0 ? reason.substr(7) : reason);
+    appendJsonString(out, analysis.stopReason.substr(std::string("reason.").size()));
+    out += ", \"cause\": ";
+    appendJsonString(out, analysis.stopCause);
     out += ", \"field\": ";
     appendJsonString(out, fields[static_cast<std::size_t>(analysis.stopField)].name);
     out += "}";

@@ -117,7 +117,8 @@ std::string checkFindingsJson(std::string_view designText, std::string_view laye
 //       "read": false, "value": 0, "reason": "line-short"},
 //      ...],                                   (all 194 values in file order)
 //    "stop": {"offset": 12, "line": 1, "column": 13, "character": " ",
-//             "reason": "blank-before-comma", "field": "stemThickness"} or null,
+//             "reason": "blank-before-comma", "cause": "blank-before-comma",
+//             "field": "stemThickness"} or null,
 //    "end": 1234}
 // "line" and "position" of a field are its place in the 50-line layout;
 // "at" is where its number stands in the file (physical line, byte column).
@@ -126,7 +127,9 @@ std::string checkFindingsJson(std::string_view designText, std::string_view laye
 // its place has "read": true and "reason": "out-of-step". "stop" is where
 // reading stopped or lost its place ("character" "" at the end of the
 // file; "reason" as the codes reason.* of the message table without the
-// prefix), null when the file was read to its last value. "end" is the
+// prefix; "cause" the code of the finding that tells it: the slip of
+// typing, the line missing or exchanged, or "reading-stopped"), null when
+// the file was read to its last value. "end" is the
 // offset just past the last value read.
 std::string designReadingJson(std::string_view designText);
 
