@@ -3,7 +3,10 @@
 #include <cstdio>
 #include <map>
 #include <string>
+#include <string_view>
 #include <vector>
+
+#include "driver/files.h"
 
 namespace twall {
 
@@ -30,10 +33,6 @@ struct Invocation {
 // command the first argument names. Returns the exit status.
 int runCommandLine(const std::vector<std::string>& args, std::FILE* out, std::FILE* err);
 
-// A file written whole or not at all: the bytes go to a temporary file
-// beside it, which then takes its name. Returns false on failure.
-bool writeFileWhole(const std::string& path, const std::string& bytes);
-
 // One line of a command's own text on a stream: UTF-8 ended with LF.
 void printLine(std::FILE* to, const std::string& line);
 
@@ -41,8 +40,13 @@ void printLine(std::FILE* to, const std::string& line);
 int writeStandardOutput(const Invocation& call, const std::string& bytes);
 
 // Reads DIR/tempoT.dat and DIR/GasouT.dat whole. When one cannot be read
-// (a folder of that name included), prints "twall COMMAND: cannot read
-// PATH" on the error stream and returns false.
+// (missing, not a regular file, past the input bound), prints "twall
+// COMMAND: cannot read PATH: why" on the error stream and returns false.
 bool readInputFiles(const Invocation& call, std::string& design, std::string& layers);
+
+// A design that is not read as written (an empty or garbled tempoT.dat) is
+// still drawn, but a command that draws it says so in one line on the
+// error stream, pointing at twall check.
+void noteUnreadDesign(const Invocation& call, std::string_view designText);
 
 }  // namespace twall
