@@ -455,12 +455,14 @@ int nonBlankLineCount(std::string_view text) {
 ReadingAnalysis analyseReading(std::string_view text, const DesignReading& reading,
                                const LineIndex& lines) {
   ReadingAnalysis a;
-  auto allFrom = [&](int from, const char* why) {
+  // Every value from "from" on: not read, or read into another field.
+  auto allFrom = [&](int from, bool tellWhy) {
     std::vector<int> affected;
     for (int j = from; j <= kLastValue; ++j) {
+      const auto i = static_cast<std::size_t>(j);
       affected.push_back(j);
-      a.unreliable[static_cast<std::size_t>(j)] = true;
-      if (why != nullptr) a.why[static_cast<std::size_t>(j)] = why;
+      a.unreliable[i] = true;
+      if (tellWhy) a.why[i] = reading.values[i].read ? "out-of-step" : "stopped";
     }
     return affected;
   };
@@ -472,7 +474,7 @@ ReadingAnalysis analyseReading(std::string_view text, const DesignReading& readi
     a.stopCause = a.findings.back().code;
   };
   if (looksUtf16(text)) {
-    a.findings.push_back(designFinding(lines, 0, "utf16", {}, allFrom(0, "stopped")));
+    a.findings.push_back(designFinding(lines, 0, "utf16", {}, allFrom(0, true)));
     stopHere(0, 0,
              reading.stops.empty() ? "reason.not-a-number"
                                    : designStopReason(text, reading.stops[0]).key);
@@ -492,7 +494,7 @@ ReadingAnalysis analyseReading(std::string_view text, const DesignReading& readi
       }
     }
     a.findings.clear();
-    std::vector<int> affected = allFrom(std::min(from, kLastValue), "out-of-step");
+    std::vector<int> affected = allFrom(std::min(from, kLastValue), true);
     a.findings.push_back(designFinding(
         lines, slip.at, slip.key,
         {{"line", MessageValue::plain(std::to_string(slip.line))},
@@ -529,7 +531,7 @@ ReadingAnalysis analyseReading(std::string_view text, const DesignReading& readi
       const bool linesLeftOver = lineEnd == kLastValue && !restOfFileBlank(text, s.at);
       if (linesLeftOver && lineSlip(designStopReason(text, s).key)) return a;
       // The tie values read were read from a line above their own.
-      if (linesLeftOver) allFrom(kFirstTieField, nullptr);
+      if (linesLeftOver) allFrom(kFirstTieField, false);
       a.findings.push_back(designFinding(
           lines, s.at,
           linesLeftOver         ? "line-short.lines-left-over"
@@ -553,11 +555,7 @@ ReadingAnalysis analyseReading(std::string_view text, const DesignReading& readi
     const bool used = anyUsed(affected);
     Reason typed;
     if (used && designTypingCause(text, reading, *cause, typed)) {
-      allFrom(s.field, nullptr);
-      for (int j : affected) {
-        a.why[static_cast<std::size_t>(j)] =
-            reading.values[static_cast<std::size_t>(j)].read ? "out-of-step" : "stopped";
-      }
+      allFrom(s.field, true);
       MessageValues values = typed.values;
       values.push_back(
           {"then", MessageValue::message(outOfStep ? "then.out-of-step" : "then.stopped")});

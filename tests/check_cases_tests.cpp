@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "tests/check_cases.h"
+#include "tools/fuzz/fuzz_entries.h"
 
 namespace twall {
 namespace {
@@ -47,6 +48,17 @@ TEST(CheckCases, EachCaseIsToldItsCauseFirstAtItsPlace) {
     if (c.alone) {
       EXPECT_EQ(found.size(), 1u) << describe(found);
     }
+  }
+}
+
+// What the fuzzers hold of every input holds of these: places inside the
+// files, findings in order, whole texts, well-formed JSON, a reading record
+// that agrees with the findings.
+TEST(CheckCases, EachCaseKeepsTheCheckersPromises) {
+  std::vector<Case> all = faults();
+  for (Case& c : soundVariants()) all.push_back(std::move(c));
+  for (const Case& c : all) {
+    EXPECT_EQ(fuzz::checkChecker({c.design, c.layers}), "") << c.name;
   }
 }
 
