@@ -1074,7 +1074,14 @@ struct UnreadLayers {
   std::size_t from = std::string_view::npos;
   std::size_t finding = 0;
   bool everyLayer = false;  // the LAYER table is empty: every layer is missed
+  // Reading stopped among the announced layers, which from there on are
+  // written blank or wrong: any layer the drawing misses is told with it.
+  bool stopped = false;
 };
+
+// The four values of a layer's line, as the messages name them.
+const char* const kLayerValueKeys[4] = {"layer-value.colour", "layer-value.linetype",
+                                        "layer-value.thickness", "layer-value.name"};
 
 UnreadLayers checkLayers(std::string_view text, const LayerReading& reading,
                          const LayerTable& table, std::vector<Finding>& out) {
@@ -1144,7 +1151,7 @@ UnreadLayers checkLayers(std::string_view text, const LayerReading& reading,
           {"which", MessageValue::message(number == count ? "which.layer" : "which.layers")});
       out.push_back(layerFinding(&lines, at, typing ? cause.key : "layer-read-stopped",
                                  std::move(values)));
-      return UnreadLayers{at, out.size() - 1, false};
+      return UnreadLayers{at, out.size() - 1, false, true};
     };
     if (line.stopped) {
       if (!line.values[0].read && restOfFileBlank(text, line.stopAt)) {
@@ -1169,7 +1176,15 @@ UnreadLayers checkLayers(std::string_view text, const LayerReading& reading,
     if (lines.line(line.values[3].offset) != lines.line(line.values[0].offset)) {
       std::size_t end = text.find_first_of("\r\n", line.values[0].offset);
       if (end == std::string_view::npos) end = text.size();
-      return stopped(end, {"reason.layer-short", {}});
+      // Name the first value taken from the next line, as it was read.
+      int taken = 3;
+      while (taken > 0 && lines.line(line.values[taken - 1].offset) != lines.line(line.values[0].offset)) {
+        --taken;
+      }
+      const LayerReading::Value& first = line.values[taken];
+      return stopped(end, {"reason.layer-short",
+                           {{"taken", MessageValue::plain(asUtf8(text.substr(first.offset, first.length)))},
+                            {"what", MessageValue::message(kLayerValueKeys[taken])}}});
     }
     // "0,13": the thickness takes 0, the name ",13", and the name written
     // after it is left for the next layer.
@@ -1187,7 +1202,7 @@ UnreadLayers checkLayers(std::string_view text, const LayerReading& reading,
            {"fixed", MessageValue::plain(whole + "." + decimals)},
            {"read", MessageValue::plain(numberText(layer.thickness))},
            {"name", MessageValue::plain(asUtf8(layer.name))}}));
-      return {afterThickness, out.size() - 1, false};
+      return {afterThickness, out.size() - 1, false, true};
     }
     // Made only for a finding: a layer file may hold a million layers.
     struct LazyName {
@@ -1315,7 +1330,8 @@ Refusal checkPass(std::string_view designText, const DesignReading& reading,
   if (pass.refusal != Refusal::None) return pass.refusal;
   std::string lost;
   for (const std::string& name : pass.undefinedLayers) {
-    if (unread.everyLayer || (unread.from != std::string_view::npos &&
+    if (unread.everyLayer || unread.stopped ||
+        (unread.from != std::string_view::npos &&
                               standsAsWord(layersText.substr(unread.from), name))) {
       lost += (lost.empty() ? "" : ", ") + asUtf8(name);
       continue;

@@ -137,8 +137,14 @@ const std::vector<MessageText>& checkMessages() {
       {"reason.missing-value", Severity::Part, "このカンマの前に数値がありません",
        "a number is missing before this comma"},
       {"reason.not-a-number", Severity::Part, "{char}は数値ではありません", "{char} is not part of a number"},
-      {"reason.layer-short", Severity::Part, "画層の4つの値の前に行が終わっています",
-       "the line ends before the layer's four values"},
+      {"reason.layer-short", Severity::Part,
+       "画層の4つの値の前に行が終わり、次の行の「{taken}」が{what}として読まれます",
+       "the line ends before the layer's four values, and '{taken}' of the next line is read as "
+       "its {what}"},
+      {"layer-value.colour", Severity::Part, "色番号", "colour"},
+      {"layer-value.linetype", Severity::Part, "線種コード", "linetype code"},
+      {"layer-value.thickness", Severity::Part, "厚さ", "thickness"},
+      {"layer-value.name", Severity::Part, "画層名", "name"},
       {"reason.layer-extra", Severity::Part, "行に画層の4つの値より多くの値があります",
        "the line holds more than a layer's four values"},
 

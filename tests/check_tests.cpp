@@ -327,7 +327,7 @@ std::vector<Case> cases() {
       {"layer line without its name",
        design,
        layersWith("6 3 0.0 D-BMK\r\n", "6 3 0.0\r\n"),
-       {{L, 0, 0, E, "layer-undefined"}, {L, 6, 8, E, "layer-read-stopped"}}},
+       {{L, 6, 8, E, "layer-read-stopped", "layer-read-stopped.missing"}}},
       {"layer line with a fifth value",
        design,
        layersWith("6 3 0.0 D-BMK", "6 3 0.0 D-BMK x"),
