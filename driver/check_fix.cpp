@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "design/design_fields.h"
+#include "design/wall_design.h"
 #include "output/cp932.h"
 #include "output/json.h"
 
@@ -141,7 +143,8 @@ class FileFixer {
         return leave("not-fixed.encoding", original);
       }
     }
-    return file_ == InputFile::Design ? designCharacters(text) : layerCharacters(text);
+    return file_ == InputFile::Design ? wholeNumbers(designCharacters(text))
+                                      : layerCharacters(text);
   }
 
  private:
@@ -253,6 +256,37 @@ class FileFixer {
       out += mended[i];
     }
     return out;
+  }
+
+  // A whole number written with a point and zeros ("4.0" for a count, "5."
+  // for a zone count) has one meaning: the point and the zeros go. Only
+  // the first place where reading stops is taken each time; what stops
+  // after it may follow from it. Placed in the text as the characters'
+  // mending left it.
+  std::string wholeNumbers(std::string text) {
+    for (int guard = 0; guard < kDesignFieldCount; ++guard) {
+      DesignReading reading;
+      readDesign(text, &reading);
+      if (reading.stops.empty()) break;
+      const DesignReading::Stop& stop = reading.stops.front();
+      const int previous = stop.field - 1;
+      if (previous < 0 || !designFields()[static_cast<std::size_t>(previous)].integer) break;
+      const DesignReading::Value& v = reading.values[static_cast<std::size_t>(previous)];
+      if (!v.read || v.offset + v.length != stop.at || stop.at >= text.size() ||
+          text[stop.at] != '.') {
+        break;
+      }
+      std::size_t end = stop.at + 1;
+      while (end < text.size() && text[end] == '0') ++end;
+      if (end < text.size() && text[end] != ',' && !isBlank(text[end]) && !isLineEnd(text[end])) {
+        break;
+      }
+      note(text, stop.at, "fixed.whole-number",
+           {{"written", MessageValue::plain(text.substr(v.offset, end - v.offset))},
+            {"fixed", MessageValue::plain(text.substr(v.offset, v.length))}});
+      text.erase(stop.at, end - stop.at);
+    }
+    return text;
   }
 
   // The count's line and the first three fields of each layer's line, put

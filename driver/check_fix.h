@@ -64,7 +64,8 @@ char halfWidthOf(std::string_view utf8);
 // Mended are: a byte-order mark; text saved as UTF-16 or UTF-8 (converted
 // to cp932); full-width digits, signs, points, commas and blanks in the
 // numeric lines of the design file and in the numeric fields of the layer
-// file; a blank or tab between a number and its comma. No number changes
+// file; a blank or tab between a number and its comma; a point and zeros
+// after a whole number of the design file ("4.0"). No number changes
 // its value, no line the number of its values, no layer name its
 // characters.
 struct FixedInputs {

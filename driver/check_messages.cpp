@@ -396,6 +396,8 @@ const std::vector<MessageText>& checkMessages() {
        "the full-width '{char}' to the half-width {ascii}"},
       {"fixed.full-width-blank", Severity::Fixed, "全角空白を半角の空白にしました",
        "a full-width blank to a half-width blank"},
+      {"fixed.whole-number", Severity::Fixed, "整数の項目の「{written}」を {fixed} にしました",
+       "'{written}' to {fixed}, the whole number its field takes"},
       {"fixed.blank-before-comma", Severity::Fixed, "カンマの前の空白を取り除きました",
        "removed the blank before the comma"},
       {"not-fixed.utf16", Severity::NotFixed,

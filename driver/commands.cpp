@@ -173,8 +173,8 @@ const std::vector<CommandRow>& commands() {
         {"--strict", nullptr, "count warnings as errors in the exit status"},
         {"--fix", nullptr,
          "mend slips of typing with one meaning (full-width digits, commas and blanks, a blank "
-         "before a comma, a byte order mark, UTF-8 or UTF-16 text), keeping each changed file "
-         "as FILE.orig"}},
+         "before a comma, 4.0 for a count, a byte order mark, UTF-8 or UTF-16 text), keeping "
+         "each changed file as FILE.orig"}},
        {"0   no error (warnings are printed)", "1   an error, or a warning with --strict",
         "64  a wrong argument", "66  a missing folder or input file",
         "73  an output file cannot be written"}},

@@ -46,6 +46,8 @@ std::vector<Typed> typedExamples() {
       {"full-width digits in UTF-8", design({{5, "１００"}, {9, "４，０，０，０，０"}}), g},
       {"full-width point and sign", design({{3, "1000\x81\x44" "0,\x81\x7B" "1000"}}), g},
       {"Japanese comma", design({{15, "16\x81\x41" "16,0,0,0"}}), g},
+      {"whole numbers with a point", design({{9, "4.0,0,0,0,0"}, {18, "5."}, {19, "13.00,13,13,13,13"}}),
+       g},
       {"blanks and tabs before commas", design({{1, "600 ,400\t,1400"}, {20, "200  ,250,250,250,200"}}),
        g},
       {"full-width blank after a comma", design({{20, "200,\x81\x40" "250,250,250,200"}}), g},
@@ -100,7 +102,7 @@ TEST(CheckFix, WhatHasMoreThanOneMeaningStays) {
   const std::string g = exampleLayersText();
   for (const std::string& text : {
            design({{5, "62,5"}}),                         // 62.5, or two values?
-           design({{9, "4.0,0,0,0,0"}}),                  // a count of 4.0
+           design({{9, "4.5,0,0,0,0"}}),                  // a count of 4.5
            design({{20, "200, ,250,250,200"}}),           // a value left out
            design({{28, "200,25O,250,250,200"}}),         // the letter O
            exampleDesignText() + "\x8a\x6d\x94\x46 \x82\x51\x82\x4f\r\n",  // a note: 確認 ２０
