@@ -1091,7 +1091,7 @@ UnreadLayers checkLayers(std::string_view text, const LayerReading& reading,
     return MessageValue::plain(asUtf8(text.substr(value.offset, value.length)));
   };
   if (looksUtf16(text)) {
-    out.push_back(layerFinding(&lines, 0, "utf16", {}));
+    out.push_back(layerFinding(&lines, 0, "utf16.layers", {}));
     return {0, out.size() - 1, true};
   }
   Reason typed;

@@ -59,6 +59,10 @@ const std::vector<MessageText>& checkMessages() {
        "ファイルが UTF-16 で保存されています。Shift_JIS（cp932）で保存し直してください。このままでは何も読まれず、すべて 0 として描かれます。",
        "the file is saved as UTF-16: save it as Shift_JIS (cp932); as it is, nothing in it is read "
        "and everything is drawn as 0"},
+      {"utf16.layers", Severity::Error,
+       "画層ファイルが UTF-16 で保存されています。Shift_JIS（cp932）で保存し直してください。このままでは画層数が読めず、LAYER 表は空になります。",
+       "the layer file is saved as UTF-16: save it as Shift_JIS (cp932); as it is, the number of "
+       "layers cannot be read and the LAYER table is empty"},
       {"not-cp932", Severity::Error,
        "画層名 {name} が Shift_JIS（cp932）の文字ではありません{note}。Twall.dxf には文字化けした画層名が書かれます。",
        "layer name {name} is not Shift_JIS (cp932) text{note}: Twall.dxf gets it garbled"},
