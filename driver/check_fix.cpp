@@ -382,8 +382,11 @@ bool isUtf8(std::string_view bytes) {
 }
 
 bool looksUtf8(std::string_view bytes) {
-  return isUtf8(bytes) && std::any_of(bytes.begin(), bytes.end(),
-                                      [](char c) { return (c & 0x80) != 0; });
+  // A character of three bytes or more: Japanese text is, and the rare
+  // cp932 pairs that read as UTF-8 mostly read as two-byte letters.
+  return isUtf8(bytes) && std::any_of(bytes.begin(), bytes.end(), [](char c) {
+           return static_cast<unsigned char>(c) >= 0xE0;
+         });
 }
 
 TypedCharacter typedCharacterAt(std::string_view bytes, std::size_t at) {

@@ -39,8 +39,9 @@ std::size_t firstNonCp932(std::string_view bytes);
 // Whether the bytes are well-formed UTF-8.
 bool isUtf8(std::string_view bytes);
 
-// Whether the bytes are text saved as UTF-8: well formed, and with
-// characters beyond ASCII. Japanese text in cp932 nearly never is.
+// Whether the bytes are text saved as UTF-8: well formed, and with a
+// character of three bytes or more, as Japanese text has. Japanese text in
+// cp932 nearly never is.
 bool looksUtf8(std::string_view bytes);
 
 // The character at "at" as it looks: a UTF-8 sequence or a cp932 pair put

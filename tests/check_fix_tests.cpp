@@ -116,6 +116,11 @@ TEST(CheckFix, WhatHasMoreThanOneMeaningStays) {
   const FixedInputs named =
       fixInputs(exampleDesignText(), layers({{2, "\x82\x56 1 0.0 " + name}, {10, "2 1 0,13 D-MTR-MTXT"}}));
   EXPECT_EQ(named.layers, layers({{2, "7 1 0.0 " + name}, {10, "2 1 0,13 D-MTR-MTXT"}}));
+  // A name of half-width katakana in cp932 ("ﾎｱ") whose two bytes also read
+  // as UTF-8 ("α") is cp932 text, and stays.
+  const std::string katakana = editedLines(g, {{1, "10"}, {11, "+7 1 0.0 \xCE\xB1"}});
+  EXPECT_EQ(fixInputs(exampleDesignText(), katakana).layers, katakana);
+  EXPECT_TRUE(checkInputs(exampleDesignText(), katakana).empty());
   // Bytes that are neither cp932 nor UTF-8, and UTF-16 or UTF-8 text with
   // a character cp932 has no bytes for: the file is left as it is, and why.
   const std::string broken = exampleDesignText() + "\x80\xFF\r\n";
