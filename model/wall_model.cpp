@@ -75,6 +75,10 @@ std::vector<Point3> footingHoop(const BarListEntry& e) {
 }  // namespace
 
 WallModel buildWallModel(const WallDesign& drawn, const BarList& bars) {
+  const double Bt = drawn.toeLength;
+  const double T = drawn.stemThickness;
+  const double Bh = drawn.heelLength;
+  const double H = drawn.stemHeight;
   const double D = drawn.footingThickness;
   const double cb = drawn.footingBottomCover;
   const double ct = drawn.footingTopCover;
@@ -84,6 +88,8 @@ WallModel buildWallModel(const WallDesign& drawn, const BarList& bars) {
   const BarGroup& f6 = drawn.f6;
 
   WallModel model;
+  model.stem = {-T / 2, T / 2, D, D + H};
+  model.footing = {-T / 2 - Bt, T / 2 + Bh, 0, D};
   model.marks.resize(BarList::kEntries);
   for (int i = 1; i <= BarList::kEntries; ++i) {
     MarkBars& m = model.marks[static_cast<std::size_t>(i - 1)];

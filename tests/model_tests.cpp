@@ -3,11 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstring>
 #include <string>
 #include <vector>
 
 #include "arrangement/pictures.h"
 #include "driver/run.h"
+#include "model/model_view.h"
 #include "model/wall_model.h"
 #include "sheet_fixture.h"
 
@@ -145,6 +147,38 @@ TEST(WallModel, FootingBarsStandWhereThePlanDrawsTheirLines) {
     expectSame(f4, placesAcross(model.marks[kF4 - 1]));
     EXPECT_NEAR(plan.bottom.front(), xL + design.stemBackCover, 0.5);
   }
+}
+
+// The numbers the 3D view draws are the model's: every place of every mark
+// with bars, in order, and a count per mark that adds up to them.
+TEST(WallModel, ViewNumbersAreTheModelsPlaces) {
+  MemorySheet sheet;
+  const SheetPass pass = drawSheet(testing::exampleDesign(), testing::exampleLayers(),
+                                   sheet.dxf.buffer(), sheet.script.buffer());
+  ASSERT_EQ(pass.refusal, Refusal::None);
+  const WallModel model = buildWallModel(pass.drawn, pass.bars);
+  const std::string places = modelViewPlaces(model);
+  std::vector<float> floats(places.size() / 4);
+  ASSERT_EQ(places.size() % 12, 0u);
+  std::memcpy(floats.data(), places.data(), places.size());
+  std::size_t i = 0;
+  for (const MarkBars& m : model.marks) {
+    ASSERT_GT(m.diameter, 0);
+    for (const Point3& p : m.places) {
+      ASSERT_LT(i + 2, floats.size());
+      EXPECT_EQ(floats[i], static_cast<float>(p.x));
+      EXPECT_EQ(floats[i + 1], static_cast<float>(p.y));
+      EXPECT_EQ(floats[i + 2], static_cast<float>(p.z));
+      i += 3;
+    }
+  }
+  EXPECT_EQ(i, floats.size());
+  const std::string json = modelViewJson(model, pass.bars);
+  EXPECT_NE(json.find("{\"name\": \"stem\", \"x0\": -200, \"x1\": 200, \"z0\": 500"), std::string::npos)
+      << json.substr(0, 200);
+  const std::string f1 = "{\"mark\": \"F1\", \"diameter\": " + std::to_string(model.marks[kF1 - 1].diameter);
+  EXPECT_NE(json.find(f1), std::string::npos);
+  EXPECT_NE(json.find("\"count\": " + std::to_string(pass.bars[kF1].count) + "}"), std::string::npos);
 }
 
 }  // namespace
