@@ -329,8 +329,9 @@ std::string modelParts[kModelPartCount];
 extern "C" {
 
 // The model of the two files: the IFC file, and with "view" the numbers the
-// 3D view draws. Returns the status twall ifc exits with: the refusal's, or
-// that of an IFC file past the output bound (then every part is empty).
+// 3D view draws. Returns 0, the run's status when the design is refused, or
+// -1 when the IFC file would pass the output bound (where twall ifc says so
+// and exits 1); every part is then empty.
 EMSCRIPTEN_KEEPALIVE int twall_model(int view) {
   for (std::string& p : modelParts) p.clear();
   const MemoryRun run = runInMemory(input(kDesignText), input(kLayersText));
@@ -339,7 +340,7 @@ EMSCRIPTEN_KEEPALIVE int twall_model(int view) {
   if (!writeIfcFile(model, run.pass.drawn, run.pass.bars, run.pass.tables, input(kDesignText),
                     modelParts[kModelIfc], kOutputLimit)) {
     modelParts[kModelIfc].clear();
-    return kExitLimit;
+    return -1;
   }
   if (view != 0) {
     modelParts[kModelJson] = modelViewJson(model, run.pass.bars);

@@ -5,6 +5,7 @@
 #
 #   tests/web/run.sh test WORKDIR TWALL [ARGS...]   the browser test against the native TWALL
 #   tests/web/run.sh measure WORKDIR [ARGS...]      keystroke-to-picture times, printed
+#   tests/web/run.sh view3d WORKDIR TWALL [ARGS...] the browser test of the 3D view
 #
 # WORKDIR holds the site (site/), its objects (site-obj/) and the packages
 # (npm/). Needs emscripten, chromium, node and npm (Debian's packages).
@@ -42,6 +43,11 @@ case "$what" in
     ;;
   measure)
     exec node "$here/measure_keystroke.js" --site "$work/site" "$@"
+    ;;
+  view3d)
+    twall="${1:?usage: run.sh view3d WORKDIR TWALL [ARGS...]}"
+    shift
+    exec node "$here/view3d_test.js" --site "$work/site" --twall "$twall" "$@"
     ;;
   *)
     echo "tests/web/run.sh: unknown '$what'" >&2
