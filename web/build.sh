@@ -28,7 +28,7 @@ fi
 cmake --build "$obj" --target twall_wasm -j "$(nproc)"
 
 cp "$obj/twall.js" "$obj/twall.wasm" "$out/"
-cp "$here/index.html" "$here/editor.js" "$here/worker.js" "$here/style.css" "$here/favicon.svg" "$out/"
+cp "$here/index.html" "$here/editor.js" "$here/print_view.js" "$here/worker.js" "$here/style.css" "$here/favicon.svg" "$out/"
 cp "$here/view3d.js" "$here/view3d_worker.js" "$out/"
 
 # The 3D view draws with three.js, pinned by web/package-lock.json and
