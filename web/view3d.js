@@ -195,8 +195,8 @@ function openView() {
   const size = () => worker.postMessage({
     type: 'size', width: holder.clientWidth || 1, height: holder.clientHeight || 1, ratio: window.devicePixelRatio || 1,
   });
+  // The observer answers once at once, after the page's next layout.
   new ResizeObserver(size).observe(holder);
-  size();
   let down = null;
   canvas.addEventListener('contextmenu', (e) => e.preventDefault());
   canvas.addEventListener('pointerdown', (e) => {
