@@ -15,8 +15,8 @@ mkdir -p "$out"
 out="$(cd "$out" && pwd)"
 obj="${out%/}-obj"
 
-for tool in emcmake emcc em++ cmake; do
-  command -v "$tool" >/dev/null || { echo "web/build.sh: $tool is missing (Debian: apt-get install emscripten cmake)" >&2; exit 1; }
+for tool in emcmake emcc em++ cmake npm; do
+  command -v "$tool" >/dev/null || { echo "web/build.sh: $tool is missing (Debian: apt-get install emscripten cmake npm)" >&2; exit 1; }
 done
 # Debian's emscripten runs its JavaScript tools with the system node, which
 # finds Debian's acorn and friends only here.
@@ -30,14 +30,30 @@ cmake --build "$obj" --target twall_wasm -j "$(nproc)"
 cp "$obj/twall.js" "$obj/twall.wasm" "$out/"
 # The page and its modules, as they are.
 site_files=(index.html style.css favicon.svg manifest.webmanifest
-  editor.js print_view.js worker.js painter.js sheet_canvas.js store.js keeping.js history.js offline.js text_marks.js sheet_patch.js raw_bytes.js)
+  editor.js print_view.js view3d.js view3d_worker.js worker.js painter.js sheet_canvas.js store.js keeping.js history.js offline.js text_marks.js sheet_patch.js raw_bytes.js)
 for f in "${site_files[@]}"; do cp "$here/$f" "$out/"; done
+
+# The 3D view draws with three.js, pinned by web/package-lock.json and
+# installed with npm ci beside the objects (again only when the lock file
+# changed); its modules are copied into the site, so the page loads nothing
+# from elsewhere.
+npm_dir="$obj/npm"
+if ! cmp -s "$here/package-lock.json" "$npm_dir/package-lock.json" || [ ! -d "$npm_dir/node_modules/three" ]; then
+  rm -rf "$npm_dir"
+  mkdir -p "$npm_dir"
+  cp "$here/package.json" "$here/package-lock.json" "$npm_dir/"
+  (cd "$npm_dir" && npm ci --no-audit --no-fund --loglevel=error)
+fi
+three="$npm_dir/node_modules/three"
+mkdir -p "$out/vendor/three"
+cp "$three/build/three.module.js" "$three/build/three.core.js" "$three/LICENSE" "$out/vendor/three/"
 mkdir -p "$out/examples"
 cp "$root/examples/basic/tempoT.dat" "$root/examples/basic/GasouT.dat" "$out/examples/"
 # The service worker caches every file of the site under a name made from
 # their bytes, so that a site with any file changed replaces the cache.
-cached=(./ twall.js twall.wasm examples/tempoT.dat examples/GasouT.dat "${site_files[@]}")
-version="$(cd "$out" && cat twall.js twall.wasm examples/*.dat "${site_files[@]}" | sha256sum | cut -c1-16)"
+cached=(./ twall.js twall.wasm examples/tempoT.dat examples/GasouT.dat
+  vendor/three/three.module.js vendor/three/three.core.js "${site_files[@]}")
+version="$(cd "$out" && cat "${cached[@]:1}" | sha256sum | cut -c1-16)"
 list="$(printf "'%s', " "${cached[@]}")"
 sed -e "s|^const VERSION = .*|const VERSION = '$version';|" \
     -e "s|^const FILES = .*|const FILES = [${list%, }];|" "$here/service_worker.js" >"$out/service_worker.js"
