@@ -24,6 +24,7 @@ export { createTwall };
 export const Input = { design: 0, layers: 1, text: 2 };
 export const Part = {
   summary: 0, dxf: 1, script: 2, svg: 3, quantitiesCsv: 4, findings: 5, json: 6, bytes: 7, svgStyle: 8,
+  fixedDesign: 9, fixedLayers: 10, fixes: 11,
 };
 
 const encoder = new TextEncoder();
@@ -151,6 +152,8 @@ const TEXTS = {
     nameTaken: (name) => `「${name}」という設計はもうあります。`,
     csvRefused: '描画できない設計には数量がありません：',
     svgRefused: '描画できない設計には図面がありません：',
+    fix: '直す',
+    fixAll: (n) => `check --fix で直せる箇所が ${n} か所あります：`,
     paneInputs: '入力',
     paneOutputs: '図面',
   },
@@ -238,6 +241,8 @@ const TEXTS = {
     nameTaken: (name) => `A design named "${name}" exists already.`,
     csvRefused: 'A design that is not drawn has no quantities: ',
     svgRefused: 'A design that is not drawn has no sheet: ',
+    fix: 'Fix',
+    fixAll: (n) => `check --fix would mend ${n} ${n === 1 ? 'place' : 'places'}: `,
     paneInputs: 'Inputs',
     paneOutputs: 'Sheet',
   },
@@ -1005,9 +1010,11 @@ function lineOf(bytes, offset) {
 
 function showFindings() {
   const findings = state.result ? state.result.findings : [];
+  const mends = state.result && state.result.fix ? state.result.fix.findings : '[]';
+  const fixes = JSON.parse(mends).filter((f) => f.severity === 'fixed');
   // Nothing to do when the findings, the fields they stand beside and the
   // rows of the layer table are those already shown.
-  const key = JSON.stringify([findings, state.lang, state.reading && state.reading.fields.map((f) => f.read),
+  const key = JSON.stringify([findings, mends, state.lang, state.reading && state.reading.fields.map((f) => f.read),
     $('layer-table').tBodies[0].rows.length]);
   if (key === shownFindings.key) return;
   shownFindings.key = key;
@@ -1024,6 +1031,14 @@ function showFindings() {
     tr.classList.remove('error', 'warning');
     tr.cells[tr.cells.length - 1].querySelector('.field-note').textContent = '';
   }
+  if (fixes.length) {
+    // What check --fix would mend, all at once, as it would.
+    const all = element('li', { className: 'fixes' },
+      element('span', { className: 'message', text: text('fixAll', fixes.length) }), ' ',
+      fixButton(fixes));
+    all.title = fixes.map((f) => `${f.file}:${f.line}:${f.column} ${f.text}`).join('\n');
+    list.append(all);
+  }
   if (findings.length === 0) {
     list.append(element('li', { className: 'none', text: text('noFindings') }));
     return;
@@ -1036,6 +1051,9 @@ function showFindings() {
       element('span', { className: 'severity', text: f.severity }), ' ',
       element('span', { className: 'message', text: f.text }));
     item.dataset.code = f.code;
+    // The mends check --fix would make on this finding's line, offered beside it.
+    const own = fixes.filter((x) => x.file === f.file && x.line !== null && x.line === f.line);
+    if (own.length) item.append(' ', fixButton(own));
     item.addEventListener('click', () => jumpTo(f));
     item.addEventListener('keydown', (e) => {
       if (e.key === 'Enter' || e.key === ' ') { e.preventDefault(); jumpTo(f); }
@@ -1073,6 +1091,23 @@ function showFindings() {
 }
 
 const shownFindings = { key: null };
+
+// A button that puts in the files as check --fix would write them (the
+// fixer's one result for both files, every mend of it); "mends" are the
+// fixes it names in its title.
+function fixButton(mends) {
+  const b = element('button', { type: 'button', className: 'fix', text: text('fix') });
+  b.title = mends.map((f) => f.text).join('\n');
+  b.addEventListener('click', (e) => {
+    e.stopPropagation();
+    const r = state.result;
+    // Only a fix made for the files as they are now.
+    if (!r || !r.fix || r.version !== state.version) return;
+    replaceFiles(r.fix.design || state.design, r.fix.layers || state.layers, 'edit');
+  });
+  b.addEventListener('keydown', (e) => e.stopPropagation());
+  return b;
+}
 
 // The byte offset of a line and byte column, both from 1.
 function offsetOf(bytes, line, column) {

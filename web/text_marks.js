@@ -43,17 +43,24 @@ export class TextMarks {
     this.shownKey = key;
     const parts = [];
     // The findings' values, and the bytes shown as their values (raw_bytes.js).
+    // A finding's underline that meets such a mark runs under all of it.
     const raw = [...text.matchAll(/\u27e8[0-9A-F ]+\u27e9/g)].map((r) => ({
-      start: r.index, end: r.index + r[0].length, severity: 'raw', code: 'bytes',
+      start: r.index, end: r.index + r[0].length, severity: 'raw', code: 'bytes', under: null,
     }));
-    const spans = [...this.marks.filter((m) => m.end > m.start), ...raw].sort((a, b) => a.start - b.start);
+    const underlines = this.marks.filter((m) => m.end > m.start).filter((m) => {
+      const met = raw.find((r) => m.start < r.end && r.start < m.end);
+      if (met && !met.under) met.under = m;
+      return !met;
+    });
+    const spans = [...underlines, ...raw].sort((a, b) => a.start - b.start);
     let at = 0;
     for (const m of spans) {
       if (m.start < at || m.start >= text.length) continue;
       parts.push(document.createTextNode(text.slice(at, m.start)));
       const u = document.createElement('span');
-      u.className = m.severity === 'raw' ? 'raw-bytes' : `underline ${m.severity}`;
-      u.dataset.code = m.code;
+      u.className = m.severity !== 'raw' ? `underline ${m.severity}`
+        : m.under ? `raw-bytes underline ${m.under.severity}` : 'raw-bytes';
+      u.dataset.code = m.under ? m.under.code : m.code;
       u.textContent = text.slice(m.start, Math.min(m.end, text.length));
       parts.push(u);
       at = Math.min(m.end, text.length);

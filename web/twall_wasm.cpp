@@ -14,6 +14,7 @@
 
 #include "design/wall_design.h"
 #include "driver/check.h"
+#include "driver/check_fix.h"
 #include "driver/quantities.h"
 #include "driver/run.h"
 #include "model/ifc_file.h"
@@ -41,6 +42,9 @@ enum Part {
   kJson,           // JSON of the reading functions
   kBytes,          // bytes of the conversions
   kSvgStyle,       // the style sheet of the SVG, taken out of it
+  kFixedDesign,    // tempoT.dat as check --fix would write it
+  kFixedLayers,    // GasouT.dat as check --fix would write it
+  kFixes,          // JSON list of what check --fix would mend
   kPartCount
 };
 
@@ -222,6 +226,19 @@ EMSCRIPTEN_KEEPALIVE int twall_svg() {
   const MemoryRun run = runInMemory(input(kDesignText), input(kLayersText));
   if (run.status == kExitOk) writeSvgSheet(run.dxf, parts[kSvg]);
   return run.status;
+}
+
+// What check --fix would make of the two files: the files mended, and the
+// mends as findings ("fixed", at their place in the file as it is; "not
+// fixed" for a file left as it stands). Returns 1 when a file would change.
+EMSCRIPTEN_KEEPALIVE int twall_fix(int english) {
+  FixedInputs fixed = fixInputs(input(kDesignText), input(kLayersText));
+  parts[kFixes] = findingsJson(fixed.fixes, "tempoT.dat", "GasouT.dat",
+                               english ? Language::English : Language::Japanese);
+  const bool changes = fixed.design != input(kDesignText) || fixed.layers != input(kLayersText);
+  parts[kFixedDesign] = std::move(fixed.design);
+  parts[kFixedLayers] = std::move(fixed.layers);
+  return changes ? 1 : 0;
 }
 
 // The design as the reader read it, every field with its place in the text.

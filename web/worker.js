@@ -30,17 +30,29 @@ onmessage = async ({ data }) => {
       lastLines = lines;
       const dxf = bytesOf(twall, Part.dxf);
       const script = bytesOf(twall, Part.script);
+      const summary = JSON.parse(textOf(twall, Part.summary));
+      const findings = textOf(twall, Part.findings);
+      const svgStyle = textOf(twall, Part.svgStyle);
+      const csv = bytesOf(twall, Part.quantitiesCsv);
+      // What check --fix would mend, by the same code, for the page to offer.
+      const mends = call(twall, 'twall_fix', [data.english ? 1 : 0], {}) === 1;
+      const fix = {
+        findings: textOf(twall, Part.fixes),
+        design: mends ? bytesOf(twall, Part.fixedDesign) : null,
+        layers: mends ? bytesOf(twall, Part.fixedLayers) : null,
+      };
       postMessage({
         version: data.version,
         status,
         runMs,
-        summary: JSON.parse(textOf(twall, Part.summary)),
+        summary,
         // As text: the page compares it with the last one before reading it.
-        findings: textOf(twall, Part.findings),
+        findings,
+        fix,
         svg: svg.length ? svg : null,
         svgPatch,
-        svgStyle: textOf(twall, Part.svgStyle),
-        csv: bytesOf(twall, Part.quantitiesCsv),
+        svgStyle,
+        csv,
         dxf,
         script,
       }, [dxf.buffer, script.buffer, svg.buffer]);

@@ -933,6 +933,38 @@ async function main() {
       assert.equal(await page.$$eval('.textview .raw-bytes', (l) => l.length), 0);
     });
 
+    await step('a mend check --fix would make is offered beside its finding and applied with one click', async () => {
+      // A full-width number on line 2 and a blank before a comma on line 3.
+      // "２８００" in cp932 for the stem height's 2800.
+      const slips = Buffer.concat([Buffer.from('600,400,1400\r\n', 'latin1'),
+        Buffer.from([0x82, 0x51, 0x82, 0x57, 0x82, 0x4f, 0x82, 0x4f]),
+        Buffer.from(exampleDesign.toString('latin1').slice('600,400,1400\r\n2800'.length).replace('1000,1000', '1000 ,1000'), 'latin1')]);
+      const dir = fs.mkdtempSync(path.join(work, 'fix-'));
+      fs.writeFileSync(path.join(dir, 'tempoT.dat'), slips);
+      fs.copyFileSync(path.join(EXAMPLE, 'GasouT.dat'), path.join(dir, 'GasouT.dat'));
+      childProcess.spawnSync(o.twall, ['check', dir, '--fix']);
+      const fixed = fs.readFileSync(path.join(dir, 'tempoT.dat'));
+      assert.ok(!fixed.equals(slips));
+      const file = path.join(work, 'slips.dat');
+      fs.writeFileSync(file, slips);
+      let before = await shown(page);
+      await setFile(page, '#open-design', file);
+      await settle(page, before);
+      assert.ok(await page.$('#findings li.finding[data-code="full-width"] button.fix'));
+      assert.ok(await page.$('#findings li.fixes button.fix'));
+      before = await shown(page);
+      await page.click('#findings li.finding[data-code="full-width"] button.fix');
+      await settle(page, before);
+      sameBytes((await downloads.take(page, '[data-download="design"]')).bytes, fixed, 'tempoT.dat');
+      assert.equal(await page.$('#findings li.finding[data-code="full-width"]'), null);
+      assert.equal(await page.$('#findings button.fix'), null);
+      await page.click('#undo');
+      sameBytes((await downloads.take(page, '[data-download="design"]')).bytes, slips, 'tempoT.dat');
+      before = await shown(page);
+      await setFile(page, '#open-design', path.join(EXAMPLE, 'tempoT.dat'));
+      await settle(page, before);
+    });
+
     await step('dragging the SVG sheet selects none of its texts', async () => {
       const r = await page.$eval('#sheet', (s) => { const b = s.getBoundingClientRect(); return { x: b.x + 20, y: b.y + 20, w: b.width, h: b.height }; });
       await page.mouse.move(r.x, r.y);
