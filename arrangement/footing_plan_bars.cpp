@@ -47,21 +47,21 @@ Point besideChainEnd(const Point& end, const FromChainEnd& p) {
 
 void drawPitchLineRow(Sheet& sheet, const PitchLineRow& row) {
   sheet.selectLayer("D-STR-DIM");
-  sheet.setViewOffset(kDx, kDy);
+  sheet.setViewOffset(layout::kFootingPlan);
   for (int i = 0; i < row.chainCount; ++i) {
     const PitchChain& c = row.chains[static_cast<std::size_t>(i)];
     if (c.along == Along::Vertical) {
-      sheet.drawPitchChainVertical(c.start.x, c.start.y, c.tail, c.pitch, c.steps, c.direction,
-                                   kDx, kDy);
+      sheet.drawPitchChainVertical(c.start,
+                                   {c.tail, c.pitch, c.steps, c.direction}, layout::kFootingPlan);
     } else {
-      sheet.drawPitchChainHorizontal(c.start.x, c.start.y, c.tail, c.pitch, c.steps, c.direction,
-                                     kDx, kDy);
+      sheet.drawPitchChainHorizontal(c.start,
+                                     {c.tail, c.pitch, c.steps, c.direction}, layout::kFootingPlan);
     }
   }
   const Point end = sheet.chainEnd;
   const Point m = besideChainEnd(end, row.markAt);
   sheet.selectLayer("D-STR-HTXT");
-  sheet.drawBarMark(m.x, m.y, 200, 125, 0, row.mark, diameterText(row.diameter));
+  sheet.drawBarMark(m, {}, row.mark, diameterText(row.diameter));
   if (row.leadCount > 0) {
     sheet.selectLayer("D-STR-DIM");
     Points lead;
@@ -109,23 +109,23 @@ void drawFootingPlanBars(Sheet& sheet, const WallDesign& design, BarList& bars) 
   const double xL = -T / 2 - Bt;
   const double xR = T / 2 + Bh;
 
-  sheet.setViewOffset(kDx, kDy);
+  sheet.setViewOffset(layout::kFootingPlan);
   sheet.selectLayer("D-STR-STR1");
   // F1 from the stem's back face to the heel end, upwards from the centre line.
   Point a{-T / 2 + ck, f1.pitch[1]};
   Point b{xR - ck, f1.pitch[1]};
-  sheet.drawLineRow(a, b, f1.pitch[1], f1.count[1], 0, +1, kDx, kDy);
+  sheet.drawLineRow(a, b, {f1.pitch[1], f1.count[1], 0, +1}, layout::kFootingPlan);
 
   // F2 from the toe end as far as its listed straight part, zone 2 nearest
   // the centre line and zone 1 above it.
   const double f2End = -T / 2 + anchorageLength(f2.diameter[1]);
   a = {xL + cf, f2.pitch[2] + 10};
   b = {f2End, f2.pitch[2] + 10};
-  sheet.drawLineRow(a, b, f2.pitch[2], f2.count[2], 0, +1, kDx, kDy);
+  sheet.drawLineRow(a, b, {f2.pitch[2], f2.count[2], 0, +1}, layout::kFootingPlan);
   const double zone1 = f2.count[2] * f2.pitch[2] + f2.pitch[1] + 10;
   a = {xL + cf, zone1};
   b = {f2End, zone1};
-  sheet.drawLineRow(a, b, f2.pitch[1], f2.count[1], 0, +1, kDx, kDy);
+  sheet.drawLineRow(a, b, {f2.pitch[1], f2.count[1], 0, +1}, layout::kFootingPlan);
 
   const PitchLineRow f2Row{
       "F2",
@@ -142,7 +142,7 @@ void drawFootingPlanBars(Sheet& sheet, const WallDesign& design, BarList& bars) 
   sheet.selectLayer("D-STR-STR1");
   a = {xL + ck, -f3.pitch[1]};
   b = {xR - ck, -f3.pitch[1]};
-  sheet.drawLineRow(a, b, f3.pitch[1], f3.count[1], 0, -1, kDx, kDy);
+  sheet.drawLineRow(a, b, {f3.pitch[1], f3.count[1], 0, -1}, layout::kFootingPlan);
 
   // The distribution bars cross the plan from the toe end, F4 in the top
   // half and F6 in the bottom half.

@@ -20,10 +20,10 @@ void drawTieMark(Sheet& sheet, const Point& anchor, double side, const char* mar
   const double ax = anchor.x;
   const double ay = anchor.y;
   sheet.selectLayer("D-STR-DIM");
-  sheet.drawLeaderArrow(ax, ay, ax + side * 500, ay + 1000);
+  sheet.drawLeaderArrow({ax, ay}, {ax + side * 500, ay + 1000});
   sheet.drawPolyline({{ax + side * 500, ay + 1000}, {ax + side * 1500, ay + 1000}});
   sheet.selectLayer("D-STR-HTXT");
-  sheet.drawBarMark(ax + markAt, ay + 1000, 200, 125, 0, mark, diameterText(diameter));
+  sheet.drawBarMark({ax + markAt, ay + 1000}, {}, mark, diameterText(diameter));
 }
 
 }  // namespace
@@ -106,7 +106,7 @@ TiePlacement placeToeTies(const WallDesign& design, const std::function<void(con
 
 void drawHeelTies(Sheet& sheet, WallDesign& design, BarList& bars) {
   design.s2Diameter = 13;
-  sheet.setViewOffset(10000, 32000);
+  sheet.setViewOffset(layout::kFootingPlan);
   sheet.selectLayer("D-STR-STR1");
   const TiePlacement ties = placeHeelTies(design, [&](const Tie& t) { drawTie(sheet, t); });
   drawTieMark(sheet, ties.anchor, +1, "S2", 500, design.s2Diameter);
@@ -114,7 +114,7 @@ void drawHeelTies(Sheet& sheet, WallDesign& design, BarList& bars) {
 }
 
 void drawToeTies(Sheet& sheet, const WallDesign& design, BarList& bars) {
-  sheet.setViewOffset(10000, 32000);
+  sheet.setViewOffset(layout::kFootingPlan);
   sheet.selectLayer("D-STR-STR1");
   const TiePlacement ties = placeToeTies(design, [&](const Tie& t) { drawTie(sheet, t); });
   drawTieMark(sheet, ties.anchor, -1, "S3", -1500, design.s2Diameter);

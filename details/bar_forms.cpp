@@ -41,19 +41,21 @@ void drawLegDimension(Sheet& sheet, const ShapePoints& p, const LegRow& leg,
   const double xq = p.x[leg.lineAt];
   const double yq = p.y[leg.lineAt];
   if (leg.side == Side::Left || leg.side == Side::Right) {
-    sheet.scriptDimWithText(xa, ya, xb, yb, outwards(xq, leg.side, kDistance), yq, label);
+    sheet.scriptDimWithText({xa, ya}, {xb, yb}, {outwards(xq, leg.side, kDistance), yq}, label);
     const double xd = outwards(xa, leg.side, kDistance);
     const double lower = std::min(ya, yb);
     const double ty = lower + (std::max(ya, yb) - lower) / 3;
-    sheet.drawDimVertical(outwards(xa, leg.side, kGap), ya, outwards(xb, leg.side, kGap), yb, xd,
-                          ya, xd - kSetBack, ty, kTextHeight, label);
+    sheet.drawDimVertical({{outwards(xa, leg.side, kGap), ya}, {outwards(xb, leg.side, kGap), yb},
+                           xd},
+                          {{xd - kSetBack, ty}, kTextHeight, label});
   } else {
-    sheet.scriptDimWithText(xa, ya, xb, yb, xq, outwards(yq, leg.side, kDistance), label);
+    sheet.scriptDimWithText({xa, ya}, {xb, yb}, {xq, outwards(yq, leg.side, kDistance)}, label);
     const double yd = outwards(ya, leg.side, kDistance);
     const double left = std::min(xa, xb);
     const double tx = left + (std::max(xa, xb) - left) / 3;
-    sheet.drawDimHorizontal(xa, outwards(ya, leg.side, kGap), xb, outwards(yb, leg.side, kGap),
-                            xa, yd, tx, yd + kSetBack, kTextHeight, label);
+    sheet.drawDimHorizontal({{xa, outwards(ya, leg.side, kGap)}, {xb, outwards(yb, leg.side, kGap)},
+                             yd},
+                            {{tx, yd + kSetBack}, kTextHeight, label});
   }
 }
 
@@ -66,7 +68,7 @@ void drawLegDimensions(Sheet& sheet, const ShapePoints& p, const LegRow (&legs)[
 // Forms 1 to 3 have a leg dimensioned under the shape, so their caption
 // stands lower than that of forms 4 to 6.
 void drawCaption(Sheet& sheet, const char* caption, double y) {
-  sheet.drawAlignedText(-200, y, 300, y, 200, 0, caption, "KANJI");
+  sheet.drawAlignedText({-200, y}, {300, y}, {200, 0}, caption);
 }
 
 // Scales points 1 to n of the buffer in place and draws them as one polyline.
@@ -186,13 +188,13 @@ void labelBarForm4(Sheet& sheet, const ShapePoints& points, std::string_view lab
   const double length1 = static_cast<double>(cp932Length(label1));
   const double length2 = static_cast<double>(cp932Length(label2));
 
-  sheet.scriptDimWithText(x1, y1, x2, y2, x1, y1 + g + 700, label1);
-  sheet.drawDimHorizontal(x1, y1 + g, x2, y2 + g, x1, y1 + g + 700,
-                          (x1 + x2) / 2 - length1 * 125 / 2, y1 + g + 750, kTextHeight, label1);
+  sheet.scriptDimWithText({x1, y1}, {x2, y2}, {x1, y1 + g + 700}, label1);
+  sheet.drawDimHorizontal({{x1, y1 + g}, {x2, y2 + g}, y1 + g + 700},
+                          {{(x1 + x2) / 2 - length1 * 125 / 2, y1 + g + 750}, kTextHeight, label1});
 
-  sheet.scriptDimWithText(x3, y3, x2, y2, x3 + g + 700, y3, label2);
-  sheet.drawDimVertical(x3 + g, y3, x2 + g, y2, x3 + g + 700, y3, x3 + g + 650,
-                        (y2 + y3) / 2 - length2 * 125 / 2, kTextHeight, label2);
+  sheet.scriptDimWithText({x3, y3}, {x2, y2}, {x3 + g + 700, y3}, label2);
+  sheet.drawDimVertical({{x3 + g, y3}, {x2 + g, y2}, x3 + g + 700},
+                        {{x3 + g + 650, (y2 + y3) / 2 - length2 * 125 / 2}, kTextHeight, label2});
 
   drawCaption(sheet, "形 式 ４", -500);
 }

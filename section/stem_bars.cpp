@@ -18,7 +18,7 @@ void drawStemVerticalBars(Sheet& sheet, const WallDesign& design) {
 
   auto drawBar = [&](const Points& bar) {
     sheet.selectLayer("D-STR-STR1");
-    sheet.setViewOffset(kSectionDx, kSectionDy);
+    sheet.setViewOffset(layout::kCrossSection);
     sheet.drawPolyline(bar);
     sheet.selectLayer("D-STR-DIM");
   };
@@ -27,23 +27,23 @@ void drawStemVerticalBars(Sheet& sheet, const WallDesign& design) {
   const double xa = bars.w2[1].x;
   const double ya = bars.w2[1].y;
   drawBar(bars.w2);
-  sheet.scriptLeader(xa, ya + L2 / 2, xa - 2000, ya + L2 / 2);
-  sheet.drawLeaderArrow(xa, ya + L2 / 2, xa - 2000, ya + L2 / 2);
+  sheet.scriptLeader({xa, ya + L2 / 2}, {xa - 2000, ya + L2 / 2});
+  sheet.drawLeaderArrow({xa, ya + L2 / 2}, {xa - 2000, ya + L2 / 2});
   drawMark(sheet, xa - 2000, ya + L2 / 2, "W2", design.w2.diameter[1]);
 
   // W1 at the back cover, its leader out to the heel side.
   const double xb = bars.w1[1].x;
   const double yb = bars.w1[1].y;
   drawBar(bars.w1);
-  sheet.scriptLeader(xb, yb + L1 / 2, xb + 2000, yb + L1 / 2);
-  sheet.drawLeaderArrow(xb, yb + L1 / 2, xb + 2000, yb + L1 / 2);
+  sheet.scriptLeader({xb, yb + L1 / 2}, {xb + 2000, yb + L1 / 2});
+  sheet.drawLeaderArrow({xb, yb + L1 / 2}, {xb + 2000, yb + L1 / 2});
   drawMark(sheet, xb + 700, yb + L1 / 2, "W1", design.w1.diameter[1]);
 
   // The cap bar, its leader rising from the middle of its top.
   const double yt = D + H - ctop;
   drawBar(bars.w5);
-  sheet.scriptLeader3(0, yt, 0, yt + 500, 1500, yt + 500);
-  sheet.drawLeaderArrow3(0, yt, 0, yt + 500, 1500, yt + 500);
+  sheet.scriptLeader3({0, yt}, {0, yt + 500}, {1500, yt + 500});
+  sheet.drawLeaderArrow3({0, yt}, {0, yt + 500}, {1500, yt + 500});
   drawMark(sheet, 100, yt + 500, "W5", design.w5.diameter[1]);
 }
 
@@ -60,17 +60,17 @@ void drawStemHorizontalBarDots(Sheet& sheet, const WallDesign& design) {
   // Zone 2 continues where zone 1 ends, whether or not zone 1 has bars.
   auto drawColumn = [&](const BarGroup& g, double x, double y) {
     if (g.diameter[1] != 0) {
-      sheet.drawBarDots(x, y, g.diameter[1], g.pitch[1], g.count[1], 0, 1, kSectionDx,
-                        kSectionDy);
+      sheet.drawBarDots({x, y}, g.diameter[1], {g.pitch[1], g.count[1], 0, 1},
+                        layout::kCrossSection);
     }
     const double y2 = y + g.count[1] * g.pitch[1];
     if (g.diameter[2] != 0) {
-      sheet.drawBarDots(x, y2, g.diameter[2], g.pitch[2], g.count[2] + 1LL, 0, 1, kSectionDx,
-                        kSectionDy);
+      sheet.drawBarDots({x, y2}, g.diameter[2], {g.pitch[2], g.count[2] + 1LL, 0, 1},
+                        layout::kCrossSection);
     }
   };
   // The front column stands a whole diameter outside its cover line, the
-  // back column half a diameter.
+  // back column half a diameter, rounded down to the millimetre.
   drawColumn(w4, -T / 2 + cte - w4.diameter[1], (D - ct) + w4.diameter[1] / 2);
   drawColumn(w3, T / 2 - che + w3.diameter[1] / 2, (D - ct) + w3.diameter[1] / 2);
 }
@@ -116,7 +116,7 @@ void drawStemTies(Sheet& sheet, WallDesign& design, BarList& bars) {
   const long long m1 = w3.count[1];
   const long long m2 = w3.count[2];
   sheet.selectLayer("D-STR-STR1");
-  sheet.setViewOffset(kSectionDx, kSectionDy);
+  sheet.setViewOffset(layout::kCrossSection);
   bool hidden = false;
   for (long long k = 2; k <= m1 + m2 - 2; k += 2) {
     const double y = k < m1 ? (D - ct) + k * w4.pitch[1]
@@ -133,11 +133,11 @@ void drawStemTies(Sheet& sheet, WallDesign& design, BarList& bars) {
   sheet.selectLayer("D-STR-DIM");
   const StemTieChain chain = stemTieChain(m1, m2);
   if (chain.drawn) {
-    sheet.drawPitchChainVertical(-20, (D - ct) + 2 * w3.pitch[1], 0, 2 * w3.pitch[1],
-                                 chain.steps, 1, kSectionDx, kSectionDy);
+    sheet.drawPitchChainVertical({-20, (D - ct) + 2 * w3.pitch[1]},
+                                 {0, 2 * w3.pitch[1], chain.steps, 1}, layout::kCrossSection);
     if (chain.lastStep) {
-      sheet.drawPitchChainVertical(-20, sheet.chainEnd.y, 0, w3.pitch[1] + w3.pitch[2], 1, 1,
-                                   kSectionDx, kSectionDy);
+      sheet.drawPitchChainVertical({-20, sheet.chainEnd.y}, {0, w3.pitch[1] + w3.pitch[2], 1, 1},
+                                   layout::kCrossSection);
     }
   }
   // Without a chain of its own the leader starts where the last chain ended.

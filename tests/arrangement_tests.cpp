@@ -333,7 +333,7 @@ TEST(FootingPlan, ZoneWalkDrawsOneLineMoreThanTheSpacingsOfAtMostFiveZones) {
       group.count[k] = k + 1;
       group.pitch[k] = 100 * k;
     }
-    m.sheet.setViewOffset(10000, 32000);
+    m.sheet.setViewOffset(layout::kFootingPlan);
     EXPECT_EQ(drawZoneWalk(m.sheet, group, {-700, 0}, {-700, 1000}), c.lines);
     const std::vector<std::string> script = m.scriptLines();
     ASSERT_EQ(static_cast<long long>(script.size()), c.lines);
