@@ -74,6 +74,7 @@ SheetPass drawSheet(const WallDesign& design, const LayerTable& layers, OutputBu
     pass.refusal = Refusal::Output;
   }
   pass.undefinedLayers = sheet.undefinedLayers();
+  pass.entities = sheet.dxf().entityCount();
   if (pass.refusal != Refusal::Output) {
     dxf.flush();
     script.flush();

@@ -42,6 +42,7 @@ void DxfTags::entityHead(Entity entity, const Pen& pen, const char* linetype) {
                     pen.layer == headLayer_;
   if (!same) formatHead(entity, pen, linetype);
   out_.write(head_);
+  ++entities_;
 }
 
 // Formatted once into head_ through the tag writers themselves, over a

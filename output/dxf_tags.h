@@ -40,6 +40,8 @@ class DxfTags {
   DxfTags& operator=(const DxfTags&) = delete;
 
   OutputBuffer& buffer() { return out_; }
+  // The entity records written so far: one a head.
+  long long entityCount() const { return entities_; }
 
   // The group code and an integer value.
   void tag(int code, int value) {
@@ -104,6 +106,7 @@ class DxfTags {
   void formatHead(Entity entity, const Pen& pen, const char* linetype);
 
   OutputBuffer& out_;
+  long long entities_ = 0;
   std::string scratch_;  // a real or a text too long to be written in place
   // The last head written, kept with what it was made of: the lines of a
   // polyline and the rings of a dot repeat it.

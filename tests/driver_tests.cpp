@@ -299,6 +299,29 @@ LimitedPass drawWithLimits(std::uint64_t dxfLimit, std::uint64_t scriptLimit) {
   return out;
 }
 
+// The pass counts the entities as it writes them; read back pair by pair,
+// the file holds as many records between ENTITIES and ENDSEC.
+TEST(SheetPass, CountsTheEntitiesTheFileHolds) {
+  auto recordsIn = [](const std::string& dxf) {
+    const std::vector<std::string> l = testing::lines(dxf);
+    long long count = 0;
+    bool inEntities = false;
+    for (std::size_t i = 0; i + 1 < l.size(); i += 2) {
+      if (l[i] == "2" && l[i + 1] == "ENTITIES") inEntities = true;
+      if (l[i] != "0" || !inEntities) continue;
+      if (l[i + 1] == "ENDSEC") break;
+      ++count;
+    }
+    return count;
+  };
+  const MemoryRun example = runInMemory(exampleDesignText(), exampleLayersText());
+  ASSERT_EQ(example.status, kExitOk);
+  EXPECT_GT(example.pass.entities, 1000);
+  EXPECT_EQ(example.pass.entities, recordsIn(example.dxf));
+  const MemoryRun refused = runInMemory(exampleWith(2, "1500.5"), exampleLayersText());
+  EXPECT_EQ(refused.pass.entities, 0);
+}
+
 TEST(OutputBound, AFileOfExactlyTheLimitPassesOneByteMoreIsRefused) {
   const MemoryRun complete = runInMemory(exampleDesignText(), exampleLayersText());
   ASSERT_EQ(complete.status, kExitOk);

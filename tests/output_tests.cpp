@@ -6,12 +6,14 @@
 #include <cstdio>
 #include <dirent.h>
 #include <fstream>
+#include <limits>
 #include <random>
 #include <set>
 #include <sstream>
 
 #include "output/cp932.h"
 #include "output/dxf_tables.h"
+#include "output/json.h"
 #include "output/number_format.h"
 #include "sheet_fixture.h"
 
@@ -280,6 +282,21 @@ TEST(Pen, SelectLayerTakesTheFirstMatchAndKeepsThePenForUnknownNames) {
   m.sheet.selectLayerWithColour("D-MTR-MTXT", "白", 0.5);
   EXPECT_EQ(m.sheet.pen.colour, 2);
   EXPECT_DOUBLE_EQ(m.sheet.pen.thickness, 0.5);
+}
+
+TEST(Json, NumbersAreTheShortestThatReadBackAndNeverInfinite) {
+  auto json = [](double v) {
+    std::string out;
+    appendJsonNumber(out, v);
+    return out;
+  };
+  EXPECT_EQ(json(0.13), "0.13");
+  EXPECT_EQ(json(0.1 + 0.2), "0.30000000000000004");
+  EXPECT_EQ(json(-0.0), "-0");
+  EXPECT_EQ(json(1e21), "1e+21");
+  EXPECT_EQ(json(std::numeric_limits<double>::infinity()), "\"inf\"");
+  EXPECT_EQ(json(-std::numeric_limits<double>::infinity()), "\"-inf\"");
+  EXPECT_EQ(json(std::nan("")), "\"nan\"");
 }
 
 TEST(DxfTags, EachCallWritesOneCodeWithItsValue) {
