@@ -7,9 +7,6 @@ namespace twall {
 
 namespace {
 
-constexpr double kDx = 10000;
-constexpr double kDy = 32000;
-
 enum class Along { Vertical, Horizontal };
 
 struct PitchChain {
