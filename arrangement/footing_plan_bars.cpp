@@ -9,13 +9,10 @@ namespace {
 
 enum class Along { Vertical, Horizontal };
 
-struct PitchChain {
+struct ChainRow {
   Along along;
   Point start;
-  double tail;
-  double pitch;
-  long long steps;
-  int direction;
+  PitchChain chain;
 };
 
 // A point beside the end (ex, ey) of the row's last pitch line:
@@ -32,7 +29,7 @@ struct PitchLineRow {
   const char* mark;
   int diameter;
   int chainCount;
-  std::array<PitchChain, BarGroup::kZones> chains;
+  std::array<ChainRow, BarGroup::kZones> chains;
   FromChainEnd markAt;
   int leadCount;
   std::array<FromChainEnd, 3> lead;
@@ -46,13 +43,11 @@ void drawPitchLineRow(Sheet& sheet, const PitchLineRow& row) {
   sheet.selectLayer("D-STR-DIM");
   sheet.setViewOffset(layout::kFootingPlan);
   for (int i = 0; i < row.chainCount; ++i) {
-    const PitchChain& c = row.chains[static_cast<std::size_t>(i)];
+    const ChainRow& c = row.chains[static_cast<std::size_t>(i)];
     if (c.along == Along::Vertical) {
-      sheet.drawPitchChainVertical(c.start,
-                                   {c.tail, c.pitch, c.steps, c.direction}, layout::kFootingPlan);
+      sheet.drawPitchChainVertical(c.start, c.chain, layout::kFootingPlan);
     } else {
-      sheet.drawPitchChainHorizontal(c.start,
-                                     {c.tail, c.pitch, c.steps, c.direction}, layout::kFootingPlan);
+      sheet.drawPitchChainHorizontal(c.start, c.chain, layout::kFootingPlan);
     }
   }
   const Point end = sheet.chainEnd;
