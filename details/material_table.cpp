@@ -90,12 +90,12 @@ void drawMaterialTable(Sheet& sheet, const WallDesign& design, const RebarMassSu
 
   // The rebar rows run upwards from the rebar total, smallest diameter first;
   // a diameter whose bars all have count 0 keeps its row but not its name.
-  const char* listedNames[kListedDiameters] = {};
+  std::string_view listedNames[kListedDiameters] = {};
   double listedMasses[kListedDiameters] = {};
   int k = 0;
   for (int d = 0; d < kListedDiameters; ++d) {
     if (summary.massByDiameter[d] != 0) {
-      listedNames[k] = kListedDiameterNames[d];
+      listedNames[k] = kBarDiameters[static_cast<std::size_t>(d)].name;
       listedMasses[k] = summary.massByDiameter[d];
       ++k;
     }
@@ -113,7 +113,8 @@ void drawMaterialTable(Sheet& sheet, const WallDesign& design, const RebarMassSu
   drawTableCells(sheet, groups);
   drawTableCells(sheet, kUpperRowLabels);
   for (int j = 1; j <= k; ++j) {
-    sheet.drawAlignedText({2000, steelRowY(j)}, {2500, steelRowY(j)}, {200, 0}, listedNames[j - 1]);
+    sheet.drawAlignedText({2000, steelRowY(j)}, {2500, steelRowY(j)}, {200, 0},
+                          listedNames[j - 1]);
   }
   sheet.drawAlignedText({2000, -5500 - B}, {2500, -5500 - B}, {200, 0}, "　計　");
 
@@ -155,7 +156,8 @@ void drawMaterialTable(Sheet& sheet, const WallDesign& design, const RebarMassSu
     const std::string text = format("%5.3lf", {mass});
     sheet.drawAlignedText({4050, steelRowY(j)}, {2350, steelRowY(j)}, {125, 0}, text);
     if (kept != nullptr) {
-      kept->steel.push_back({j <= k ? listedNames[j - 1] : "", std::string(withoutPadding(text))});
+      const std::string_view name = j <= k ? listedNames[j - 1] : std::string_view();
+      kept->steel.push_back({std::string(name), std::string(withoutPadding(text))});
     }
   }
   const std::string totalText = format("%5.3f", {summary.totalMass});

@@ -107,7 +107,7 @@ RebarMassSummary drawRebarMassTable(Sheet& sheet, const BarList& bars, ShapePoin
     }
 
     for (int d = 0; d < kListedDiameters; ++d) {
-      if (bar.diameter == kListedDiameterNames[d]) {
+      if (bar.diameter == kBarDiameters[static_cast<std::size_t>(d)].name) {
         summary.massByDiameter[d] += rowMass;
         summary.diameterPresent[d] = true;
       }

@@ -172,6 +172,20 @@ TEST(RebarRules, UnitMassesAndMultiples) {
   for (const auto& [d, a] : anchorages) EXPECT_EQ(anchorageLength(d), a) << d;
 }
 
+// The tables find a bar's diameter by the text the bar list gives it, so
+// every known diameter's name must be that text.
+TEST(RebarRules, TheDiameterTableNamesEachDiameterAsTheBarListDoes) {
+  int previous = 0;
+  for (const BarDiameter& d : kBarDiameters) {
+    EXPECT_EQ(d.name, diameterText(d.diameter));
+    EXPECT_GT(d.diameter, previous);  // smallest first, as the material table lists them
+    previous = d.diameter;
+  }
+  // A footing hook is 15 d unless the layers lie closer.
+  EXPECT_EQ(footingHook(16, 400), 240);
+  EXPECT_EQ(footingHook(16, 200), 200);
+}
+
 TEST(RebarRules, FootingBarLengths) {
   FootingBarLengths r = footingBarLengths(4300, 16, 19, 800, 100);
   EXPECT_EQ(r.legA, 240);
