@@ -55,14 +55,15 @@ TiePlacement placeHeelTies(const WallDesign& design, const std::function<void(co
       1;
   for (long long i = 1; i <= n - 1; i += 2) {
     const double xi = i <= f4.count[5]
-                          ? x0 - i * f4.pitch[5]
-                          : x0 - f4.count[5] * f4.pitch[5] - (i - f4.count[5]) * f4.pitch[4];
+                          ? x0 - static_cast<double>(i) * f4.pitch[5]
+                          : x0 - f4.count[5] * f4.pitch[5] -
+                                static_cast<double>(i - f4.count[5]) * f4.pitch[4];
     const bool staggered = i == 1 || i == 5 || i == 9 || i == 13 || i == 17;
     const double o = staggered ? s : 0;
     for (long long j = 1; j <= r + 1; ++j) {
       Tie t;
       t.x = xi - s2d;
-      t.y0 = (2 * j - 2) * s + o;
+      t.y0 = static_cast<double>(2 * j - 2) * s + o;
       t.y1 = t.y0 + s;
       if (i == 1 && j == 1) result.anchor = {t.x, (t.y0 + t.y1) / 2};
       if (limit < t.y1) break;

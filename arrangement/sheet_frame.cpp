@@ -4,9 +4,11 @@ namespace twall {
 
 // The frame is the 800 by 550 sheet at 1:50, the same for every wall.
 void drawSheetFrame(Sheet& sheet) {
+  const double w = layout::kFrameWidth;
+  const double h = layout::kFrameHeight;
   sheet.setViewOffset(layout::kFrame);
   sheet.selectLayer("D-TTL-FRAM");
-  sheet.drawPolyline({{0, 0}, {0, 27500}, {40000, 27500}, {40000, 0}, {0, 0}});
+  sheet.drawPolyline({{0, 0}, {0, h}, {w, h}, {w, 0}, {0, 0}});
 }
 
 // The title stands 1500 above the stem top, starting 1500 left of the

@@ -62,7 +62,9 @@ void drawLegDimension(Sheet& sheet, const ShapePoints& p, const LegRow& leg,
 template <std::size_t N>
 void drawLegDimensions(Sheet& sheet, const ShapePoints& p, const LegRow (&legs)[N],
                        const std::array<std::string_view, 3>& labels) {
-  for (const LegRow& leg : legs) drawLegDimension(sheet, p, leg, labels[leg.label - 1]);
+  for (const LegRow& leg : legs) {
+    drawLegDimension(sheet, p, leg, labels[static_cast<std::size_t>(leg.label - 1)]);
+  }
 }
 
 // Forms 1 to 3 have a leg dimensioned under the shape, so their caption
@@ -77,8 +79,8 @@ void scaleAndDraw(Sheet& sheet, ShapePoints& p, int n, double scale) {
   for (int i = 1; i <= n; ++i) line.push_back({p.x[i], p.y[i]});
   Sheet::scalePoints(scale, line);
   for (int i = 1; i <= n; ++i) {
-    p.x[i] = line[i - 1].x;
-    p.y[i] = line[i - 1].y;
+    p.x[i] = line[static_cast<std::size_t>(i - 1)].x;
+    p.y[i] = line[static_cast<std::size_t>(i - 1)].y;
   }
   sheet.drawPolyline(line);
 }
@@ -233,7 +235,7 @@ void drawBarForm(Sheet& sheet, int form, const FormDimensions& d, ShapePoints& p
 }
 
 void labelBarForm(Sheet& sheet, int form, const ShapePoints& points, const FormLabels& labels) {
-  auto name = [&](int i) { return std::string_view(labels[i] ? labels[i] : ""); };
+  auto name = [&](std::size_t i) { return std::string_view(labels[i] ? labels[i] : ""); };
   switch (form) {
     case 1: labelBarForm1(sheet, points, name(0), name(1)); break;
     case 2: labelBarForm2(sheet, points, name(0), name(1), name(2)); break;

@@ -93,9 +93,9 @@ void drawMaterialTable(Sheet& sheet, const WallDesign& design, const RebarMassSu
   std::string_view listedNames[kListedDiameters] = {};
   double listedMasses[kListedDiameters] = {};
   int k = 0;
-  for (int d = 0; d < kListedDiameters; ++d) {
+  for (std::size_t d = 0; d < kBarDiameters.size(); ++d) {
     if (summary.massByDiameter[d] != 0) {
-      listedNames[k] = kBarDiameters[static_cast<std::size_t>(d)].name;
+      listedNames[k] = kBarDiameters[d].name;
       listedMasses[k] = summary.massByDiameter[d];
       ++k;
     }

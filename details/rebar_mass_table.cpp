@@ -106,8 +106,8 @@ RebarMassSummary drawRebarMassTable(Sheet& sheet, const BarList& bars, ShapePoin
       row.rowMass = withoutPadding(rowMassText);
     }
 
-    for (int d = 0; d < kListedDiameters; ++d) {
-      if (bar.diameter == kBarDiameters[static_cast<std::size_t>(d)].name) {
+    for (std::size_t d = 0; d < kBarDiameters.size(); ++d) {
+      if (bar.diameter == kBarDiameters[d].name) {
         summary.massByDiameter[d] += rowMass;
         summary.diameterPresent[d] = true;
       }

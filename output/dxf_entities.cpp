@@ -46,15 +46,16 @@ void Sheet::selectLayerWithColour(std::string_view name, std::string_view colour
   pen.thickness = thickness;
 }
 
-void Sheet::writeDxfLine(const Pen& pen, Point from, Point to) {
-  tags_.entityHead(Entity::Line, pen);
+void Sheet::writeDxfLine(const Pen& drawnWith, Point from, Point to) {
+  tags_.entityHead(Entity::Line, drawnWith);
   tags_.point(10, from);
   tags_.point(11, to);
   tags_.endRecord();
 }
 
-void Sheet::writeDxfText(const Pen& pen, const TextLook& look, std::string_view text, Point at) {
-  tags_.entityHead(Entity::Text, pen);
+void Sheet::writeDxfText(const Pen& drawnWith, const TextLook& look, std::string_view text,
+                         Point at) {
+  tags_.entityHead(Entity::Text, drawnWith);
   tags_.point(10, at);
   tags_.tag(40, look.height);
   tags_.tag(51, look.angle);
@@ -63,9 +64,9 @@ void Sheet::writeDxfText(const Pen& pen, const TextLook& look, std::string_view 
   tags_.endRecord();
 }
 
-void Sheet::writeDxfAlignedText(const Pen& pen, const TextLook& look, std::string_view text,
+void Sheet::writeDxfAlignedText(const Pen& drawnWith, const TextLook& look, std::string_view text,
                                 Point first, Point second) {
-  tags_.entityHead(Entity::Text, pen);
+  tags_.entityHead(Entity::Text, drawnWith);
   tags_.point(10, first);
   tags_.point(11, second);
   tags_.tag(40, look.height);
@@ -77,15 +78,17 @@ void Sheet::writeDxfAlignedText(const Pen& pen, const TextLook& look, std::strin
   tags_.endRecord();
 }
 
-void Sheet::writeDxfCircle(const Pen& pen, Point centre, double radius) {
-  tags_.entityHead(Entity::Circle, pen);
+void Sheet::writeDxfCircle(const Pen& drawnWith, Point centre, double radius) {
+  tags_.entityHead(Entity::Circle, drawnWith);
   tags_.point(10, centre);
   tags_.tag(40, radius);
   tags_.endRecord();
 }
 
-void Sheet::writeDxfDot(const Pen& pen, Point centre, int size) {
-  for (long long i = 1; i <= size; ++i) writeDxfCircle(pen, centre, static_cast<double>(i) * 0.5);
+void Sheet::writeDxfDot(const Pen& drawnWith, Point centre, int size) {
+  for (long long i = 1; i <= size; ++i) {
+    writeDxfCircle(drawnWith, centre, static_cast<double>(i) * 0.5);
+  }
 }
 
 }  // namespace twall

@@ -39,7 +39,6 @@ class DxfTags {
   DxfTags(const DxfTags&) = delete;
   DxfTags& operator=(const DxfTags&) = delete;
 
-  OutputBuffer& buffer() { return out_; }
   // The entity records written so far: one a head.
   long long entityCount() const { return entities_; }
 

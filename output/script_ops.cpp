@@ -63,7 +63,7 @@ bool Sheet::writePlineInPlace(const Points& points, ViewOffset at) {
   return true;
 }
 
-void Sheet::drawPolylineOfKind(LineKind kind, const Points& points, const Pen& pen,
+void Sheet::drawPolylineOfKind(LineKind kind, const Points& points, const Pen& drawnWith,
                                ViewOffset at) {
   if (!writePlineInPlace(points, at)) {
     line_.assign("PLINE ");
@@ -74,7 +74,7 @@ void Sheet::drawPolylineOfKind(LineKind kind, const Points& points, const Pen& p
                          : kind == LineKind::Center ? "CENTER"
                                                     : nullptr;
   for (std::size_t i = 0; i + 1 < points.size(); ++i) {
-    tags_.entityHead(Entity::Line, pen, linetype);
+    tags_.entityHead(Entity::Line, drawnWith, linetype);
     tags_.point(10, placed(points[i], at));
     tags_.point(11, placed(points[i + 1], at));
     tags_.endRecord();

@@ -99,7 +99,6 @@ class Sheet {
   Sheet(OutputBuffer& dxf, OutputBuffer& script, const LayerTable& layers);
 
   DxfTags& dxf() { return tags_; }
-  OutputBuffer& script() { return script_; }
 
   // Names the drawing selected that the layer file does not define, each
   // once, in the order they were first selected.
@@ -117,13 +116,14 @@ class Sheet {
   void selectLayerWithColour(std::string_view name, std::string_view colourName, double thickness);
 
   // ---- DXF entity writers (final model coordinates) ----
-  void writeDxfLine(const Pen& pen, Point from, Point to);
-  void writeDxfText(const Pen& pen, const TextLook& look, std::string_view text, Point at);
-  void writeDxfAlignedText(const Pen& pen, const TextLook& look, std::string_view text,
+  void writeDxfLine(const Pen& drawnWith, Point from, Point to);
+  void writeDxfText(const Pen& drawnWith, const TextLook& look, std::string_view text,
+                    Point at);
+  void writeDxfAlignedText(const Pen& drawnWith, const TextLook& look, std::string_view text,
                            Point first, Point second);
-  void writeDxfCircle(const Pen& pen, Point centre, double radius);
+  void writeDxfCircle(const Pen& drawnWith, Point centre, double radius);
   // A filled dot of diameter size: size circles, half a unit apart.
-  void writeDxfDot(const Pen& pen, Point centre, int size);
+  void writeDxfDot(const Pen& drawnWith, Point centre, int size);
 
   // ---- script lines and paired drawing operations, at the current view offset ----
   void writeScriptLine(std::string_view text);
@@ -179,7 +179,8 @@ class Sheet {
   enum class LineKind { Plain, Hidden, Center };
   enum class Axis { Vertical, Horizontal };
   bool writePlineInPlace(const Points& points, ViewOffset at);
-  void drawPolylineOfKind(LineKind kind, const Points& points, const Pen& pen, ViewOffset at);
+  void drawPolylineOfKind(LineKind kind, const Points& points, const Pen& drawnWith,
+                          ViewOffset at);
   void drawLeaderLines(const Points& points);
   void drawDimension(Axis axis, const Dimension& d, const DimensionText& text);
   void drawPitchChain(Axis axis, Point start, const PitchChain& chain, ViewOffset at);

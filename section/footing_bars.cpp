@@ -118,7 +118,7 @@ void drawFootingTies(Sheet& sheet, const WallDesign& design) {
   double last = 0;
   double beforeLast = 0;
   for (long long k = 1; k <= nh; ++k) {
-    const double x = (T / 2 + Bh - che) - (2 * k - 1) * f4.pitch[5];
+    const double x = (T / 2 + Bh - che) - static_cast<double>(2 * k - 1) * f4.pitch[5];
     drawTie(x);
     beforeLast = last;
     last = x;
@@ -137,7 +137,7 @@ void drawFootingTies(Sheet& sheet, const WallDesign& design) {
   const long long nt = Bt >= 1000 ? 2 : 1;
   last = 0;
   for (long long k = 1; k <= nt; ++k) {
-    const double x = (-T / 2 - Bt + che) + (2 * k - 1) * p;
+    const double x = (-T / 2 - Bt + che) + static_cast<double>(2 * k - 1) * p;
     drawTie(x);
     last = x;
   }

@@ -119,8 +119,9 @@ void drawStemTies(Sheet& sheet, WallDesign& design, BarList& bars) {
   sheet.setViewOffset(layout::kCrossSection);
   bool hidden = false;
   for (long long k = 2; k <= m1 + m2 - 2; k += 2) {
-    const double y = k < m1 ? (D - ct) + k * w4.pitch[1]
-                            : (D - ct) + m1 * w4.pitch[1] + (k - m1) * w4.pitch[2];
+    const double y = k < m1 ? (D - ct) + static_cast<double>(k) * w4.pitch[1]
+                            : (D - ct) + static_cast<double>(m1) * w4.pitch[1] +
+                                  static_cast<double>(k - m1) * w4.pitch[2];
     const Points tie = {{-T / 2 + cf, y}, {T / 2 - ck, y}};
     if (hidden) {
       sheet.drawHiddenPolyline(tie);
@@ -155,7 +156,9 @@ void drawStemTies(Sheet& sheet, WallDesign& design, BarList& bars) {
   s1.count = design.s1Count;
   s1.unitMass = unitMassPerMetre(design.s1Diameter);
   const long long verticalDiameters = static_cast<long long>(w1.diameter[1]) + w2.diameter[1];
-  s1.leg2 = std::ceil((T - cf - ck) + verticalDiameters / 2 + w3.diameter[1] + w4.diameter[1] + 13);
+  // The integer half of the two diameters, as the tie has always been cut.
+  s1.leg2 = std::ceil((T - cf - ck) + static_cast<double>(verticalDiameters / 2) + w3.diameter[1] +
+                      w4.diameter[1] + 13);
   s1.length = std::floor((s1.leg2 + 200) / 10) * 10 + 10;
   s1.leg1 = std::ceil((s1.length - s1.leg2) / 2);
 }

@@ -125,10 +125,11 @@ void drawElevationTieMarks(Sheet& sheet, WallDesign& design, BarList& bars) {
     x = f <= m1 ? x - w2.pitch[1] : x - w2.pitch[2];
     const bool even = f % 2 == 0;
     const long long rows =
-        static_cast<long long>(std::floor((even ? front - 4 : front - 6) / 4.0)) + 1;
+        static_cast<long long>(std::floor(static_cast<double>(even ? front - 4 : front - 6) / 4.0)) +
+        1;
     const double y0 = even ? z0 + 2 * w4.pitch[1] : z0 + 4 * w4.pitch[1];
     for (long long j = 1; j <= rows; ++j) {
-      double y = y0 + 2 * (j - 1) * s;
+      double y = y0 + static_cast<double>(2 * (j - 1)) * s;
       if (y > z1) y = z1 + w4.pitch[2];
       sheet.drawPolyline({{x - 50, y - 50}, {x, y}, {x + 50, y + 50}});
       ++strokes;

@@ -20,6 +20,7 @@
 namespace twall {
 namespace {
 
+using testing::formatFixed;
 using testing::MemorySheet;
 
 // ---- number formatting ----

@@ -17,6 +17,7 @@
 namespace twall {
 namespace {
 
+using testing::formatFixed;
 using testing::MemorySheet;
 
 using Entity = testing::DxfEntity;

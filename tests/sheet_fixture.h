@@ -12,6 +12,7 @@
 #include "design/bar_list.h"
 #include "design/wall_design.h"
 #include "output/layer_table.h"
+#include "output/number_format.h"
 #include "output/output_buffer.h"
 #include "output/sheet.h"
 
@@ -26,6 +27,13 @@ inline std::string readFile(const std::string& path) {
 
 inline std::string examplePath(const std::string& file) {
   return std::string(TWALL_SOURCE_DIR) + "/examples/basic/" + file;
+}
+
+// "%W.Pf" of one value, as the drawing writes it.
+inline std::string formatFixed(double value, int width, int precision) {
+  std::string out;
+  appendFixed(out, value, width, precision);
+  return out;
 }
 
 inline WallDesign exampleDesign() { return readDesign(readFile(examplePath("tempoT.dat"))); }
