@@ -85,9 +85,16 @@ void Sheet::writeDxfCircle(const Pen& drawnWith, Point centre, double radius) {
   tags_.endRecord();
 }
 
+// The circles differ only in their radius: the rest is formatted once.
 void Sheet::writeDxfDot(const Pen& drawnWith, Point centre, int size) {
+  if (size < 1) return;
+  DxfTags& ring = tags_.shared();
+  ring.entityHead(Entity::Circle, drawnWith);
+  ring.point(10, centre);
   for (long long i = 1; i <= size; ++i) {
-    writeDxfCircle(drawnWith, centre, static_cast<double>(i) * 0.5);
+    tags_.writeShared();
+    tags_.tag(40, static_cast<double>(i) * 0.5);
+    tags_.endRecord();
   }
 }
 

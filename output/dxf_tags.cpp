@@ -45,6 +45,17 @@ void DxfTags::entityHead(Entity entity, const Pen& pen, const char* linetype) {
   ++entities_;
 }
 
+DxfTags& DxfTags::shared() {
+  if (!sharedTags_) {
+    sharedSink_ = std::make_unique<StringSink>(shared_);
+    sharedBuffer_ = std::make_unique<OutputBuffer>(*sharedSink_, UINT64_MAX);
+    sharedTags_ = std::make_unique<DxfTags>(*sharedBuffer_);
+  }
+  sharedBuffer_->flush();
+  shared_.clear();
+  return *sharedTags_;
+}
+
 // Formatted once into head_ through the tag writers themselves, over a
 // buffer that keeps what it is given.
 void DxfTags::formatHead(Entity entity, const Pen& pen, const char* linetype) {

@@ -77,6 +77,17 @@ class DxfTags {
     std::memcpy(end, name.data(), name.size());
     out_.commit(putLineEnd(end + name.size()));
   }
+  // Entity records alike but for their last tags, as the circles of a dot
+  // are: shared() empties the part they share, from the head on, and takes
+  // its tags, written once; writeShared() writes that part again to begin
+  // each record, which it counts.
+  DxfTags& shared();
+  void writeShared() {
+    sharedBuffer_->flush();
+    out_.write(shared_);
+    ++entities_;
+  }
+
   // The code 0 that ends a record by opening the next one; the next
   // record's head, or the section's end, gives its value.
   void endRecord() {
@@ -113,6 +124,10 @@ class DxfTags {
   StringSink headSink_{head_};
   OutputBuffer headBuffer_{headSink_, UINT64_MAX};
   std::unique_ptr<DxfTags> headTags_;
+  std::string shared_;
+  std::unique_ptr<StringSink> sharedSink_;
+  std::unique_ptr<OutputBuffer> sharedBuffer_;
+  std::unique_ptr<DxfTags> sharedTags_;
   std::string headLayer_;
   Entity headEntity_ = Entity::Line;
   int headColour_ = 0;
