@@ -48,7 +48,7 @@ void DxfTags::entityHead(Entity entity, const Pen& pen, const char* linetype) {
 DxfTags& DxfTags::shared() {
   if (!sharedTags_) {
     sharedSink_ = std::make_unique<StringSink>(shared_);
-    sharedBuffer_ = std::make_unique<OutputBuffer>(*sharedSink_, UINT64_MAX);
+    sharedBuffer_ = std::make_unique<OutputBuffer>(*sharedSink_, UINT64_MAX, 0);
     sharedTags_ = std::make_unique<DxfTags>(*sharedBuffer_);
   }
   sharedBuffer_->flush();

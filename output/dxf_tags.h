@@ -122,7 +122,7 @@ class DxfTags {
   // polyline and the rings of a dot repeat it.
   std::string head_;
   StringSink headSink_{head_};
-  OutputBuffer headBuffer_{headSink_, UINT64_MAX};
+  OutputBuffer headBuffer_{headSink_, UINT64_MAX, 0};
   std::unique_ptr<DxfTags> headTags_;
   std::string shared_;
   std::unique_ptr<StringSink> sharedSink_;
