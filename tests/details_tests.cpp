@@ -17,6 +17,7 @@ namespace twall {
 namespace {
 
 using testing::MemorySheet;
+using testing::scriptPoint;
 
 using Entity = testing::DxfEntity;
 
@@ -56,11 +57,6 @@ PlacedText placed(const char* text, double x, double y, double rotation) {
 // follow the table wherever the sheet layout puts it.
 PlacedText placedIn(ViewOffset table, const char* text, double x, double y, double rotation) {
   return placed(text, x + table.dx, y + table.dy, rotation);
-}
-
-// A point of a table as a script line writes it.
-std::string scriptPoint(ViewOffset table, double x, double y) {
-  return real(x + table.dx) + "," + real(y + table.dy);
 }
 
 // ---------------------------------------------------------------- bar forms
