@@ -88,4 +88,11 @@ bool withinValueBound(const WallDesign& design) {
   return true;
 }
 
+bool withinValueBound(const LayerTable& layers) {
+  for (const Layer& layer : layers.layers) {
+    if (!withinValueBound(layer.thickness)) return false;
+  }
+  return true;
+}
+
 }  // namespace twall

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "design/wall_design.h"
+#include "output/layer_table.h"
 
 namespace twall {
 
@@ -87,5 +88,8 @@ double designValue(const WallDesign& design, int field);
 constexpr double kValueBound = 1000000.0;
 bool withinValueBound(double value);
 bool withinValueBound(const WallDesign& design);
+// The thickness of every layer, the one real number of the layer file, is
+// held to the same bound.
+bool withinValueBound(const LayerTable& layers);
 
 }  // namespace twall

@@ -150,12 +150,14 @@ std::string hexByte(unsigned char b) {
 }
 
 // Bytes that are not UTF-8 (a cp932 layer name, say) shown as \xNN, so
-// that every line the checker prints is UTF-8.
+// that every line the checker prints is UTF-8; control bytes too, so that
+// none reaches the terminal that shows the findings.
 std::string asUtf8(std::string_view bytes) {
   std::string out;
   for (std::size_t i = 0; i < bytes.size();) {
     const std::size_t n = utf8SequenceLength(bytes, i);
-    if (n == 0) {
+    const auto first = static_cast<unsigned char>(bytes[i]);
+    if (n == 0 || first < 0x20 || first == 0x7f) {
       out += "\\x" + hexByte(static_cast<unsigned char>(bytes[i]));
       ++i;
     } else {
@@ -807,7 +809,21 @@ UnreadLayers checkLayers(std::string_view text, const LayerReading& reading,
   const MessageValue countText = written(reading.count);
   const MessageValue countLayers =
       MessageValue::quantity(countText.text, "noun.layers", count == 1);
-  std::map<std::string, std::size_t> firstOffset;
+  // The first layer of each name, found by sorting the layers' numbers by
+  // name: a layer file may hold a million layers, and a map of them would
+  // take many times the file's size.
+  std::vector<std::uint32_t> firstOfName(reading.layers.size());
+  {
+    std::vector<std::uint32_t> byName(reading.layers.size());
+    for (std::size_t i = 0; i < byName.size(); ++i) byName[i] = static_cast<std::uint32_t>(i);
+    std::stable_sort(byName.begin(), byName.end(), [&](std::uint32_t a, std::uint32_t b) {
+      return table.layers[a].name < table.layers[b].name;
+    });
+    for (std::size_t k = 0; k < byName.size(); ++k) {
+      const bool same = k > 0 && table.layers[byName[k]].name == table.layers[byName[k - 1]].name;
+      firstOfName[byName[k]] = same ? firstOfName[byName[k - 1]] : byName[k];
+    }
+  }
   for (std::size_t i = 0; i < reading.layers.size(); ++i) {
     const LayerReading::Line& line = reading.layers[i];
     const Layer& layer = table.layers[i];
@@ -849,24 +865,43 @@ UnreadLayers checkLayers(std::string_view text, const LayerReading& reading,
       if (end == std::string_view::npos) end = text.size();
       return stopped(end, {"reason.layer-short", {}});
     }
-    const MessageValue name = MessageValue::plain(asUtf8(layer.name));
+    // Made only for a finding: a layer file may hold a million layers.
+    struct LazyName {
+      const std::string& bytes;
+      operator MessageValue() const { return MessageValue::plain(asUtf8(bytes)); }
+    } const name{layer.name};
     if (linetypeName(layer.linetypeCode)[0] == '\0') {
       out.push_back(layerFinding(&lines, line.values[1].offset, Severity::Error, "linetype-unknown",
                                  {{"value", written(line.values[1])}, {"name", name}}));
+    }
+    if (!withinValueBound(layer.thickness)) {
+      out.push_back(layerFinding(&lines, line.values[2].offset, Severity::Error,
+                                 "layer-thickness-bound",
+                                 {{"value", written(line.values[2])},
+                                  {"name", name},
+                                  {"bound", MessageValue::plain(numberText(kValueBound))}}));
+    }
+    for (std::size_t c = 0; c < layer.name.size(); ++c) {
+      const auto byte = static_cast<unsigned char>(layer.name[c]);
+      if (byte < 0x20 || byte == 0x7f) {
+        out.push_back(layerFinding(&lines, line.values[3].offset + c, Severity::Warning,
+                                   "layer-name-control",
+                                   {{"name", name},
+                                    {"char", MessageValue::character(characterAt(layer.name, c))}}));
+        break;
+      }
     }
     if (layer.colour < 1 || layer.colour > 255) {
       out.push_back(layerFinding(&lines, line.values[0].offset, Severity::Warning,
                                  "layer-colour-range",
                                  {{"value", written(line.values[0])}, {"name", name}}));
     }
-    const auto seen = firstOffset.find(layer.name);
-    if (seen != firstOffset.end()) {
+    if (firstOfName[i] != i) {
       out.push_back(
           layerFinding(&lines, line.values[3].offset, Severity::Warning, "layer-duplicate",
                        {{"name", name},
-                        {"first", MessageValue::plain(std::to_string(lines.line(seen->second)))}}));
-    } else {
-      firstOffset.emplace(layer.name, line.values[3].offset);
+                        {"first", MessageValue::plain(std::to_string(lines.line(
+                                      reading.layers[firstOfName[i]].values[3].offset)))}}));
     }
   }
   const bool allRead = static_cast<long long>(reading.layers.size()) >= count;
@@ -1306,12 +1341,11 @@ int runCheck(const Invocation& call) {
   const std::string designPath = call.inDir("tempoT.dat");
   const std::string layersPath = call.inDir("GasouT.dat");
   std::string designText, layersText;
-  if (!readInputFiles(call, designText, layersText)) return 2;
+  if (!readInputFiles(call, designText, layersText)) return kExitNoInput;
   const std::vector<Finding> findings = checkInputs(designText, layersText);
   const std::string out = json ? findingsJson(findings, designPath, layersPath, language)
                                : findingsText(findings, designPath, layersPath, language);
-  std::fwrite(out.data(), 1, out.size(), call.out);
-  std::fflush(call.out);
+  if (writeStandardOutput(call, out) != kExitOk) return kExitCantCreate;
   return findings.empty() ? 0 : 1;
 }
 

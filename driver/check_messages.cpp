@@ -250,6 +250,15 @@ const std::vector<MessageText>& checkMessages() {
        "の色が定まりません（負の値では非表示になります）。",
        "colour {value} is not a colour number 1 … 255: layer {name} has no fixed colour in CAD, "
        "and a negative colour turns it off"},
+      {"layer-thickness-bound",
+       "画層 {name} の厚さが {value} で、入力値の制限（-{bound}～{bound}）を超えるため、図面は描かれません。",
+       "the thickness of layer {name} is {value}, outside -{bound} … {bound}: twall refuses "
+       "the design and draws nothing"},
+      {"layer-name-control",
+       "画層名 {name} に制御文字（{char}）が含まれています。そのまま DXF に書かれ、CAD "
+       "によっては読めないか表示が乱れます。",
+       "layer name {name} holds a control character ({char}): it goes into the DXF as it "
+       "stands, and some CAD systems will not read it or show it garbled"},
       {"which.layer", "{from} 件目", "layer {from} is"},
       {"which.layers", "{from}～{to} 件目", "layers {from} to {to} are"},
 

@@ -4,13 +4,16 @@
 // its own so that nothing added here can change it.
 #include "driver/commands.h"
 
+#include <algorithm>
 #include <filesystem>
-#include <random>
 #include <string_view>
 
+#include "design/wall_design.h"
 #include "driver/check.h"
+#include "driver/pdf_command.h"
 #include "driver/quantities.h"
 #include "driver/run.h"
+#include "model/ifc_file.h"
 #include "output/svg_sheet.h"
 
 #ifndef TWALL_VERSION
@@ -33,24 +36,6 @@ void printLine(std::FILE* to, const std::string& line) {
   std::fputc('\n', to);
 }
 
-bool writeFileWhole(const std::string& path, const std::string& bytes) {
-  // A name of our own beside the file, created only if nothing has it yet.
-  std::random_device seed;
-  std::string temporary;
-  std::FILE* f = nullptr;
-  for (int attempt = 0; attempt < 16 && f == nullptr; ++attempt) {
-    temporary = path + ".twall-" + std::to_string(seed() % 1000000000u);
-    f = std::fopen(temporary.c_str(), "wbx");
-  }
-  if (f == nullptr) return false;
-  const bool written = std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
-  if (std::fclose(f) != 0 || !written || std::rename(temporary.c_str(), path.c_str()) != 0) {
-    std::remove(temporary.c_str());
-    return false;
-  }
-  return true;
-}
-
 int writeStandardOutput(const Invocation& call, const std::string& bytes) {
   std::fwrite(bytes.data(), 1, bytes.size(), call.out);
   if (std::fflush(call.out) != 0 || std::ferror(call.out) != 0) {
@@ -64,13 +49,57 @@ bool readInputFiles(const Invocation& call, std::string& design, std::string& la
   for (auto [name, text] : {std::pair<const char*, std::string*>{"tempoT.dat", &design},
                             {"GasouT.dat", &layers}}) {
     const std::string path = call.inDir(name);
-    std::error_code error;
-    if (std::filesystem::is_directory(path, error) || !readWholeFile(path, *text)) {
-      printLine(call.err, "twall " + call.command + ": cannot read " + path);
+    const InputStatus status = readInputFile(path, *text);
+    if (status != InputStatus::Read) {
+      printLine(call.err, "twall " + call.command + ": cannot read " + path + ": " +
+                              inputStatusText(status));
       return false;
     }
   }
   return true;
+}
+
+void noteUnreadDesign(const Invocation& call, std::string_view designText) {
+  DesignReading reading;
+  readDesign(designText, &reading);
+  const bool readThrough = std::all_of(reading.values.begin(), reading.values.end(),
+                                       [](const DesignReading::Value& v) { return v.read; });
+  if (readThrough) return;
+  const std::size_t at = reading.stops.empty() ? reading.end : reading.stops.front().at;
+  const auto line = 1 + std::count(designText.begin(),
+                                   designText.begin() + static_cast<long>(std::min(at, designText.size())),
+                                   '\n');
+  printLine(call.err, "twall " + call.command + ": " + call.inDir("tempoT.dat") +
+                          " is not read as written from line " + std::to_string(line) +
+                          " on; twall check" + (call.dir.empty() ? "" : " " + call.dir) +
+                          " says why");
+}
+
+bool drawSheetInMemory(const Invocation& call, MemoryRun& run, int& status) {
+  std::string design, layers;
+  if (!readInputFiles(call, design, layers)) {
+    status = kExitNoInput;
+    return false;
+  }
+  // Measured before it is drawn: a sheet past the output bound is refused
+  // without being drawn.
+  run = runInMemory(design, layers, {}, kOutputLimit, true);
+  if (run.status != kExitOk) {
+    printLine(call.err, run.message);
+    status = run.status;
+    return false;
+  }
+  noteUnreadDesign(call, design);
+  return true;
+}
+
+int writeOutput(const Invocation& call, const std::string& path, const std::string& bytes) {
+  if (path == "-") return writeStandardOutput(call, bytes);
+  if (!writeFileWhole(path, bytes)) {
+    printLine(call.err, "twall " + call.command + ": cannot write " + path);
+    return kExitCantCreate;
+  }
+  return kExitOk;
 }
 
 namespace {
@@ -86,19 +115,39 @@ int runDraw(const Invocation& call) {
 // The sheet is drawn in memory as the bare run would write it, and the
 // picture read from that DXF: the folder's Twall.dxf and tempoT.scr stay.
 int runSvg(const Invocation& call) {
-  std::string design, layers;
-  if (!readInputFiles(call, design, layers)) return kExitNoInput;
-  const MemoryRun run = runInMemory(design, layers);
-  if (run.status != kExitOk) {
-    printLine(call.err, run.message);
-    return run.status;
-  }
+  MemoryRun run;
+  int status = kExitOk;
+  if (!drawSheetInMemory(call, run, status)) return status;
   std::string svg;
   writeSvgSheet(run.dxf, svg);
-  const std::string path = call.has("-o") ? call.value("-o", "") : call.inDir("Twall.svg");
-  if (path == "-") return writeStandardOutput(call, svg);
-  if (!writeFileWhole(path, svg)) {
-    printLine(call.err, "twall svg: cannot write " + path);
+  return writeOutput(call, call.has("-o") ? call.value("-o", "") : call.inDir("Twall.svg"), svg);
+}
+
+// The model is built from the bar list and the design the drawing pass
+// left, so that it holds exactly the bars the tables count.
+int runIfc(const Invocation& call) {
+  std::string design, layers;
+  if (!readInputFiles(call, design, layers)) return kExitNoInput;
+  // The model needs the pass, not the drawing's bytes.
+  NullSink nowhere;
+  OutputBuffer dxf(nowhere), script(nowhere);
+  const SheetPass pass = drawSheet(design, layers, dxf, script);
+  if (pass.refusal != Refusal::None) {
+    printLine(call.err, refusalMessage(pass.refusal));
+    return kExitLimit;
+  }
+  noteUnreadDesign(call, design);
+  std::string ifc;
+  const WallModel model = buildWallModel(pass.drawn, pass.bars);
+  if (!writeIfcFile(model, pass.drawn, pass.bars, pass.tables, design, ifc,
+                    kOutputLimit)) {
+    printLine(call.err, refusalMessage(Refusal::Output));
+    return kExitLimit;
+  }
+  const std::string path = call.has("-o") ? call.value("-o", "") : call.inDir("Twall.ifc");
+  if (path == "-") return writeStandardOutput(call, ifc);
+  if (!writeFileWhole(path, ifc)) {
+    printLine(call.err, "twall ifc: cannot write " + path);
     return kExitCantCreate;
   }
   return kExitOk;
@@ -126,6 +175,14 @@ const std::vector<CommandRow>& commands() {
       {"svg", "draw the sheet as an SVG picture, DIR/Twall.svg unless -o names another file",
        runSvg,
        {{"-o", "FILE", "write the picture to FILE, relative to the current folder"}}},
+      {"pdf", "draw the sheet as a one-page PDF at true scale, DIR/Twall.pdf unless -o names another file",
+       runPdf,
+       {{"-o", "FILE", "write the PDF to FILE, relative to the current folder; - for standard output"},
+        {"--paper", "A1|A3", "A1 landscape at 1:50 or A3 landscape at 1:100", "A1"},
+        {"--mono", nullptr, "draw every line and text black, for plotting"}}},
+      {"ifc", "write the wall, its concrete and every bar as an IFC model, DIR/Twall.ifc unless -o names another file",
+       runIfc,
+       {{"-o", "FILE", "write the model to FILE, relative to the current folder"}}},
       {"quantities", "print the quantities of the three tables per metre of wall as CSV or JSON",
        runQuantities,
        {{"--format", "csv|json", "csv (UTF-8 with BOM, one value a line) or json", "csv"},
@@ -171,6 +228,23 @@ void printProgramHelp(std::FILE* out) {
   }
   printLine(out, "");
   printLine(out, "twall COMMAND --help describes a command; twall --version prints the version.");
+  printLine(out, "");
+  printLine(out, "Exit statuses:");
+  for (const char* line : {
+           "  0   done",
+           "  1   the design is refused (its one line says why), or Twall.dxf cannot be written;",
+           "      check: an error was found",
+           "  2   tempoT.scr cannot be written (the bare run and draw)",
+           "  3   tempoT.dat cannot be read (the bare run and draw)",
+           "  4   GasouT.dat cannot be read (the bare run and draw)",
+           "  64  a wrong argument",
+           "  66  the folder or an input file is missing or cannot be read (every command but",
+           "      the bare run and draw)",
+           "  69  pdf: this twall has no PDF writer, or the sheet's font is not installed",
+           "  73  an output file or standard output cannot be written (every command but the",
+           "      bare run and draw)"}) {
+    printLine(out, line);
+  }
 }
 
 void printCommandHelp(const CommandRow& row, std::FILE* out) {
@@ -220,20 +294,26 @@ int runCommandLine(const std::vector<std::string>& args, std::FILE* out, std::FI
   if (args.empty()) return runBare(call);
 
   const std::string& first = args[0];
+  // What help and the version print is output like any other: a stream
+  // that did not take it is told.
+  auto printed = [&] {
+    call.command = first == "--version" ? "--version" : "--help";
+    return writeStandardOutput(call, "");
+  };
   if (first == "--help" || first == "-h" || first == "help") {
     if (args.size() == 1) {
       printProgramHelp(out);
-      return kExitOk;
+      return printed();
     }
     const CommandRow* row = args.size() == 2 ? findCommand(args[1]) : nullptr;
     if (row == nullptr) return usageError(err, "help takes one command", kProgramUsage);
     printCommandHelp(*row, out);
-    return kExitOk;
+    return printed();
   }
   if (first == "--version") {
     if (args.size() != 1) return usageError(err, "--version takes no argument", kProgramUsage);
     printLine(out, std::string("twall ") + TWALL_VERSION);
-    return kExitOk;
+    return printed();
   }
   const CommandRow* row = findCommand(first);
   if (row == nullptr) return usageError(err, "no command \"" + first + "\"", kProgramUsage);
@@ -244,7 +324,7 @@ int runCommandLine(const std::vector<std::string>& args, std::FILE* out, std::FI
     const std::string& a = args[i];
     if (a == "--help" || a == "-h") {
       printCommandHelp(*row, out);
-      return kExitOk;
+      return writeStandardOutput(call, "");
     }
     if (!a.empty() && a[0] == '-' && a != "-") {
       // "--format=json" reads as "--format json".

@@ -3,13 +3,17 @@
 #include <cstdio>
 #include <map>
 #include <string>
+#include <string_view>
 #include <vector>
+
+#include "driver/files.h"
 
 namespace twall {
 
 // Exit statuses of the commands beyond those of the drawing itself.
 constexpr int kExitUsage = 64;      // a wrong argument
 constexpr int kExitNoInput = 66;    // the folder or an input file does not exist
+constexpr int kExitUnavailable = 69;  // no PDF writer, or its font is missing
 constexpr int kExitCantCreate = 73;  // an output file cannot be written
 
 // One call of a command, as the dispatcher parsed it.
@@ -30,19 +34,32 @@ struct Invocation {
 // command the first argument names. Returns the exit status.
 int runCommandLine(const std::vector<std::string>& args, std::FILE* out, std::FILE* err);
 
-// A file written whole or not at all: the bytes go to a temporary file
-// beside it, which then takes its name. Returns false on failure.
-bool writeFileWhole(const std::string& path, const std::string& bytes);
-
 // One line of a command's own text on a stream: UTF-8 ended with LF.
 void printLine(std::FILE* to, const std::string& line);
 
 // A command's whole output on standard output; 73 when it cannot be written.
 int writeStandardOutput(const Invocation& call, const std::string& bytes);
 
+struct MemoryRun;
+
+// The sheet of DIR drawn in memory as the bare run would write it, for the
+// commands that draw pictures of it. When the inputs cannot be read or the
+// design is refused, the message is printed, status says how, and the
+// result is false.
+bool drawSheetInMemory(const Invocation& call, MemoryRun& run, int& status);
+
+// A command's output: on standard output for "-", else written whole to
+// path; 73 when it cannot be.
+int writeOutput(const Invocation& call, const std::string& path, const std::string& bytes);
+
 // Reads DIR/tempoT.dat and DIR/GasouT.dat whole. When one cannot be read
-// (a folder of that name included), prints "twall COMMAND: cannot read
-// PATH" on the error stream and returns false.
+// (missing, not a regular file, past the input bound), prints "twall
+// COMMAND: cannot read PATH: why" on the error stream and returns false.
 bool readInputFiles(const Invocation& call, std::string& design, std::string& layers);
+
+// A design that is not read as written (an empty or garbled tempoT.dat) is
+// still drawn, but a command that draws it says so in one line on the
+// error stream, pointing at twall check.
+void noteUnreadDesign(const Invocation& call, std::string_view designText);
 
 }  // namespace twall

@@ -224,6 +224,7 @@ int runQuantities(const Invocation& call) {
     printLine(call.err, refusalMessage(pass.refusal));
     return kExitLimit;
   }
+  noteUnreadDesign(call, designText);
   const std::string bytes =
       call.value("--format", "csv") == "json" ? quantitiesJson(pass) : quantitiesCsv(pass);
   const std::string path = call.value("-o", "-");

@@ -1,11 +1,12 @@
 #include "driver/run.h"
 
-#include <exception>
+#include <tuple>
 
 #include "arrangement/rebar_arrangement.h"
 #include "design/bar_list.h"
 #include "design/design_fields.h"
 #include "design/rebar_rules.h"
+#include "driver/files.h"
 #include "details/bar_details.h"
 #include "output/cp932.h"
 #include "output/dxf_tables.h"
@@ -27,10 +28,10 @@ const char* refusalMessage(Refusal refusal) {
 
 namespace {
 
-Refusal limitRefusal(const WallDesign& design) {
+Refusal limitRefusal(const WallDesign& design, const LayerTable& layers) {
   if (exceedsWidthLimit(design)) return Refusal::Width;
   if (exceedsHeightLimit(design)) return Refusal::Height;
-  if (!withinValueBound(design)) return Refusal::Values;
+  if (!withinValueBound(design) || !withinValueBound(layers)) return Refusal::Values;
   return Refusal::None;
 }
 
@@ -44,11 +45,12 @@ void drawWholeSheet(Sheet& sheet, const WallDesign& read, const LayerTable& laye
   writeStyleTable(dxf);
   openEntitiesSection(dxf);
   pass.tablesWritten = true;
-  pass.refusal = limitRefusal(read);
+  pass.refusal = limitRefusal(read, layers);
   if (pass.refusal != Refusal::None) return;
 
   // The drawings set the two tie diameters in their own copy of the design.
-  WallDesign design = read;
+  WallDesign& design = pass.drawn;
+  design = read;
   BarList& bars = pass.bars;
   drawCrossSection(sheet, design, bars);
   drawRebarArrangement(sheet, design, bars);
@@ -90,8 +92,23 @@ SheetPass drawSheet(std::string_view designText, std::string_view layersText, Ou
 }
 
 MemoryRun runInMemory(std::string_view designText, std::string_view layersText,
-                      const DrawOptions& options, std::uint64_t limit) {
+                      const DrawOptions& options, std::uint64_t limit, bool measureFirst) {
   MemoryRun run;
+  if (measureFirst) {
+    // A pass that only counts: a sheet refused for its size takes no
+    // memory, and one that fits is given its room at once.
+    NullSink nowhere;
+    OutputBuffer dxf(nowhere, limit), script(nowhere, limit);
+    const SheetPass measured = drawSheet(designText, layersText, dxf, script, options);
+    if (measured.refusal == Refusal::Output) {
+      run.pass = measured;
+      run.status = kExitLimit;
+      run.message = refusalMessage(measured.refusal);
+      return run;
+    }
+    run.dxf.reserve(static_cast<std::size_t>(dxf.bytes()));
+    run.script.reserve(static_cast<std::size_t>(script.bytes()));
+  }
   StringSink dxfSink(run.dxf), scriptSink(run.script);
   OutputBuffer dxf(dxfSink, limit), script(scriptSink, limit);
   run.pass = drawSheet(designText, layersText, dxf, script, options);
@@ -106,31 +123,6 @@ MemoryRun runInMemory(std::string_view designText, std::string_view layersText,
   return run;
 }
 
-bool readWholeFile(const std::string& path, std::string& out) {
-  std::FILE* f = std::fopen(path.c_str(), "rb");
-  if (f == nullptr) return false;
-  out.clear();
-  // Room for the whole file at once, where its size can be known. A folder
-  // opens too, and reports a size no file has: it fails at the first read.
-  if (std::fseek(f, 0, SEEK_END) == 0) {
-    const long size = std::ftell(f);
-    if (size > 0 && static_cast<unsigned long>(size) < out.max_size() / 2) {
-      try {
-        out.reserve(static_cast<std::size_t>(size));
-      } catch (const std::exception&) {
-        // Read in blocks instead; a file too large for memory fails there.
-      }
-    }
-    std::rewind(f);
-  }
-  char block[65536];
-  std::size_t n = 0;
-  while ((n = std::fread(block, 1, sizeof block, f)) > 0) out.append(block, n);
-  const bool read = std::ferror(f) == 0;
-  std::fclose(f);
-  return read;
-}
-
 namespace {
 
 // One console line: cp932 bytes ended with CR LF, as every line the bare
@@ -141,55 +133,75 @@ void writeConsoleLine(std::FILE* console, std::string_view utf8) {
   std::fflush(console);
 }
 
-struct OpenFile {
-  std::FILE* file = nullptr;
-  ~OpenFile() {
-    if (file != nullptr) std::fclose(file);
-  }
-};
-
-// Closes the file now; false when its last bytes could not be written.
-bool closeFile(OpenFile& open) {
-  if (open.file == nullptr) return false;
-  const bool closed = std::fclose(open.file) == 0;
-  open.file = nullptr;
-  return closed;
-}
-
 }  // namespace
 
 int runInDirectory(const std::string& dir, std::FILE* console, const DrawOptions& options,
                    std::uint64_t limit) {
   const std::string prefix = dir.empty() ? std::string() : dir + "/";
-  const std::string dxfPath = prefix + "Twall.dxf";
-  const std::string scriptPath = prefix + "tempoT.scr";
   auto cannotOpen = [&](const char* name, int status) {
     writeConsoleLine(console, std::string("can't create ") + name);
     return status;
   };
-  OpenFile dxfFile, scriptFile;
-  dxfFile.file = std::fopen(dxfPath.c_str(), "wb");
-  if (dxfFile.file == nullptr) return cannotOpen("Twall.dxf", kExitLimit);
-  scriptFile.file = std::fopen(scriptPath.c_str(), "wb");
-  if (scriptFile.file == nullptr) return cannotOpen("tempoT.scr", kExitScript);
+  // Two runs in one folder take turns, so that the two files always come
+  // from the same run.
+  const FolderLock turn(dir);
+  OutputFile dxfFile, scriptFile;
+  if (!dxfFile.open(prefix + "Twall.dxf", OutputFile::Target::Fixed)) {
+    return cannotOpen("Twall.dxf", kExitLimit);
+  }
+  // From here on every end leaves Twall.dxf in a state the front-end knows:
+  // empty, refused or drawn.
+  auto emptyDxf = [&] {
+    dxfFile.empty();
+    dxfFile.commit();
+  };
+  if (!scriptFile.open(prefix + "tempoT.scr", OutputFile::Target::Fixed)) {
+    emptyDxf();
+    return cannotOpen("tempoT.scr", kExitScript);
+  }
   std::string designText, layersText;
-  if (!readWholeFile(prefix + "tempoT.dat", designText)) return cannotOpen("tempoT.dat", kExitDesign);
-  if (!readWholeFile(prefix + "GasouT.dat", layersText)) return cannotOpen("GasouT.dat", kExitLayers);
+  for (auto [name, text, status] : {std::tuple<const char*, std::string*, int>{
+                                        "tempoT.dat", &designText, kExitDesign},
+                                    {"GasouT.dat", &layersText, kExitLayers}}) {
+    if (readInputFile(prefix + name, *text) != InputStatus::Read) {
+      emptyDxf();
+      scriptFile.commit();
+      return cannotOpen(name, status);
+    }
+  }
 
-  FileSink dxfSink(dxfFile.file), scriptSink(scriptFile.file);
+  FileSink dxfSink(dxfFile.stream()), scriptSink(scriptFile.stream());
   OutputBuffer dxf(dxfSink, limit), script(scriptSink, limit);
   const SheetPass pass = drawSheet(designText, layersText, dxf, script, options);
   if (pass.refusal == Refusal::Output) {
     // Nothing of a sheet that would not fit stays behind: both files empty.
-    dxfFile.file = std::freopen(dxfPath.c_str(), "wb", dxfFile.file);
-    scriptFile.file = std::freopen(scriptPath.c_str(), "wb", scriptFile.file);
+    dxfFile.empty();
+    scriptFile.empty();
   }
   // A file that could not take its bytes (a full disk, say) is as good as
-  // one that could not be created: a front-end must not read it as drawn.
-  const bool dxfWritten = !dxfSink.failed() && closeFile(dxfFile);
-  const bool scriptWritten = !scriptSink.failed() && closeFile(scriptFile);
-  if (!dxfWritten) return cannotOpen("Twall.dxf", kExitLimit);
-  if (!scriptWritten) return cannotOpen("tempoT.scr", kExitScript);
+  // one that could not be created: a front-end must not read it as drawn,
+  // and no part of it is left.
+  if (dxfSink.failed()) {
+    dxfFile.discard();
+    scriptFile.discard();
+    return cannotOpen("Twall.dxf", kExitLimit);
+  }
+  if (scriptSink.failed()) {
+    scriptFile.discard();
+    emptyDxf();
+    return cannotOpen("tempoT.scr", kExitScript);
+  }
+  if (!dxfFile.commit()) {
+    scriptFile.discard();
+    return cannotOpen("Twall.dxf", kExitLimit);
+  }
+  if (!scriptFile.commit()) {
+    // The drawing is in place, but without its script the pair is broken:
+    // as when the script cannot be created.
+    OutputFile blank;
+    if (blank.open(prefix + "Twall.dxf", OutputFile::Target::Fixed)) blank.commit();
+    return cannotOpen("tempoT.scr", kExitScript);
+  }
   if (pass.refusal != Refusal::None) {
     writeConsoleLine(console, refusalMessage(pass.refusal));
     return kExitLimit;

@@ -57,6 +57,8 @@ struct SheetPass {
   // printed; complete only when the sheet was drawn without a refusal.
   BarList bars;
   TableValues tables;
+  // The design as the drawings left it: both tie diameters set to 13.
+  WallDesign drawn;
 };
 
 // Draws the whole sheet into two buffers: DXF head and tables, the size and
@@ -72,7 +74,9 @@ SheetPass drawSheet(std::string_view designText, std::string_view layersText, Ou
                     OutputBuffer& script, const DrawOptions& options = {});
 
 // A whole run with both files in memory, as the bare program would leave
-// them: after an output refusal both are empty.
+// them: after an output refusal both are empty. "measureFirst" draws the
+// sheet twice, first only counting its bytes, so that memory follows the
+// size of the sheet rather than the size a runaway design asks for.
 struct MemoryRun {
   int status = kExitOk;
   std::string message;  // the console line in UTF-8, "" when none
@@ -81,15 +85,13 @@ struct MemoryRun {
   SheetPass pass;
 };
 MemoryRun runInMemory(std::string_view designText, std::string_view layersText,
-                      const DrawOptions& options = {}, std::uint64_t limit = kOutputLimit);
+                      const DrawOptions& options = {}, std::uint64_t limit = kOutputLimit,
+                      bool measureFirst = false);
 
 // The whole program in a folder ("" for the current one): opens the four
 // files in their order, draws the sheet, writes its one console line (cp932,
 // CR LF) to "console". Returns the exit status.
 int runInDirectory(const std::string& dir, std::FILE* console, const DrawOptions& options = {},
                    std::uint64_t limit = kOutputLimit);
-
-// The whole contents of a file, or false when it cannot be opened.
-bool readWholeFile(const std::string& path, std::string& out);
 
 }  // namespace twall

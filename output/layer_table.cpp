@@ -1,6 +1,7 @@
 #include "output/layer_table.h"
 
 #include <algorithm>
+#include <climits>
 
 
 #include "output/text_scanner.h"
@@ -38,7 +39,7 @@ namespace {
 // value may stand behind white space; skipping it here first is what the
 // value's own reading would do.
 template <typename Read>
-void traced(TextScanner& scan, LayerReading::Value* value, bool* stopped, std::size_t* stopAt,
+void traced(TextScanner& scan, LayerReading::Value* value, bool* stopped, std::uint32_t* stopAt,
             Read read) {
   scan.skipSpace();
   const std::size_t at = scan.position();
@@ -46,11 +47,13 @@ void traced(TextScanner& scan, LayerReading::Value* value, bool* stopped, std::s
   if (!read()) {
     if (stopped != nullptr && !wasStopped) {
       *stopped = true;
-      *stopAt = at;
+      *stopAt = static_cast<std::uint32_t>(at);
     }
     return;
   }
-  if (value != nullptr) *value = {true, at, scan.position() - at};
+  if (value != nullptr) {
+    *value = {static_cast<std::uint32_t>(at), static_cast<std::uint32_t>(scan.position() - at), true};
+  }
 }
 
 }  // namespace
@@ -71,8 +74,13 @@ LayerTable readLayerTable(std::string_view text, std::uint64_t outputLimit,
   // than the file has room for; reserving that once spares the copies of a
   // growing vector.
   if (count > 0) {
-    table.layers.reserve(static_cast<std::size_t>(
-        std::min<long long>(count, static_cast<long long>(text.size() / 7 + 1))));
+    // Nor more than the LAYER table has room for.
+    const auto fit = outputLimit / (kLayerRecordBytesBesidesName + 2) + 1;
+    const auto room = static_cast<std::size_t>(std::min<long long>(
+        {count, static_cast<long long>(text.size() / 7 + 1),
+         static_cast<long long>(std::min<std::uint64_t>(fit, LLONG_MAX))}));
+    table.layers.reserve(room);
+    if (reading != nullptr) reading->layers.reserve(room);
   }
   std::uint64_t tableBytes = 0;
   for (long long i = 1; i <= table.layerCount; ++i) {
@@ -82,7 +90,7 @@ LayerTable readLayerTable(std::string_view text, std::uint64_t outputLimit,
     LayerReading::Line* const l = reading != nullptr ? &line : nullptr;
     auto value = [&](int k) { return l != nullptr ? &l->values[k] : nullptr; };
     bool* const stopped = l != nullptr ? &l->stopped : nullptr;
-    std::size_t* const stopAt = l != nullptr ? &l->stopAt : nullptr;
+    std::uint32_t* const stopAt = l != nullptr ? &l->stopAt : nullptr;
     scan.beginPattern();
     traced(scan, value(0), stopped, stopAt, [&] { return scan.readInt(layer.colour); });
     scan.skipSpace();

@@ -34,22 +34,24 @@ struct LayerTable {
 };
 
 // Where the values of the layer file were found, as the reader met them.
+// A layer file may hold a million layers, so a line's record is kept small:
+// offsets in 32 bits, as no input file is near 4 GiB.
 struct LayerReading {
   struct Value {
+    std::uint32_t offset = 0;  // first byte of the value
+    std::uint32_t length = 0;
     bool read = false;
-    std::size_t offset = 0;  // first byte of the value
-    std::size_t length = 0;
   };
   // One layer's line: colour, linetype code, thickness, name.
   struct Line {
     Value values[4];
-    bool stopped = false;    // a value could not be read
-    std::size_t stopAt = 0;  // where that value was expected
+    std::uint32_t stopAt = 0;  // where the value that could not be read was expected
+    bool stopped = false;      // a value could not be read
   };
 
   Value count;
   bool countStopped = false;
-  std::size_t countStopAt = 0;
+  std::uint32_t countStopAt = 0;
   std::vector<Line> layers;  // one per layer kept, as LayerTable::layers
   std::size_t end = 0;       // where reading ended
 };

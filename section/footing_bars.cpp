@@ -5,7 +5,20 @@
 
 #include "design/rebar_rules.h"
 #include "design/bar_polylines.h"
+#include "section/bar_places.h"
 #include "section/section_steps.h"
+
+namespace twall {
+
+// The bottom row is placed with the top cover, as the drawing has always
+// done.
+double footingDistributionLevel(const WallDesign& design, bool top) {
+  const double D = design.footingThickness;
+  const double ct = design.footingTopCover;
+  return top ? (D - ct) + design.f4.diameter[1] : ct - design.f6.diameter[1];
+}
+
+}  // namespace twall
 
 namespace twall::section {
 
@@ -56,8 +69,6 @@ void drawFootingMainBars(Sheet& sheet, const WallDesign& design) {
 void drawFootingDistributionBarDots(Sheet& sheet, const WallDesign& design) {
   const double Bt = design.toeLength;
   const double T = design.stemThickness;
-  const double D = design.footingThickness;
-  const double ct = design.footingTopCover;
   const double ck = design.stemBackCover;
   const BarGroup& f4 = design.f4;
   const BarGroup& f6 = design.f6;
@@ -71,7 +82,7 @@ void drawFootingDistributionBarDots(Sheet& sheet, const WallDesign& design) {
   };
 
   // The top row shows only the middle zones of F4.
-  const double y4 = (D - ct) + f4.diameter[1];
+  const double y4 = footingDistributionLevel(design, true);
   const double x4 = -T / 2 + ck;
   for (int k = 2; k <= 4; ++k) {
     if (f4.diameter[k] == 0) continue;
@@ -82,7 +93,7 @@ void drawFootingDistributionBarDots(Sheet& sheet, const WallDesign& design) {
   // The bottom row is placed with the top cover, as the drawing has always
   // done; its end zones carry one bar more, and the first starts at the
   // side cover itself.
-  const double y6 = ct - f6.diameter[1];
+  const double y6 = footingDistributionLevel(design, false);
   const double x6 = -T / 2 - Bt + ck;
   for (int k = 1; k <= BarGroup::kZones; ++k) {
     if (f6.diameter[k] == 0) continue;

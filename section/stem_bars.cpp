@@ -4,7 +4,26 @@
 
 #include "design/rebar_rules.h"
 #include "design/bar_polylines.h"
+#include "section/bar_places.h"
 #include "section/section_steps.h"
+
+namespace twall {
+
+Point stemHorizontalBarStart(const WallDesign& design, bool front) {
+  const double T = design.stemThickness;
+  const double D = design.footingThickness;
+  const double ct = design.footingTopCover;
+  const double cte = design.toeEndCover;
+  const double che = design.heelEndCover;
+  const BarGroup& w3 = design.w3;
+  const BarGroup& w4 = design.w4;
+  // The front column stands a whole diameter outside its cover line, the
+  // back column half a diameter.
+  if (front) return {-T / 2 + cte - w4.diameter[1], (D - ct) + w4.diameter[1] / 2};
+  return {T / 2 - che + w3.diameter[1] / 2, (D - ct) + w3.diameter[1] / 2};
+}
+
+}  // namespace twall
 
 namespace twall::section {
 
@@ -48,31 +67,21 @@ void drawStemVerticalBars(Sheet& sheet, const WallDesign& design) {
 }
 
 void drawStemHorizontalBarDots(Sheet& sheet, const WallDesign& design) {
-  const double T = design.stemThickness;
-  const double D = design.footingThickness;
-  const double ct = design.footingTopCover;
-  const double cte = design.toeEndCover;
-  const double che = design.heelEndCover;
-  const BarGroup& w3 = design.w3;
-  const BarGroup& w4 = design.w4;
-
   sheet.selectLayer("D-STR-STR1");
   // Zone 2 continues where zone 1 ends, whether or not zone 1 has bars.
-  auto drawColumn = [&](const BarGroup& g, double x, double y) {
+  auto drawColumn = [&](const BarGroup& g, const Point& start) {
     if (g.diameter[1] != 0) {
-      sheet.drawBarDots({x, y}, g.diameter[1], {g.pitch[1], g.count[1], 0, 1},
+      sheet.drawBarDots(start, g.diameter[1], {g.pitch[1], g.count[1], 0, 1},
                         layout::kCrossSection);
     }
-    const double y2 = y + g.count[1] * g.pitch[1];
+    const double y2 = start.y + g.count[1] * g.pitch[1];
     if (g.diameter[2] != 0) {
-      sheet.drawBarDots({x, y2}, g.diameter[2], {g.pitch[2], g.count[2] + 1LL, 0, 1},
+      sheet.drawBarDots({start.x, y2}, g.diameter[2], {g.pitch[2], g.count[2] + 1LL, 0, 1},
                         layout::kCrossSection);
     }
   };
-  // The front column stands a whole diameter outside its cover line, the
-  // back column half a diameter, rounded down to the millimetre.
-  drawColumn(w4, -T / 2 + cte - w4.diameter[1], (D - ct) + w4.diameter[1] / 2);
-  drawColumn(w3, T / 2 - che + w3.diameter[1] / 2, (D - ct) + w3.diameter[1] / 2);
+  drawColumn(design.w4, stemHorizontalBarStart(design, true));
+  drawColumn(design.w3, stemHorizontalBarStart(design, false));
 }
 
 namespace {

@@ -6,7 +6,47 @@
 #include <cmath>
 
 #include "design/rebar_rules.h"
+#include "section/bar_places.h"
 #include "section/section_steps.h"
+
+namespace twall {
+
+long long placeStemTieStrokes(
+    const WallDesign& design,
+    const std::function<void(const Point& at, long long column, long long row)>& place) {
+  const double D = design.footingThickness;
+  const double ct = design.footingTopCover;
+  const BarGroup& w2 = design.w2;
+  const BarGroup& w4 = design.w4;
+  const double s = section::tieSpacing(design);
+  const double z0 = D - ct;
+  const double z1 = z0 + w4.count[1] * w4.pitch[1];
+
+  // The tie strokes follow the front bars from the centre line to the left,
+  // staggered between even and odd columns.
+  const long long m1 = w2.count[1];
+  const long long m2 = std::max(w2.count[2] - 1LL, 0LL);
+  const long long front = static_cast<long long>(w4.count[1]) + w4.count[2];
+  long long strokes = 0;
+  double x = 0;
+  for (long long f = 1; f <= m1 + m2; ++f) {
+    x = f <= m1 ? x - w2.pitch[1] : x - w2.pitch[2];
+    const bool even = f % 2 == 0;
+    const long long rows =
+        static_cast<long long>(std::floor(static_cast<double>(even ? front - 4 : front - 6) / 4.0)) +
+        1;
+    const double y0 = even ? z0 + 2 * w4.pitch[1] : z0 + 4 * w4.pitch[1];
+    for (long long j = 1; j <= rows; ++j) {
+      double y = y0 + static_cast<double>(2 * (j - 1)) * s;
+      if (y > z1) y = z1 + w4.pitch[2];
+      place({x, y}, f, j);
+      ++strokes;
+    }
+  }
+  return strokes;
+}
+
+}  // namespace twall
 
 namespace twall::section {
 
@@ -102,41 +142,16 @@ void drawElevationBars(Sheet& sheet, const WallDesign& design, BarList& bars) {
 }
 
 void drawElevationTieMarks(Sheet& sheet, WallDesign& design, BarList& bars) {
-  const double D = design.footingThickness;
-  const double ct = design.footingTopCover;
-  const BarGroup& w2 = design.w2;
-  const BarGroup& w4 = design.w4;
-  const double s = tieSpacing(design);
-  const double z0 = D - ct;
-  const double z1 = z0 + w4.count[1] * w4.pitch[1];
-
-  // The tie strokes follow the front bars from the centre line to the left,
-  // staggered between even and odd columns.
-  const long long m1 = w2.count[1];
-  const long long m2 = std::max(w2.count[2] - 1LL, 0LL);
-  const long long front = static_cast<long long>(w4.count[1]) + w4.count[2];
-  long long strokes = 0;
   Point A;
   Point Bp;
-  double x = 0;
   sheet.selectLayer("D-STR-STR1");
   sheet.setViewOffset(layout::kStemElevation);
-  for (long long f = 1; f <= m1 + m2; ++f) {
-    x = f <= m1 ? x - w2.pitch[1] : x - w2.pitch[2];
-    const bool even = f % 2 == 0;
-    const long long rows =
-        static_cast<long long>(std::floor(static_cast<double>(even ? front - 4 : front - 6) / 4.0)) +
-        1;
-    const double y0 = even ? z0 + 2 * w4.pitch[1] : z0 + 4 * w4.pitch[1];
-    for (long long j = 1; j <= rows; ++j) {
-      double y = y0 + static_cast<double>(2 * (j - 1)) * s;
-      if (y > z1) y = z1 + w4.pitch[2];
-      sheet.drawPolyline({{x - 50, y - 50}, {x, y}, {x + 50, y + 50}});
-      ++strokes;
-      if (j == 2 && f == 2) A = {x, y};
-      if (j == 2 && f == 4) Bp = {x, y};
-    }
-  }
+  const long long strokes =
+      placeStemTieStrokes(design, [&](const Point& p, long long f, long long j) {
+        sheet.drawPolyline({{p.x - 50, p.y - 50}, {p.x, p.y}, {p.x + 50, p.y + 50}});
+        if (j == 2 && f == 2) A = p;
+        if (j == 2 && f == 4) Bp = p;
+      });
 
   const Point q = {A.x - 1500, A.y + 1000};
   sheet.selectLayer("D-STR-DIM");

@@ -289,6 +289,18 @@ std::vector<Case> cases() {
        design,
        layersWith("6 3 0.0 D-BMK", "0 3 0.0 D-BMK"),
        {{L, 6, 1, W, "layer-colour-range"}}},
+      {"thickness past the value bound",
+       design,
+       layersWith("6 3 0.0 D-BMK", "6 3 1e308 D-BMK"),
+       {{L, 6, 5, E, "layer-thickness-bound"}}},
+      {"thickness at the value bound",
+       design,
+       layersWith("6 3 0.0 D-BMK", "6 3 -1000000 D-BMK"),
+       {}},
+      {"a control byte in a layer name",
+       design,
+       layersWith("9\r\n", "10\r\n") + "7 1 0.0 X\x1b[2JY\r\n",
+       {{L, 11, 10, W, "layer-name-control"}}},
       {"D-STR twice",
        design,
        layersWith("9\r\n", "10\r\n") + "1 1 0.0 D-STR\r\n",
@@ -913,8 +925,9 @@ TEST(CheckCommand, ExitStatusesAndOutput) {
   EXPECT_EQ(json.status, 1);
   EXPECT_EQ(parseJson(json.out).items.at(0)["code"].text, "reading-stopped");
   const CommandResult unreadable = runCommand({"check", missing.dir});
-  EXPECT_EQ(unreadable.status, 2);
-  EXPECT_EQ(unreadable.err, "twall check: cannot read " + missing.dir + "/GasouT.dat\n");
+  EXPECT_EQ(unreadable.status, kExitNoInput);
+  EXPECT_EQ(unreadable.err,
+            "twall check: cannot read " + missing.dir + "/GasouT.dat: no such file\n");
   // A folder where a file should be cannot be read either.
   for (const char* name : {"tempoT.dat", "GasouT.dat"}) {
     Scratch folder;
@@ -924,9 +937,9 @@ TEST(CheckCommand, ExitStatusesAndOutput) {
     std::filesystem::remove(path);
     std::filesystem::create_directory(path);
     const CommandResult result = runCommand({"check", folder.dir});
-    EXPECT_EQ(result.status, 2) << name;
+    EXPECT_EQ(result.status, kExitNoInput) << name;
     EXPECT_EQ(result.out, "") << name;
-    EXPECT_EQ(result.err, "twall check: cannot read " + path + "\n");
+    EXPECT_EQ(result.err, "twall check: cannot read " + path + ": not a regular file\n");
   }
   EXPECT_EQ(runCommand({"check", sound.dir, "--lang", "fr"}).status, kExitUsage);
 

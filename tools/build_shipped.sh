@@ -12,7 +12,7 @@ mkdir -p "$dir"
 dir=$(cd "$dir" && pwd)
 
 cmake -S "$root" -B "$dir/build" -DCMAKE_BUILD_TYPE=Release -DTWALL_TESTS=OFF >/dev/null
-cmake --build "$dir/build" -j8 --target twall >/dev/null
+cmake --build "$dir/build" -j8 >/dev/null
 rm -rf "$dir/prefix"
 cmake --install "$dir/build" --prefix "$dir/prefix" >/dev/null
 

@@ -5,17 +5,26 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-packages=(cmake g++ libgtest-dev python3-ezdxf emscripten chromium nodejs)
+# The PDF: cairo with its fontconfig and FreeType, found by pkg-config; the
+# sheet's font; poppler and librsvg to read the PDF and print the SVG back.
+packages=(cmake g++ libgtest-dev python3-ezdxf emscripten chromium
+          pkg-config libcairo2-dev fonts-ipafont-gothic poppler-utils librsvg2-bin python3-numpy)
 need=()
 for pkg in "${packages[@]}"; do
   dpkg -s "$pkg" >/dev/null 2>&1 || need+=("$pkg")
 done
+# Node.js and npm may come from elsewhere (a nodejs that bundles npm would
+# conflict with Debian's npm): Debian's only where the command is missing.
+command -v node >/dev/null 2>&1 || need+=(nodejs)
+command -v npm >/dev/null 2>&1 || need+=(npm)
 if [ ${#need[@]} -gt 0 ]; then
   if [ "$(id -u)" -ne 0 ]; then
     echo "missing Debian packages: ${need[*]}; run this as root to install them" >&2
     exit 1
   fi
   export DEBIAN_FRONTEND=noninteractive
-  apt-get update -qq
-  apt-get install -y -qq "${need[@]}"
+  # A new machine's automatic updates may hold the package lock for a while.
+  wait_for_lock=(-o DPkg::Lock::Timeout=600)
+  apt-get "${wait_for_lock[@]}" update -qq
+  apt-get "${wait_for_lock[@]}" install -y -qq "${need[@]}"
 fi

@@ -323,7 +323,7 @@ class QuantitiesTest(unittest.TestCase):
         f = self.folder(source=EXAMPLE)
         os.remove(f.file("GasouT.dat"))
         self.assertEqual(run(["quantities", f.path], f.path),
-                         (66, b"", ("twall quantities: cannot read %s/GasouT.dat\n" % f.path).encode()))
+                         (66, b"", ("twall quantities: cannot read %s/GasouT.dat: no such file\n" % f.path).encode()))
         self.assertEqual(run(["quantities", f.path + "/none"], f.path)[:2], (66, b""))
         for args in (["--format", "xml"], ["--format"], ["-o"], ["--frmat", "csv"], ["a", "b"]):
             with self.subTest(args=args):

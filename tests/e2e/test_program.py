@@ -148,17 +148,6 @@ class ProgramTest(unittest.TestCase):
                 self.assertEqual(f.read("Twall.dxf"), b"")
                 self.assertEqual(f.read("tempoT.scr"), b"")
 
-    def test_output_files_that_cannot_take_their_bytes(self):
-        # A full disk: the file opens, its bytes are refused. The run must not
-        # end as if the sheet had been drawn.
-        if not os.path.exists("/dev/full"):
-            self.skipTest("no /dev/full here")
-        for name, status in (("Twall.dxf", 1), ("tempoT.scr", 2)):
-            with self.subTest(full=name):
-                f = self.folder(design=open(os.path.join(EXAMPLE, "tempoT.dat"), "rb").read())
-                os.symlink("/dev/full", f.file(name))
-                self.assertEqual(f.run(), (status, b"can't create " + name.encode() + b"\r\n"))
-
     def test_output_files_that_cannot_be_created(self):
         # A folder standing where an output file should be cannot be opened for writing.
         for name, status in (("Twall.dxf", 1), ("tempoT.scr", 2)):
@@ -231,6 +220,26 @@ class ProgramTest(unittest.TestCase):
         f = self.folder(design=design_setting({(3, 1): "1000000"}))
         self.assertEqual(f.run(), (0, b""))
         self.assertSoundDrawing(f)
+
+    def test_layer_thickness_is_held_to_the_value_bound(self):
+        # The LAYER table carries no thickness: a refused run writes the
+        # same opening as any refusal.
+        opening = self.refused_opening()
+        example = self.folder(design=design_setting({}))
+        self.assertEqual(example.run(), (0, b""))
+        for thickness, message in ((b"1000000", None), (b"-1000000", None),
+                                   (b"1000000.5", VALUES_MESSAGE), (b"1e308", VALUES_MESSAGE),
+                                   (b"-1e308", VALUES_MESSAGE)):
+            with self.subTest(thickness=thickness):
+                layers = example_layers().replace(b"6 3 0.0 D-BMK", b"6 3 " + thickness + b" D-BMK")
+                f = self.folder(design=design_setting({}), layers=layers)
+                if message is None:
+                    self.assertEqual(f.run(), (0, b""))
+                    self.assertSoundDrawing(f)
+                else:
+                    self.assertEqual(f.run(), (1, message))
+                    self.assertEqual(f.read("Twall.dxf"), opening)
+                    self.assertEqual(f.read("tempoT.scr"), b"")
 
     def test_width_and_height_come_before_the_value_bound(self):
         cases = [

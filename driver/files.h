@@ -1,0 +1,98 @@
+#pragma once
+
+// The program's files on disk: the two inputs read whole within a bound,
+// the outputs written under a temporary name and renamed over the old file
+// when complete, and the lock that makes runs in one folder take turns.
+
+#include <cstdint>
+#include <cstdio>
+#include <string>
+
+namespace twall {
+
+// No input file may be larger than this, as no output may grow past it: a
+// design is a few hundred bytes, and even a layer file whose LAYER table
+// fills the whole DXF takes well under it.
+constexpr std::uint64_t kInputLimit = std::uint64_t{64} << 20;
+
+enum class InputStatus {
+  Read,
+  Missing,     // no such file
+  Denied,      // there, but it cannot be opened
+  NotAFile,    // a folder, a device, a FIFO, a socket (after links)
+  TooLarge,    // past the bound
+  Unreadable,  // opened, but reading failed
+};
+
+// Reads the whole file at "path" into "out". Never blocks on a FIFO and
+// never reads more than limit + 1 bytes.
+InputStatus readInputFile(const std::string& path, std::string& out,
+                          std::uint64_t limit = kInputLimit);
+
+// Why an input could not be read, in a few words ("not a regular file").
+const char* inputStatusText(InputStatus status, std::uint64_t limit = kInputLimit);
+
+// One output file written whole. The bytes go to a temporary file in the
+// target's folder named after the target and the process, which takes the
+// target's name only when commit() is called; a run that is killed leaves
+// the old file as it was, and the next run that writes into that folder
+// removes the temporary files of processes that are gone.
+class OutputFile {
+ public:
+  enum class Target {
+    // A name the program chooses (Twall.dxf, tempoT.scr): whatever stands
+    // there, a link included, is replaced and never written through, so a
+    // folder others can write into cannot point the run at a file
+    // elsewhere. A read-only file or a folder of that name refuses it.
+    Fixed,
+    // A name the user gives (-o FILE), taken as a shell redirection takes
+    // it: a new name or a plain file is replaced whole, keeping the old
+    // file's mode; a link, a device, a FIFO or /dev/stdout is opened and
+    // written into.
+    Named,
+  };
+
+  OutputFile() = default;
+  OutputFile(const OutputFile&) = delete;
+  OutputFile& operator=(const OutputFile&) = delete;
+  ~OutputFile() { discard(); }
+
+  // False when the file cannot be written at all.
+  bool open(const std::string& path, Target target);
+  // The open stream, unbuffered; nullptr before open() and after commit().
+  std::FILE* stream() const { return stream_; }
+  // Drops what was written so far: the file will be empty.
+  bool empty();
+  // Closes the stream and gives the file its name. False when a byte could
+  // not be written or the name could not be taken; the old file then stays
+  // as it was (a file written into in place is left empty).
+  bool commit();
+  // Closes and removes the temporary file; the old file stays as it was.
+  void discard();
+
+ private:
+  std::FILE* stream_ = nullptr;
+  std::string path_;
+  std::string temporary_;  // "" when the file is written in place
+};
+
+// A command's output file: "bytes" written to "path" as a user-named
+// target is (OutputFile::Target::Named). False on any failure, with
+// nothing of the new bytes under the name.
+bool writeFileWhole(const std::string& path, const std::string& bytes);
+
+// An exclusive advisory lock on a folder itself, held while the object
+// lives: two runs in one folder take turns, and no lock file is left. A
+// folder that cannot be opened is not locked.
+class FolderLock {
+ public:
+  explicit FolderLock(const std::string& dir);
+  FolderLock(const FolderLock&) = delete;
+  FolderLock& operator=(const FolderLock&) = delete;
+  ~FolderLock();
+
+ private:
+  int fd_ = -1;
+};
+
+}  // namespace twall

@@ -1,0 +1,197 @@
+// Every bar of the bar list laid into one metre of wall. The bent bars take
+// the centre lines the cross-section draws, the bars that run along the wall
+// the places of the section's dots, and the ties the places the stem
+// elevation and the footing plan give them. Along the strip each bar stands
+// where the elevation and the footing plan put it over their first metre:
+// the back face and the top face as drawn, the front face and the bottom
+// face folded over onto the same metre.
+#include "model/wall_model.h"
+
+#include <cstdlib>
+
+#include "arrangement/pictures.h"
+#include "design/bar_polylines.h"
+#include "section/bar_places.h"
+
+namespace twall {
+
+namespace {
+
+// A polyline of the cross-section as a centre line across the wall.
+std::vector<Point3> acrossTheWall(const Points& section) {
+  std::vector<Point3> line;
+  for (const Point& p : section) line.push_back({p.x, 0, p.y});
+  return line;
+}
+
+// A straight bar along the wall, centred on the strip.
+std::vector<Point3> alongTheWall(double length) { return {{0, 0, 0}, {0, length, 0}}; }
+
+double stripStart(double length) { return (kStripLength - length) / 2; }
+
+int diameterOf(const BarListEntry& entry) {
+  return entry.diameter.size() > 1 ? std::atoi(entry.diameter.c_str() + 1) : 0;
+}
+
+// Places one pitch, two pitches, ... from the start of the strip.
+void pitchRow(MarkBars& m, long long count, double pitch, double offset) {
+  for (long long k = 1; k <= count; ++k) {
+    m.places.push_back({0, static_cast<double>(k) * pitch + offset, 0});
+  }
+}
+
+// A face's column of horizontal stem bars, zone 1 from its first dot and
+// zone 2 on from where zone 1 ends, as the section's dots stand.
+void stemColumn(MarkBars& m, const BarGroup& g, const Point& start, double length) {
+  const double y = stripStart(length);
+  for (long long i = 0; i < g.count[1]; ++i) {
+    m.places.push_back({start.x, y, start.y + static_cast<double>(i) * g.pitch[1]});
+  }
+  const double z2 = start.y + g.count[1] * g.pitch[1];
+  for (long long i = 0; i <= g.count[2]; ++i) {
+    m.places.push_back({start.x, y, z2 + static_cast<double>(i) * g.pitch[2]});
+  }
+}
+
+// A closed hoop around the two layers of the footing in a plane across the
+// strip: its top leg3 long along the wall, its sides leg2, and its two
+// closing pieces of leg1 on the bottom side, centred on (0, 0, 0).
+std::vector<Point3> footingHoop(const BarListEntry& e) {
+  const double w = e.leg3 / 2;
+  const double h = e.leg2 / 2;
+  return {{0, -w + e.leg1, -h}, {0, -w, -h}, {0, -w, h}, {0, w, h}, {0, w, -h}, {0, w - e.leg1, -h}};
+}
+
+}  // namespace
+
+WallModel buildWallModel(const WallDesign& drawn, const BarList& bars) {
+  const double Bt = drawn.toeLength;
+  const double T = drawn.stemThickness;
+  const double D = drawn.footingThickness;
+  const double cb = drawn.footingBottomCover;
+  const double ct = drawn.footingTopCover;
+  const double ck = drawn.stemBackCover;
+  const BarGroup& f2 = drawn.f2;
+  const BarGroup& f4 = drawn.f4;
+  const BarGroup& f5 = drawn.f5;
+  const BarGroup& f6 = drawn.f6;
+  const double xL = -T / 2 - Bt;
+
+  WallModel model;
+  model.marks.resize(BarList::kEntries);
+  for (int i = 1; i <= BarList::kEntries; ++i) {
+    MarkBars& m = model.marks[static_cast<std::size_t>(i - 1)];
+    m.index = i;
+    m.diameter = diameterOf(bars[i]);
+    const bool tie = i == kS1 || i == kS2 || i == kS3;
+    const bool along = i == kW3 || i == kW4 || i == kF4 || i == kF5 || i == kF6;
+    m.role = tie ? BarRole::Tie : along ? BarRole::Distribution : BarRole::Main;
+  }
+  auto mark = [&](int index) -> MarkBars& { return model.marks[static_cast<std::size_t>(index - 1)]; };
+
+  // The bent bars across the wall, at the pitch of their first zone.
+  const StemBarPolylines stem = stemBarPolylines(drawn);
+  const FootingBarPolylines footing = footingBarPolylines(drawn, FootingBarView::Section);
+  mark(kW1).centreLine = acrossTheWall(stem.w1);
+  pitchRow(mark(kW1), bars[kW1].count, drawn.w1.pitch[1], 0);
+  mark(kW2).centreLine = acrossTheWall(stem.w2);
+  pitchRow(mark(kW2), bars[kW2].count, drawn.w2.pitch[1], 0);
+  // The cap bar's legs stand one diameter beside the back bars.
+  mark(kW5).centreLine = acrossTheWall(stem.w5);
+  pitchRow(mark(kW5), bars[kW5].count, drawn.w5.pitch[1], drawn.w5.diameter[1]);
+  mark(kF1).centreLine = acrossTheWall(footing.f1);
+  pitchRow(mark(kF1), bars[kF1].count, drawn.f1.pitch[1], 0);
+  mark(kF3).centreLine = acrossTheWall(footing.f3);
+  pitchRow(mark(kF3), bars[kF3].count, drawn.f3.pitch[1], 0);
+  // The toe top bars: zone 2 nearest the start, zone 1 after it, as the
+  // plan draws them 10 off the pitch; the zones the plan leaves out follow.
+  mark(kF2).centreLine = acrossTheWall(footing.f2);
+  {
+    double y = 10;
+    for (int zone : {2, 1, 3, 4, 5}) {
+      for (long long k = 1; k <= f2.count[zone]; ++k) {
+        mark(kF2).places.push_back({0, y + static_cast<double>(k) * f2.pitch[zone], 0});
+      }
+      y += f2.count[zone] * f2.pitch[zone];
+    }
+  }
+
+  // The horizontal stem bars.
+  mark(kW4).centreLine = alongTheWall(bars[kW4].length);
+  stemColumn(mark(kW4), drawn.w4, stemHorizontalBarStart(drawn, true), bars[kW4].length);
+  mark(kW3).centreLine = alongTheWall(bars[kW3].length);
+  stemColumn(mark(kW3), drawn.w3, stemHorizontalBarStart(drawn, false), bars[kW3].length);
+
+  // The footing's distribution bars where the plan's lines cross it: F4
+  // over zones 4 and 5 on the heel side, F6 over the whole width from the
+  // side cover, and F5 over the toe from the side cover, in the top layer.
+  const double x0 = xL + ck;
+  {
+    MarkBars& m = mark(kF4);
+    m.centreLine = alongTheWall(bars[kF4].length);
+    const double y = stripStart(bars[kF4].length);
+    const double z = footingDistributionLevel(drawn, true);
+    double x = x0;
+    for (int k = 1; k <= 3; ++k) x += f4.count[k] * f4.pitch[k];
+    for (int k = 4; k <= 5; ++k) {
+      for (long long j = 1; j <= f4.count[k]; ++j) {
+        m.places.push_back({x + static_cast<double>(j) * f4.pitch[k], y, z});
+      }
+      x += f4.count[k] * f4.pitch[k];
+    }
+  }
+  {
+    MarkBars& m = mark(kF6);
+    m.centreLine = alongTheWall(bars[kF6].length);
+    const double y = stripStart(bars[kF6].length);
+    const double z = footingDistributionLevel(drawn, false);
+    double x = x0;
+    m.places.push_back({x, y, z});
+    for (int k = 1; k <= BarGroup::kZones; ++k) {
+      for (long long j = 1; j <= f6.count[k]; ++j) {
+        x += f6.pitch[k];
+        m.places.push_back({x, y, z});
+      }
+    }
+  }
+  {
+    MarkBars& m = mark(kF5);
+    m.centreLine = alongTheWall(bars[kF5].length);
+    const double y = stripStart(bars[kF5].length);
+    const double z = (D - ct) + f5.diameter[1];
+    double x = x0;
+    for (int k = 1; k <= 2; ++k) {
+      for (long long j = 0; j < f5.count[k]; ++j) {
+        m.places.push_back({x + static_cast<double>(j) * f5.pitch[k], y, z});
+      }
+      x += f5.count[k] * f5.pitch[k];
+    }
+  }
+
+  // The stem ties across the stem between the two faces' vertical bars,
+  // their legs turned down, where the elevation marks them.
+  {
+    MarkBars& m = mark(kS1);
+    const BarListEntry& e = bars[kS1];
+    const double xc = (stem.w2[1].x + stem.w1[1].x) / 2;
+    const double a = xc - e.leg2 / 2;
+    const double b = xc + e.leg2 / 2;
+    m.centreLine = {{a, 0, -e.leg1}, {a, 0, 0}, {b, 0, 0}, {b, 0, -e.leg1}};
+    placeStemTieStrokes(drawn, [&](const Point& p, long long, long long) {
+      m.places.push_back({0, -p.x, p.y});
+    });
+  }
+  // The footing ties where the plan draws them, each around the two layers.
+  const double middle = (cb + (D - ct)) / 2;
+  mark(kS2).centreLine = footingHoop(bars[kS2]);
+  placeHeelTies(drawn, [&](const Tie& t) {
+    mark(kS2).places.push_back({t.x, (t.y0 + t.y1) / 2, middle});
+  });
+  mark(kS3).centreLine = footingHoop(bars[kS3]);
+  placeToeTies(drawn, [&](const Tie& t) {
+    mark(kS3).places.push_back({t.x, (t.y0 + t.y1) / 2, middle});
+  });
+  return model;
+}
+
+}  // namespace twall

@@ -1,0 +1,26 @@
+#!/usr/bin/env bash
+# The IFC model read back by web-ifc. Installs the pinned web-ifc from the
+# lock file with npm ci into WORKDIR (again only when the lock file
+# changed) and runs the test against TWALL:
+#
+#   tests/ifc/run.sh WORKDIR TWALL [--seeds A:B]
+set -euo pipefail
+
+here="$(cd "$(dirname "$0")" && pwd)"
+work="${1:?usage: run.sh WORKDIR TWALL [ARGS...]}"
+twall="${2:?usage: run.sh WORKDIR TWALL [ARGS...]}"
+shift 2
+mkdir -p "$work"
+work="$(cd "$work" && pwd)"
+for tool in node npm; do
+  command -v "$tool" >/dev/null || { echo "tests/ifc/run.sh: $tool is missing (Debian: apt-get install nodejs npm)" >&2; exit 1; }
+done
+npm_dir="$work/npm"
+if ! cmp -s "$here/package-lock.json" "$npm_dir/package-lock.json" || [ ! -d "$npm_dir/node_modules/web-ifc" ]; then
+  rm -rf "$npm_dir"
+  mkdir -p "$npm_dir"
+  cp "$here/package.json" "$here/package-lock.json" "$npm_dir/"
+  (cd "$npm_dir" && npm ci --no-audit --no-fund --loglevel=error)
+fi
+export NODE_PATH="$npm_dir/node_modules"
+exec node "$here/ifc_test.js" --twall "$twall" --work "$work/walls" "$@"
