@@ -48,7 +48,7 @@ void appendString(std::string& out, std::string_view utf8) {
     while (i < utf8.size() && static_cast<unsigned char>(utf8[i]) >= 0x80) {
       const unsigned char b = static_cast<unsigned char>(utf8[i]);
       const int n = b >= 0xF0 ? 4 : b >= 0xE0 ? 3 : b >= 0xC0 ? 2 : 1;
-      std::uint32_t cp = n == 1 ? 0xFFFD : b & (0x7F >> n);
+      std::uint32_t cp = n == 1 ? 0xFFFDu : static_cast<std::uint32_t>(b & (0x7F >> n));
       for (int k = 1; k < n && i + static_cast<std::size_t>(k) < utf8.size(); ++k) {
         cp = (cp << 6) | (static_cast<unsigned char>(utf8[i + static_cast<std::size_t>(k)]) & 0x3F);
       }
@@ -216,13 +216,11 @@ long long bodyShape(StepWriter& w, long long context, const char* kind, long lon
   return shape;
 }
 
-// A rectangle of the section, x from x0 to x1 and up from z0 to z1,
-// extruded over the strip: the profile stands in the plane across the wall
-// and is swept along it.
-long long concreteBlock(StepWriter& w, long long context, double x0, double x1, double z0,
-                        double z1) {
+// A block's rectangle extruded over the strip: the profile stands in the
+// plane across the wall and is swept along it.
+long long concreteBlock(StepWriter& w, long long context, const ConcreteBlock& b) {
   std::vector<long long> corners;
-  for (const auto& c : {std::pair{x0, z0}, {x1, z0}, {x1, z1}, {x0, z1}}) {
+  for (const auto& c : {std::pair{b.x0, b.z0}, {b.x1, b.z0}, {b.x1, b.z1}, {b.x0, b.z1}}) {
     const long long n = w.begin("IFCCARTESIANPOINT");
     w.reals({c.first, c.second});
     w.end();
@@ -420,7 +418,7 @@ bool writeIfcFile(const WallModel& model, const WallDesign& drawn, const BarList
 
   // The concrete: the stem on the footing, over the strip.
   const long long stemPlace = placement(w, wallPlace, origin);
-  const long long stemShape = concreteBlock(w, body, -T / 2, T / 2, D, D + H);
+  const long long stemShape = concreteBlock(w, body, model.stem);
   const long long stem = w.begin("IFCWALL");
   w.guid();
   w.unset();
@@ -433,7 +431,7 @@ bool writeIfcFile(const WallModel& model, const WallDesign& drawn, const BarList
   w.enumeration("RETAININGWALL");
   w.end();
   const long long footingPlace = placement(w, wallPlace, origin);
-  const long long footingShape = concreteBlock(w, body, -T / 2 - Bt, T / 2 + Bh, 0, D);
+  const long long footingShape = concreteBlock(w, body, model.footing);
   const long long footing = w.begin("IFCFOOTING");
   w.guid();
   w.unset();
