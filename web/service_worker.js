@@ -24,13 +24,18 @@ self.addEventListener('activate', (event) => {
   })());
 });
 
-// The site's own files from the cache; anything else as the network has it.
+// The site's own files from the cache. A file of the site that is not
+// kept from the start (the 3D view's library, which the page loads only when
+// that view is opened) is kept the first time it is fetched.
 self.addEventListener('fetch', (event) => {
   const { request } = event;
   if (request.method !== 'GET' || new URL(request.url).origin !== self.location.origin) return;
   event.respondWith((async () => {
     const cache = await caches.open(CACHE);
     const hit = await cache.match(request, { ignoreSearch: true });
-    return hit || fetch(request);
+    if (hit) return hit;
+    const response = await fetch(request);
+    if (response.ok && response.type === 'basic') await cache.put(request, response.clone());
+    return response;
   })());
 });

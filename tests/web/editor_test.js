@@ -1154,8 +1154,10 @@ async function main() {
       await settle(other, 0);
       assert.equal(await other.$eval('#field-stemHeight', (f) => f.value), '2600');
       // Or it opens the newer one.
-      await retype(other, '#field-stemHeight', '2550');
-      await other.waitForFunction(() => document.getElementById('saved').dataset.state === 'saved');
+      // One change, so one save for the first tab to hear of.
+      const saved = await other.$eval('#saved', (e) => Number(e.dataset.revision || 0));
+      await paste(other, '#field-stemHeight', '2550');
+      await other.waitForFunction((r) => Number(document.getElementById('saved').dataset.revision) > r, {}, saved);
       await page.bringToFront();
       await page.waitForFunction(() => document.getElementById('saved').dataset.state === 'conflict');
       await other.close();
