@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "driver/commands.h"
+#include "driver/folders.h"
 #include "output/output_buffer.h"
 
 namespace twall {
@@ -128,6 +129,11 @@ std::string designReadingJson(std::string_view designText);
 // `twall check [DIR] [--lang ja|en] [--format text|json]`: 0 when there is
 // nothing to say, 1 with findings (warnings too), 2 when a file cannot be read.
 int runCheck(const Invocation& call);
+
+// twall check over several folders: the findings of every folder in the
+// order given, as one text or one JSON list.
+int gatherFindings(const Invocation& call, const std::vector<FolderRun>& runs, const std::any& state,
+                   std::string& note);
 
 // The table of message texts: every key once, in both languages, with
 // "{name}" where a value goes.
