@@ -385,7 +385,9 @@ int gatherWalls(const Invocation& call, const std::vector<FolderRun>& runs, cons
       }
       ++countedWalls;
       totalLength = totalLength ? plus(*totalLength, lengths.lengths[w]) : std::nullopt;
-      for (const auto& [q, amount] : forLength(valuesOf(runs[w]), lengths.lengths[w])) {
+      for (const auto& value : forLength(valuesOf(runs[w]), lengths.lengths[w])) {
+        const Quantity* q = value.first;
+        const std::optional<Decimal>& amount = value.second;
         const int place = totalsPlace(*q);
         auto at = std::find_if(placed.begin(), placed.end(), [&](const auto& p) {
           return p.first == place && p.second.first->row == q->row;
