@@ -11,6 +11,7 @@
 #include "design/wall_design.h"
 #include "driver/check.h"
 #include "driver/folders.h"
+#include "driver/pdf_command.h"
 #include "driver/quantities.h"
 #include "driver/run.h"
 #include "model/ifc_file.h"
@@ -81,6 +82,32 @@ void noteUnreadDesign(const Invocation& call, std::string_view designText) {
                           " says why");
 }
 
+bool drawSheetInMemory(const Invocation& call, MemoryRun& run, int& status) {
+  std::string design, layers;
+  if (!readInputFiles(call, design, layers)) {
+    status = kExitNoInput;
+    return false;
+  }
+  // Measured before it is drawn: a sheet past the output bound is refused
+  // without being drawn.
+  run = runInMemory(design, layers, {}, kOutputLimit, true);
+  if (run.status != kExitOk) {
+    status = refuseDesign(call, run.message);
+    return false;
+  }
+  noteUnreadDesign(call, design);
+  return true;
+}
+
+int writeOutput(const Invocation& call, const std::string& path, const std::string& bytes) {
+  if (path == "-") return writeStandardOutput(call, bytes);
+  if (!writeFileWhole(path, bytes)) {
+    printLine(call.err, "twall " + call.command + ": cannot write " + path);
+    return kExitCantCreate;
+  }
+  return kExitOk;
+}
+
 namespace {
 
 int runBare(const Invocation& call) { return runInDirectory("", call.out); }
@@ -100,20 +127,12 @@ int runDraw(const Invocation& call) {
 // The sheet is drawn in memory as the bare run would write it, and the
 // picture read from that DXF: the folder's Twall.dxf and tempoT.scr stay.
 int runSvg(const Invocation& call) {
-  std::string design, layers;
-  if (!readInputFiles(call, design, layers)) return kExitNoInput;
-  const MemoryRun run = runInMemory(design, layers);
-  if (run.status != kExitOk) return refuseDesign(call, run.message);
-  noteUnreadDesign(call, design);
+  MemoryRun run;
+  int status = kExitOk;
+  if (!drawSheetInMemory(call, run, status)) return status;
   std::string svg;
   writeSvgSheet(run.dxf, svg);
-  const std::string path = call.has("-o") ? call.value("-o", "") : call.inDir("Twall.svg");
-  if (path == "-") return writeStandardOutput(call, svg);
-  if (!writeFileWhole(path, svg)) {
-    printLine(call.err, "twall svg: cannot write " + path);
-    return kExitCantCreate;
-  }
-  return kExitOk;
+  return writeOutput(call, call.has("-o") ? call.value("-o", "") : call.inDir("Twall.svg"), svg);
 }
 
 // The model is built from the bar list and the design the drawing pass
@@ -121,12 +140,15 @@ int runSvg(const Invocation& call) {
 int runIfc(const Invocation& call) {
   std::string design, layers;
   if (!readInputFiles(call, design, layers)) return kExitNoInput;
-  const MemoryRun run = runInMemory(design, layers);
-  if (run.status != kExitOk) return refuseDesign(call, run.message);
+  // The model needs the pass, not the drawing's bytes.
+  NullSink nowhere;
+  OutputBuffer dxf(nowhere), script(nowhere);
+  const SheetPass pass = drawSheet(design, layers, dxf, script);
+  if (pass.refusal != Refusal::None) return refuseDesign(call, refusalMessage(pass.refusal));
   noteUnreadDesign(call, design);
   std::string ifc;
-  const WallModel model = buildWallModel(run.pass.drawn, run.pass.bars);
-  if (!writeIfcFile(model, run.pass.drawn, run.pass.bars, run.pass.tables, design, ifc,
+  const WallModel model = buildWallModel(pass.drawn, pass.bars);
+  if (!writeIfcFile(model, pass.drawn, pass.bars, pass.tables, design, ifc,
                     kOutputLimit)) {
     return refuseDesign(call, refusalMessage(Refusal::Output));
   }
@@ -171,6 +193,13 @@ const std::vector<CommandRow>& commands() {
       {"svg", "draw the sheet as an SVG picture, DIR/Twall.svg unless -o names another file",
        runSvg,
        {{"-o", "FILE", "write the picture to FILE, relative to the current folder (one folder only)"},
+        kJobs},
+       &kWrittenInEach},
+      {"pdf", "draw the sheet as a one-page PDF at true scale, DIR/Twall.pdf unless -o names another file",
+       runPdf,
+       {{"-o", "FILE", "write the PDF to FILE, relative to the current folder; - for standard output (one folder only)"},
+        {"--paper", "A1|A3", "A1 landscape at 1:50 or A3 landscape at 1:100", "A1"},
+        {"--mono", nullptr, "draw every line and text black, for plotting"},
         kJobs},
        &kWrittenInEach},
       {"ifc", "write the wall, its concrete and every bar as an IFC model, DIR/Twall.ifc unless -o names another file",
@@ -241,6 +270,7 @@ void printProgramHelp(std::FILE* out) {
            "  64  a wrong argument",
            "  66  the folder or an input file is missing or cannot be read (every command but",
            "      the bare run and draw)",
+           "  69  pdf: this twall has no PDF writer, or the sheet's font is not installed",
            "  73  an output file or standard output cannot be written (every command but the",
            "      bare run and draw)",
            "With several folders the status is the largest of the folders' statuses."}) {

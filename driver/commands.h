@@ -14,6 +14,7 @@ namespace twall {
 // Exit statuses of the commands beyond those of the drawing itself.
 constexpr int kExitUsage = 64;      // a wrong argument
 constexpr int kExitNoInput = 66;    // the folder or an input file does not exist
+constexpr int kExitUnavailable = 69;  // no PDF writer, or its font is missing
 constexpr int kExitCantCreate = 73;  // an output file cannot be written
 
 // What a command's run in one of several folders tells the run over all of
@@ -52,6 +53,18 @@ void printLine(std::FILE* to, const std::string& line);
 
 // A command's whole output on standard output; 73 when it cannot be written.
 int writeStandardOutput(const Invocation& call, const std::string& bytes);
+
+struct MemoryRun;
+
+// The sheet of DIR drawn in memory as the bare run would write it, for the
+// commands that draw pictures of it. When the inputs cannot be read or the
+// design is refused, the message is printed, status says how, and the
+// result is false.
+bool drawSheetInMemory(const Invocation& call, MemoryRun& run, int& status);
+
+// A command's output: on standard output for "-", else written whole to
+// path; 73 when it cannot be.
+int writeOutput(const Invocation& call, const std::string& path, const std::string& bytes);
 
 // Reads DIR/tempoT.dat and DIR/GasouT.dat whole. When one cannot be read
 // (missing, not a regular file, past the input bound), prints "twall

@@ -98,8 +98,23 @@ SheetPass drawSheet(std::string_view designText, std::string_view layersText, Ou
 }
 
 MemoryRun runInMemory(std::string_view designText, std::string_view layersText,
-                      const DrawOptions& options, std::uint64_t limit) {
+                      const DrawOptions& options, std::uint64_t limit, bool measureFirst) {
   MemoryRun run;
+  if (measureFirst) {
+    // A pass that only counts: a sheet refused for its size takes no
+    // memory, and one that fits is given its room at once.
+    NullSink nowhere;
+    OutputBuffer dxf(nowhere, limit), script(nowhere, limit);
+    const SheetPass measured = drawSheet(designText, layersText, dxf, script, options);
+    if (measured.refusal == Refusal::Output) {
+      run.pass = measured;
+      run.status = kExitLimit;
+      run.message = refusalMessage(measured.refusal);
+      return run;
+    }
+    run.dxf.reserve(static_cast<std::size_t>(dxf.bytes()));
+    run.script.reserve(static_cast<std::size_t>(script.bytes()));
+  }
   StringSink dxfSink(run.dxf), scriptSink(run.script);
   OutputBuffer dxf(dxfSink, limit), script(scriptSink, limit);
   run.pass = drawSheet(designText, layersText, dxf, script, options);

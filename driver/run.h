@@ -72,7 +72,9 @@ SheetPass drawSheet(std::string_view designText, std::string_view layersText, Ou
                     OutputBuffer& script, const DrawOptions& options = {});
 
 // A whole run with both files in memory, as the bare program would leave
-// them: after an output refusal both are empty.
+// them: after an output refusal both are empty. "measureFirst" draws the
+// sheet twice, first only counting its bytes, so that memory follows the
+// size of the sheet rather than the size a runaway design asks for.
 struct MemoryRun {
   int status = kExitOk;
   std::string message;  // the console line in UTF-8, "" when none
@@ -81,7 +83,8 @@ struct MemoryRun {
   SheetPass pass;
 };
 MemoryRun runInMemory(std::string_view designText, std::string_view layersText,
-                      const DrawOptions& options = {}, std::uint64_t limit = kOutputLimit);
+                      const DrawOptions& options = {}, std::uint64_t limit = kOutputLimit,
+                      bool measureFirst = false);
 
 // The whole program in a folder ("" for the current one): opens the four
 // files in their order and draws the sheet. What the run leaves beside the

@@ -5,13 +5,14 @@
 
 namespace twall {
 
-// The sheet as an SVG picture, read from the bytes of a Twall.dxf: its
-// tables (and a HEADER section, if there is one, which is passed over) and
-// its entities. Each LINE, TEXT and CIRCLE becomes one <line>, <text> or
-// <circle>, in the order of the file, over one white background <rect>;
-// runs of entities that share a layer, a colour and a linetype sit in one
-// <g> that carries them as attributes (data-layer, stroke, fill,
-// stroke-dasharray, data-linetype).
+// The sheet as an SVG picture, read from the bytes of a Twall.dxf by the
+// reader of output/dxf_picture.h. Each LINE, TEXT and CIRCLE becomes one
+// <line>, <text> or <circle>, in the order of the file, over one white
+// background <rect>; runs of entities that share a layer, a colour and a
+// linetype sit in one <g> that carries them as attributes (data-layer,
+// stroke, fill, stroke-dasharray, data-linetype). Texts are set in the
+// sheet's font at the size that makes a digit as high as the text, as
+// CAD readers show them; the picture's <desc> names the font.
 //
 // The y axis is turned over (the drawing's y runs upwards), so a point
 // (x, y) of the drawing is (x, -y) in the picture. Texts and layer names are

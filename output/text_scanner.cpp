@@ -8,6 +8,57 @@ namespace twall {
 
 namespace {
 bool isDigit(char c) { return c >= '0' && c <= '9'; }
+
+// The value of a number as the C library reads it. A number of millions of
+// digits would take the library seconds, so past a thousand characters it
+// is handed over shortened: its first 800 significant digits, a 1 after
+// them when any digit dropped is not 0, and the exponent moved to match.
+// No double lies between two numbers shortened alike, so the value is the
+// same to the last bit.
+double toDouble(std::string_view number) {
+  if (number.size() <= 1000) return std::strtod(std::string(number).c_str(), nullptr);
+  std::string shortened;
+  std::size_t i = 0;
+  if (number[i] == '+' || number[i] == '-') shortened += number[i++];
+  shortened += "0.";
+  long long exponent = 0;  // of the first significant digit, as 0.d1d2... x 10^exponent
+  bool seenPoint = false, significant = false, dropped = false;
+  std::size_t kept = 0;
+  for (; i < number.size() && number[i] != 'e' && number[i] != 'E'; ++i) {
+    const char c = number[i];
+    if (c == '.') {
+      seenPoint = true;
+      continue;
+    }
+    if (!significant && c == '0') {
+      if (seenPoint) --exponent;
+      continue;
+    }
+    significant = true;
+    if (!seenPoint && exponent < 1000000000) ++exponent;
+    if (kept < 800) {
+      shortened += c;
+      ++kept;
+    } else if (c != '0') {
+      dropped = true;
+    }
+  }
+  if (!significant) return number[0] == '-' ? -0.0 : 0.0;
+  if (dropped) shortened += '1';
+  if (i < number.size()) {
+    // The exponent written, held far past where every double ends.
+    ++i;
+    bool negative = false;
+    if (i < number.size() && (number[i] == '+' || number[i] == '-')) negative = number[i++] == '-';
+    long long written = 0;
+    for (; i < number.size(); ++i) {
+      if (written < 1000000000) written = written * 10 + (number[i] - '0');
+    }
+    exponent += negative ? -written : written;
+  }
+  shortened += "e" + std::to_string(exponent);
+  return std::strtod(shortened.c_str(), nullptr);
+}
 }  // namespace
 
 bool TextScanner::isSpace(std::size_t at) const {
@@ -37,6 +88,18 @@ bool TextScanner::expect(char c) {
 // reported through consumedOnFailure.
 std::size_t TextScanner::numberEnd(std::size_t at, bool allowFraction,
                                    std::size_t& consumedOnFailure) const {
+  LastNumber& last = last_[allowFraction ? 1 : 0];
+  if (last.at == at) {
+    consumedOnFailure = last.consumedOnFailure;
+    return last.end;
+  }
+  const std::size_t end = scanNumber(at, allowFraction, consumedOnFailure);
+  last = {at, end, consumedOnFailure, false, 0};
+  return end;
+}
+
+std::size_t TextScanner::scanNumber(std::size_t at, bool allowFraction,
+                                    std::size_t& consumedOnFailure) const {
   std::size_t i = at;
   consumedOnFailure = at;
   const std::size_t n = text_.size();
@@ -109,8 +172,12 @@ bool TextScanner::readDouble(double& value) {
     stopped_ = true;
     return false;
   }
-  const std::string number(text_.substr(pos_, end - pos_));
-  const double v = std::strtod(number.c_str(), nullptr);
+  LastNumber& last = last_[1];
+  if (!last.valueKnown) {
+    last.value = toDouble(text_.substr(pos_, end - pos_));
+    last.valueKnown = true;
+  }
+  const double v = last.value;
   if (std::isinf(v)) {
     stopped_ = true;
     return false;

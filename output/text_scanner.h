@@ -36,10 +36,23 @@ class TextScanner {
  private:
   bool isSpace(std::size_t at) const;
   std::size_t numberEnd(std::size_t at, bool allowFraction, std::size_t& consumedOnFailure) const;
+  std::size_t scanNumber(std::size_t at, bool allowFraction, std::size_t& consumedOnFailure) const;
 
   std::string_view text_;
   std::size_t pos_ = 0;
   bool stopped_ = false;
+  // The last number scanned: a number that does not fit stops every pattern
+  // after it at the same place, and one of millions of digits must not be
+  // scanned again for each of them.
+  // One for whole numbers and one for reals, which the patterns alternate.
+  struct LastNumber {
+    std::size_t at = std::string_view::npos;
+    std::size_t end = 0;
+    std::size_t consumedOnFailure = 0;
+    bool valueKnown = false;
+    double value = 0;
+  };
+  mutable LastNumber last_[2];
 };
 
 }  // namespace twall

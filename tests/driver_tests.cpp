@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <limits>
 #include <sstream>
 #include <unistd.h>
@@ -129,6 +130,41 @@ TEST(DesignFile, NumberGrammar) {
     EXPECT_EQ(d.toeLength, c.first) << c.text;
     EXPECT_EQ(d.stemHeight, c.second) << c.text;
   }
+}
+
+// Numbers of thousands of digits are read shortened, to the same bit as the
+// C library reads them whole; millions of digits take no longer than reading them.
+TEST(DesignFile, LongNumbersReadToTheSameBit) {
+  const std::string zeros(1500, '0');
+  const std::string texts[] = {
+      "1" + zeros + "e-1500",
+      "0." + zeros + "1e1501",
+      "-" + zeros + "123.25",
+      // Exactly half way between two doubles: to even, unless any later digit is not 0.
+      "9007199254740993" + std::string(".") + zeros,
+      "9007199254740993" + std::string(".") + zeros + "1",
+      "9007199254740993" + std::string(".") + zeros + "0001" + zeros,
+      "1." + zeros + "e-3",
+      "0." + zeros,
+      "-0." + zeros,
+      std::string(400, '9') + "." + zeros,  // past the largest double: does not fit
+      std::string(1200, '7') + "e-1150",
+  };
+  for (const std::string& text : texts) {
+    const WallDesign d = read(text + "\n7");
+    const double whole = std::strtod(text.c_str(), nullptr);
+    if (std::isinf(whole)) {
+      EXPECT_EQ(d.toeLength, 0) << text.substr(0, 40);
+      EXPECT_EQ(d.stemHeight, 0) << text.substr(0, 40);
+      continue;
+    }
+    EXPECT_EQ(std::memcmp(&d.toeLength, &whole, sizeof whole), 0)
+        << text.substr(0, 40) << ": " << d.toeLength << " against " << whole;
+    EXPECT_EQ(d.stemHeight, 7) << text.substr(0, 40);
+  }
+  // Fifty million digits: the width limit's number, read in well under a second.
+  const WallDesign huge = read(std::string(50000000, '9') + "\n7");
+  EXPECT_EQ(huge.toeLength, 0);
 }
 
 TEST(DesignFile, IntegersOutsideThirtyTwoBitsDoNotFit) {

@@ -2,8 +2,9 @@
 """Fails when an include climbs up the layers of the program.
 
 Bottom to top: output/, design/, the three pictures side by side (section/,
-arrangement/, details/), the model of the wall (model/), driver/. A file may include its own folder and the
-folders below it; no picture includes another picture.
+arrangement/, details/) with the paper sink beside them (paper/), the model of
+the wall (model/), driver/. A file may include its own folder and the folders
+below it; no picture includes another picture.
 
     layering_check.py SOURCE_DIR
 """
@@ -11,7 +12,8 @@ import os
 import re
 import sys
 
-RANK = {"output": 0, "design": 1, "section": 2, "arrangement": 2, "details": 2, "model": 3, "driver": 4}
+RANK = {"output": 0, "design": 1, "section": 2, "arrangement": 2, "details": 2, "paper": 2, "model": 3,
+        "driver": 4}
 # Folders around the program, which it never includes.
 OUTSIDE = ("tests", "tools", "web", "examples", "docs")
 INCLUDE = re.compile(r'^\s*#\s*include\s*"([^"]+)"', re.M)

@@ -7,8 +7,9 @@ Every NAME.dxf in DIR is read with Debian's python3-ezdxf and NAME.svg with
 xml.etree. The picture must be well-formed XML whose drawable elements are
 one white <rect> and then one element per entity of the drawing, in the
 file's order: <line> for LINE, <circle> for CIRCLE, <text> for TEXT. Each
-sits in a group whose data-layer is the entity's layer; its points, radius,
-height and text are the entity's, y turned over; its colour is that of the
+sits in a group whose data-layer is the entity's layer; its points, radius
+and text are the entity's, y turned over, and a text's font size makes a
+digit of the sheet's font as high as the entity's height; its colour is that of the
 entity's colour number (by layer through the layer table), black for 0 and
 7; a line whose linetype (its own, else its layer's) has dashes carries
 them, each element times the entity's linetype scale.
@@ -123,8 +124,10 @@ def check_pair(dxf_path, svg_path):
         elif tag == "text":
             if "".join(element.itertext()) != entity.dxf.text:
                 problems.append(f"{where}: text {''.join(element.itertext())!r}, not {entity.dxf.text!r}")
-            if number(element.get("font-size")) != entity.dxf.height:
-                problems.append(f"{where}: font-size {element.get('font-size')}")
+            # The font's digits are 0.74 of its size high, and a CAD reader
+            # makes them the text's height.
+            if abs(number(element.get("font-size")) - entity.dxf.height / 0.74) > 0.005:
+                problems.append(f"{where}: font-size {element.get('font-size')} for height {entity.dxf.height}")
             check_text_place(entity, element, where, problems)
     return problems
 

@@ -338,8 +338,8 @@ std::vector<Element> drawables(const std::string& svg) {
     i = j;
     if (e.name == "g") {
       group = e.attributes;
-    } else if (e.name == "style") {
-      i = svg.find("</style>", i);
+    } else if (e.name == "style" || e.name == "desc") {
+      i = svg.find("</" + e.name + ">", i);
     } else if (e.name != "svg") {
       if (e.name == "text") {
         const std::size_t end = svg.find("</text>", i);
@@ -451,7 +451,9 @@ TEST(SvgSheet, TurnsATextOfRotationNinetyAboutItsPoint) {
   EXPECT_EQ(text.name, "text");
   EXPECT_EQ(text["transform"],
             "translate(" + number(record.real(10)) + " " + number(-record.real(20)) + ") rotate(-90)");
-  EXPECT_EQ(text["font-size"], record.get(40));
+  // A digit of the font is 0.74 of its size: 125 high at 168.92.
+  EXPECT_EQ(record.real(40), 125);
+  EXPECT_EQ(text["font-size"], "168.92");
   EXPECT_EQ(text["x"], "");
 }
 
@@ -467,12 +469,14 @@ TEST(SvgSheet, WritesJapaneseTextsInUtf8AtTheirFirstPoint) {
   EXPECT_EQ(text.content, "断　面　図　S=1;50");
   EXPECT_EQ(text["x"], number(record.real(10)));
   EXPECT_EQ(text["y"], number(-record.real(20)));
-  EXPECT_EQ(text["font-size"], "400");
+  EXPECT_EQ(text["font-size"], "540.54");  // 400 / 0.74
   EXPECT_EQ(text.group.at("fill"), "#000000");  // texts are written in colour 0
 
   const std::string svg = svgOf(exampleDxf());
   EXPECT_NE(svg.find(">(1m当たり)</text>"), std::string::npos);
-  EXPECT_NE(svg.find("font-family:'Noto Sans Mono CJK JP'"), std::string::npos);
+  EXPECT_NE(svg.find("font-family:'IPAGothic'"), std::string::npos);
+  // A reader without the font learns from the picture which one it lacks.
+  EXPECT_NE(svg.find("<desc>Texts set in IPAGothic (Debian's fonts-ipafont-gothic)"), std::string::npos);
 }
 
 TEST(SvgSheet, CoversTheFrameWithAMargin) {
@@ -631,12 +635,17 @@ TEST(SvgSheet, PlacesTextsAsTheirAlignmentGroupsSay) {
   };
   const Case cases[] = {
       // Left on the baseline: the second point is not used.
-      {{{72, "0"}}, {{"x", "100"}, {"y", "-200"}, {"text-anchor", ""}}},
+      {{{72, "0"}}, {{"x", "100"}, {"y", "-200"}, {"text-anchor", ""}, {"dy", ""}}},
       {{}, {{"x", "100"}, {"y", "-200"}}},
       {{{72, "1"}}, {{"x", "400"}, {"y", "-600"}, {"text-anchor", "middle"}}},
       {{{72, "2"}}, {{"x", "400"}, {"y", "-600"}, {"text-anchor", "end"}}},
-      {{{72, "4"}}, {{"text-anchor", "middle"}, {"dominant-baseline", "central"}}},
-      {{{73, "3"}}, {{"x", "400"}, {"y", "-600"}, {"dominant-baseline", "text-before-edge"}}},
+      // Middle and top hang the middle or the top of a digit on the point,
+      // its baseline half the height or the height below it; bottom the
+      // descenders, 0.093 of the font's size (168.92) under the baseline.
+      {{{72, "4"}}, {{"text-anchor", "middle"}, {"dy", "62.5"}}},
+      {{{72, "1"}, {73, "2"}}, {{"text-anchor", "middle"}, {"dy", "62.5"}}},
+      {{{73, "3"}}, {{"x", "400"}, {"y", "-600"}, {"dy", "125"}}},
+      {{{73, "1"}}, {{"x", "400"}, {"y", "-600"}, {"dy", "-15.71"}}},
       // Fitted between the two points: 500 long, at atan2(400, 300).
       {{{72, "5"}}, {{"textLength", "500"}, {"lengthAdjust", "spacingAndGlyphs"}}},
       // The width factor widens, the obliquing angle slants, the rotation turns.
@@ -650,7 +659,7 @@ TEST(SvgSheet, PlacesTextsAsTheirAlignmentGroupsSay) {
     const Element e = drawnAlone(layerRecord("L", 7, "CONTINUOUS"), entity("TEXT", g));
     const std::string label = c.groups.empty() ? "none" : std::to_string(c.groups[0].first);
     EXPECT_EQ(e.name, "text") << label;
-    EXPECT_EQ(e["font-size"], "125") << label;
+    EXPECT_EQ(e["font-size"], "168.92") << label;
     EXPECT_EQ(e.content, "W1") << label;
     for (const auto& [attribute, value] : c.expected) EXPECT_EQ(e[attribute], value) << label << " " << attribute;
   }

@@ -1,7 +1,7 @@
 #!/bin/sh
 # Draws the README's two pictures from the bundled example with twall svg:
 # the whole sheet (docs/sheet.png) and the cross-section (docs/cross_section.png).
-# Needs Debian's librsvg2-bin (rsvg-convert) and fonts-noto-cjk.
+# Needs Debian's librsvg2-bin (rsvg-convert) and fonts-ipafont-gothic, the sheet's font.
 #
 #   tools/render_readme.sh
 set -eu

@@ -2,8 +2,9 @@
 # Runs designs and layer files that ask for more than the program gives
 # through a release build of twall, one at a time in a folder of its own,
 # and prints for each the exit status, the console line, the sizes of both
-# files, the wall time and the peak memory. Run by hand, not a test: a
-# runaway that takes long or holds much memory shows up here.
+# files, the wall time and the peak memory; then the same for every command
+# beside the bytes it read and wrote. Run by hand, not a test: a runaway
+# that takes long or holds much memory shows up here.
 #
 #   tools/runaway.sh
 #
@@ -96,13 +97,29 @@ cases = [
     ("layers: 50 MB file, 9 announced", setting({}), layers + b" " * 50000000),
     ("design: one number of 50 million digits", b"9" * 50000000 + b",400,1400\r\n", layers),
 ]
+# Inputs that are no file's bytes: made in place.
+SPARSE, FIFO, ZERO = "sparse", "fifo", "zero"
+cases += [
+    ("design: a sparse file of 2.5 GB", SPARSE, layers),
+    ("design: a FIFO", FIFO, layers),
+    ("layers: a link to /dev/zero", setting({}), ZERO),
+]
 for i, (name, design_bytes, layer_bytes) in enumerate(cases):
     folder = os.path.join(work, "%02d" % i)
     os.makedirs(folder)
     for file, data in (("tempoT.dat", design_bytes), ("GasouT.dat", layer_bytes),
                        ("name.txt", name.encode())):
-        with open(os.path.join(folder, file), "wb") as f:
-            f.write(data)
+        path = os.path.join(folder, file)
+        if data == SPARSE:
+            with open(path, "wb") as f:
+                f.truncate(2500000000)
+        elif data == FIFO:
+            os.mkfifo(path)
+        elif data == ZERO:
+            os.symlink("/dev/zero", path)
+        else:
+            with open(path, "wb") as f:
+                f.write(data)
 EOF
 
 printf '%-44s %6s %10s %10s %7s %9s  %s\n' case status Twall.dxf tempoT.scr "time/s" "peak/KiB" \
@@ -115,5 +132,37 @@ for dir in "$work"/*/; do
   set -- $(tail -n 1 "$dir/time.txt")
   printf '%-44s %6s %10s %10s %7s %9s  %s\n' "$(cat "$dir/name.txt")" "$status" \
     "$(wc -c <"$dir/Twall.dxf")" "$(wc -c <"$dir/tempoT.scr")" "$1" "$2" "${message:--}"
+done
+
+# Every command over the same cases: its time and peak memory beside the
+# bytes it read (the inputs, up to the bound) and wrote. The peak should
+# stay a small multiple of those bytes.
+commands="check quantities svg"
+"$twall" ifc --help >/dev/null 2>&1 && commands="$commands ifc"
+echo
+printf '%-44s %-10s %6s %7s %9s %9s %9s %6s\n' case command status "time/s" "peak/KiB" "read/KiB" \
+  "wrote/KiB" "x"
+for dir in "$work"/*/; do
+  read_bytes=0
+  for f in tempoT.dat GasouT.dat; do
+    if [ -f "$dir/$f" ] && [ "$(stat -L -c %s "$dir/$f")" -le 67108864 ]; then
+      read_bytes=$((read_bytes + $(stat -L -c %s "$dir/$f")))
+    fi
+  done
+  for command in $commands; do
+    status=0
+    (cd "$dir" && /usr/bin/time -f '%e %M' -o time.txt "$twall" "$command" >out.bin 2>err.txt) ||
+      status=$?
+    set -- $(tail -n 1 "$dir/time.txt")
+    wrote=$(wc -c <"$dir/out.bin")
+    for f in Twall.svg Twall.ifc; do
+      if [ -f "$dir/$f" ]; then wrote=$((wrote + $(wc -c <"$dir/$f"))); rm -f "$dir/$f"; fi
+    done
+    awk -v c="$(cat "$dir/name.txt")" -v m="$command" -v s="$status" -v t="$1" -v p="$2" \
+      -v r="$read_bytes" -v w="$wrote" 'BEGIN {
+        printf "%-44s %-10s %6s %7s %9s %9d %9d %6.1f\n", c, m, s, t, p, r / 1024, w / 1024,
+          p * 1024 / (r + w + 1)
+      }'
+  done
   rm -rf "$dir"
 done

@@ -28,7 +28,7 @@ fi
 cmake --build "$obj" --target twall_wasm -j "$(nproc)"
 
 cp "$obj/twall.js" "$obj/twall.wasm" "$out/"
-cp "$here/index.html" "$here/editor.js" "$here/worker.js" "$here/style.css" "$here/favicon.svg" "$out/"
+cp "$here/index.html" "$here/editor.js" "$here/print_view.js" "$here/worker.js" "$here/style.css" "$here/favicon.svg" "$out/"
 mkdir -p "$out/examples"
 cp "$root/examples/basic/tempoT.dat" "$root/examples/basic/GasouT.dat" "$out/examples/"
 echo "web/build.sh: the editor is in $out"

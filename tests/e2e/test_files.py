@@ -179,6 +179,43 @@ class FilesTest(unittest.TestCase):
             self.assertEqual(run([], d)[:2], (2, b"can't create tempoT.scr\r\n"))
             self.assertEqual(read(os.path.join(d, "Twall.dxf")), b"")
 
+    def test_a_folder_that_takes_no_new_file_is_written_in_place(self):
+        # As a user who may write the two outputs but not the folder. Root
+        # may write anything, so the run is made as nobody where it can be.
+        if os.geteuid() == 0:
+            if not shutil.which("setpriv"):
+                self.skipTest("no setpriv to run as another user")
+            as_user = ["setpriv", "--reuid=65534", "--regid=65534", "--clear-groups"]
+        else:
+            as_user = []
+        d = self.folder()
+        for name in ("Twall.dxf", "tempoT.scr"):
+            write(os.path.join(d, name), b"the last run")
+            os.chmod(os.path.join(d, name), 0o666)
+        os.chmod(d, 0o555)
+        self.addCleanup(os.chmod, d, 0o755)
+        probe = subprocess.run(as_user + [TWALL, "--version"], capture_output=True)
+        if probe.returncode != 0:
+            self.skipTest("the program cannot be run as another user from here")
+        done = subprocess.run(as_user + [TWALL], cwd=d, capture_output=True, timeout=60)
+        self.assertEqual((done.returncode, done.stdout), (0, b""))
+        self.assertEqual(self.pair(d), self.drawn["small"])
+        self.assertEqual(sorted(os.listdir(d)), PAIR)
+        # A link in such a folder is still never written through.
+        outside = tempfile.mkdtemp(prefix="twall-files-outside-")
+        self.addCleanup(shutil.rmtree, outside, True)
+        os.chmod(outside, 0o777)
+        target = os.path.join(outside, "precious")
+        write(target, b"keep me")
+        os.chmod(target, 0o666)
+        os.chmod(d, 0o755)
+        os.remove(os.path.join(d, "Twall.dxf"))
+        os.symlink(target, os.path.join(d, "Twall.dxf"))
+        os.chmod(d, 0o555)
+        done = subprocess.run(as_user + [TWALL], cwd=d, capture_output=True, timeout=60)
+        self.assertEqual((done.returncode, done.stdout), (1, b"can't create Twall.dxf\r\n"))
+        self.assertEqual(read(target), b"keep me")
+
     def test_named_outputs_work_as_a_redirection(self):
         d = self.folder()
         outside = tempfile.mkdtemp(prefix="twall-files-named-")

@@ -17,6 +17,7 @@ import io
 import json
 import os
 import pty
+import re
 import shutil
 import subprocess
 import sys
@@ -197,6 +198,22 @@ class ProjectTest(unittest.TestCase):
             self.assertEqual(status, 64, args)
             self.assertEqual(err.count(b"\n"), 1, err)
         self.assertFalse(os.path.exists(os.path.join(self.cwd, "x.svg")))
+
+    def test_pdf_in_each_folder_where_this_twall_writes_pdf(self):
+        if run(["pdf", "walls/a", "-o", "-"], self.cwd)[0] == 69:
+            self.skipTest("this twall has no PDF writer")
+        status, out, err = run(["pdf"] + ORDER + ["-j", "5"], self.cwd)
+        self.assertEqual(status, 1, err)
+        self.assertEqual(err.decode("utf-8"),
+                         "walls/wide: %s\ntwall pdf: 5 folders: 4 written, 1 refused\n" % WIDTH)
+        undated = lambda pdf: re.sub(rb"/CreationDate \(D:[0-9]+Z\)", b"", pdf)
+        for name in ORDER:
+            pdf = os.path.join(self.project.dir(name), "Twall.pdf")
+            if name == "walls/wide":
+                self.assertFalse(os.path.exists(pdf))
+                continue
+            alone = read(self.single("pdf", name)[3] + "/Twall.pdf")
+            self.assertEqual(undated(read(pdf)), undated(alone), name)
 
     def test_check_gives_each_folders_findings_in_order(self):
         texts, lists, statuses = b"", [], []

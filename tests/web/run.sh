@@ -5,6 +5,7 @@
 #
 #   tests/web/run.sh test WORKDIR TWALL [ARGS...]   the browser test against the native TWALL
 #   tests/web/run.sh measure WORKDIR [ARGS...]      keystroke-to-picture times, printed
+#   tests/web/run.sh print WORKDIR TWALL            the print view against TWALL pdf
 #
 # WORKDIR holds the site (site/), its objects (site-obj/) and the packages
 # (npm/). Needs emscripten, chromium, node and npm (Debian's packages).
@@ -12,8 +13,8 @@ set -euo pipefail
 
 here="$(cd "$(dirname "$0")" && pwd)"
 root="$(cd "$here/../.." && pwd)"
-what="${1:?usage: run.sh test|measure WORKDIR [TWALL] [ARGS...]}"
-work="${2:?usage: run.sh test|measure WORKDIR [TWALL] [ARGS...]}"
+what="${1:?usage: run.sh test|measure|print WORKDIR [TWALL] [ARGS...]}"
+work="${2:?usage: run.sh test|measure|print WORKDIR [TWALL] [ARGS...]}"
 shift 2
 mkdir -p "$work"
 work="$(cd "$work" && pwd)"
@@ -42,6 +43,9 @@ case "$what" in
     ;;
   measure)
     exec node "$here/measure_keystroke.js" --site "$work/site" "$@"
+    ;;
+  print)
+    exec node "$here/print_test.js" --site "$work/site" --twall "${1:?usage: run.sh print WORKDIR TWALL}"
     ;;
   *)
     echo "tests/web/run.sh: unknown '$what'" >&2

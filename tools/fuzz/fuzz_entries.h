@@ -687,8 +687,8 @@ inline std::string svgAttributeFault(std::string_view element, std::string_view 
   const std::string where = "SVG: " + std::string(element) + " " + std::string(name) + "=\"" +
                             std::string(value.substr(0, 60)) + "\"";
   std::size_t count = 0;
-  static const char* const single[] = {"x",  "y",     "x1",     "y1",        "x2",        "y2", "cx",
-                                       "cy", "r",     "width",  "height",    "font-size", "textLength"};
+  static const char* const single[] = {"x",  "y",  "x1",    "y1",     "x2",        "y2",        "cx",
+                                       "cy", "r",  "width", "height", "font-size", "textLength", "dy"};
   for (const char* n : single) {
     if (name != n) continue;
     if (!svgNumbers(value, count) || count != 1) return where + " is not one finite number";

@@ -1,0 +1,92 @@
+// twall pdf: the sheet drawn in memory as the bare run would write it, its
+// DXF read by the PDF writer, which is loaded from beside the program only
+// now, so that no other command pays for cairo and its fonts.
+#include "driver/pdf_command.h"
+
+#include <filesystem>
+#include <mutex>
+#include <string>
+
+#include "driver/run.h"
+#include "paper/pdf_sheet.h"
+
+#ifndef __EMSCRIPTEN__
+#include <dlfcn.h>
+#endif
+
+namespace twall {
+namespace {
+
+const TwallPaper kPapers[] = {
+    {"A1", 841, 594, 50},
+    {"A3", 420, 297, 100},
+};
+
+// The writer's entry point: the module beside the program, or in lib/twall
+// of the prefix it is installed in. Only the program's own place is asked,
+// never the current folder or the environment.
+PdfEntryPoint loadPdfWriter() {
+#ifdef __EMSCRIPTEN__
+  return nullptr;
+#else
+  std::error_code error;
+  const std::filesystem::path program = std::filesystem::read_symlink("/proc/self/exe", error);
+  if (error) return nullptr;
+  const std::filesystem::path folder = program.parent_path();
+  for (const std::filesystem::path& module :
+       {folder / kPdfModuleFile, folder.parent_path() / "lib" / "twall" / kPdfModuleFile}) {
+    if (!std::filesystem::is_regular_file(module, error)) continue;
+    void* handle = dlopen(module.c_str(), RTLD_NOW | RTLD_LOCAL);
+    if (handle == nullptr) continue;
+    if (void* entry = dlsym(handle, kPdfEntryPoint)) return reinterpret_cast<PdfEntryPoint>(entry);
+    dlclose(handle);
+  }
+  return nullptr;
+#endif
+}
+
+void appendTo(void* context, const char* bytes, std::size_t size) {
+  static_cast<std::string*>(context)->append(bytes, size);
+}
+
+}  // namespace
+
+int runPdf(const Invocation& call) {
+  const PdfEntryPoint writePdf = loadPdfWriter();
+  if (writePdf == nullptr) {
+    printLine(call.err,
+              "twall pdf: this twall was built without a PDF writer; install Debian's libcairo2-dev and "
+              "pkg-config, then build it again");
+    return kExitUnavailable;
+  }
+  MemoryRun run;
+  int status = kExitOk;
+  if (!drawSheetInMemory(call, run, status)) return status;
+  const std::string paperName = call.value("--paper", "A1");
+  TwallPdfCall pdf{};
+  for (const TwallPaper& paper : kPapers) {
+    if (paperName == paper.name) pdf.paper = paper;
+  }
+  std::string bytes;
+  pdf.dxf = run.dxf.data();
+  pdf.dxfSize = run.dxf.size();
+  pdf.mono = call.has("--mono") ? 1 : 0;
+  pdf.context = &bytes;
+  pdf.append = appendTo;
+  // The writer lets cairo's and fontconfig's process-wide caches go after
+  // every page: among several folders drawn at once, the sheets are drawn
+  // side by side and their pages written one at a time.
+  static std::mutex onePageAtATime;
+  int written = kPdfNotDrawn;
+  {
+    const std::lock_guard<std::mutex> turn(onePageAtATime);
+    written = writePdf(&pdf);
+  }
+  if (written != kPdfWritten) {
+    printLine(call.err, std::string("twall pdf: ") + pdf.message);
+    return kExitUnavailable;
+  }
+  return writeOutput(call, call.has("-o") ? call.value("-o", "") : call.inDir("Twall.pdf"), bytes);
+}
+
+}  // namespace twall

@@ -1,0 +1,105 @@
+// The editor's print view in a real browser: Debian's chromium, headless,
+// prints the page to PDF at the page's own size (puppeteer's page.pdf),
+// which poppler then reads beside twall pdf of the same design.
+//
+//   node tests/web/print_test.js --site DIR --twall PATH
+'use strict';
+
+const assert = require('assert/strict');
+const childProcess = require('child_process');
+const fs = require('fs');
+const os = require('os');
+const path = require('path');
+const { launch } = require('./browser');
+const { serve } = require('./static_server');
+
+const ROOT = path.resolve(__dirname, '..', '..');
+const EXAMPLE = path.join(ROOT, 'examples', 'basic');
+
+function run(command, args) {
+  const r = childProcess.spawnSync(command, args);
+  if (r.status !== 0) throw new Error(`${command} ${args.join(' ')}: ${r.stderr}`);
+  return r.stdout;
+}
+
+function pageSize(pdf) {
+  const info = run('pdfinfo', [pdf]).toString();
+  const [, w, h] = /Page size:\s+([\d.]+) x ([\d.]+) pts/.exec(info);
+  const [, pages] = /Pages:\s+(\d+)/.exec(info);
+  return { width: Math.round(Number(w)), height: Math.round(Number(h)), pages: Number(pages) };
+}
+
+// The box of the ink on the page at 20 dpi, as a share of the page: the
+// sheet's frame, outermost of all.
+function inkBox(pdf) {
+  const pgm = run('pdftoppm', ['-gray', '-r', '20', '-f', '1', '-l', '1', pdf]);
+  const [head, width, height] = /^P5\s+(\d+)\s+(\d+)\s+255\s/.exec(pgm.toString('latin1'));
+  const w = Number(width);
+  const h = Number(height);
+  let top = h, left = w, bottom = -1, right = -1;
+  for (let y = 0; y < h; y += 1) {
+    for (let x = 0; x < w; x += 1) {
+      if (pgm[head.length + y * w + x] < 160) {
+        top = Math.min(top, y); bottom = Math.max(bottom, y);
+        left = Math.min(left, x); right = Math.max(right, x);
+      }
+    }
+  }
+  return [left / w, top / h, (right + 1) / w, (bottom + 1) / h];
+}
+
+const withoutBlanks = (pdf) => run('pdftotext', ['-raw', pdf, '-']).toString().replace(/\s+/g, '');
+
+async function main() {
+  const args = process.argv.slice(2);
+  const site = args[args.indexOf('--site') + 1];
+  const twall = path.resolve(args[args.indexOf('--twall') + 1]);
+  const work = fs.mkdtempSync(path.join(os.tmpdir(), 'twall-print-'));
+  const server = await serve(site);
+  const { browser, close } = await launch();
+  let failed = 0;
+  try {
+    const page = await browser.newPage();
+    await page.goto(server.url, { waitUntil: 'load' });
+    await page.waitForSelector('#sheet-svg text', { timeout: 60000 });
+    // The button prints at once; here the test prints instead.
+    await page.evaluate(() => { window.print = () => {}; });
+    for (const [paper, width, height] of [['A1', 2384, 1684], ['A3', 1191, 842]]) {
+      try {
+        const folder = path.join(work, paper);
+        fs.mkdirSync(folder);
+        for (const name of ['tempoT.dat', 'GasouT.dat']) fs.copyFileSync(path.join(EXAMPLE, name), path.join(folder, name));
+        run(twall, ['pdf', folder, '--paper', paper]);
+        const native = path.join(folder, 'Twall.pdf');
+
+        await page.select('#print-paper', paper);
+        await page.click('#print');
+        const printed = path.join(folder, 'printed.pdf');
+        await page.pdf({ path: printed, preferCSSPageSize: true, printBackground: true });
+
+        assert.deepEqual(pageSize(printed), { width, height, pages: 1 });
+        assert.deepEqual(pageSize(native), { width, height, pages: 1 });
+        // Every text of the sheet, in the order of the drawing, as twall pdf has them.
+        assert.equal(withoutBlanks(printed), withoutBlanks(native));
+        // The frame where twall pdf puts it, to a pixel at 20 dpi.
+        const a = inkBox(printed);
+        const b = inkBox(native);
+        for (let i = 0; i < 4; i += 1) assert.ok(Math.abs(a[i] - b[i]) < 1.5 / 660, `frame ${a} against ${b}`);
+        console.log(`ok    the print view on ${paper} is the sheet of twall pdf`);
+      } catch (e) {
+        failed += 1;
+        console.log(`FAIL  the print view on ${paper}: ${e && e.stack ? e.stack : e}`);
+      }
+    }
+  } finally {
+    await close();
+    server.close();
+    fs.rmSync(work, { recursive: true, force: true });
+  }
+  process.exit(failed ? 1 : 0);
+}
+
+main().catch((e) => {
+  console.error(e);
+  process.exit(1);
+});

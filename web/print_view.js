@@ -1,0 +1,47 @@
+// The print view: the sheet alone on one page of its paper at true scale,
+// 1:50 on A1 (the frame of 40000 by 27500 is then 800 by 550 mm) or 1:100 on
+// A3, with the one thin line weight of twall pdf. It is made whenever the
+// browser prints, from the sheet the editor shows, so the browser's print
+// to PDF gives the sheet as twall pdf draws it.
+
+const PAPERS = {
+  A1: { width: 841, height: 594, scale: 50 },
+  A3: { width: 420, height: 297, scale: 100 },
+};
+// The weight of every line on paper, in millimetres, as twall pdf draws it.
+const LINE_MM = 0.18;
+
+const pageRules = new CSSStyleSheet();
+
+function preparePrint() {
+  const holder = document.getElementById('print-page');
+  const shown = document.getElementById('sheet-svg');
+  if (!shown || !shown.dataset.frame) {
+    holder.replaceChildren();
+    return;
+  }
+  const paper = PAPERS[document.getElementById('print-paper').value] || PAPERS.A1;
+  // The picture's own box holds the drawing with an even margin: its
+  // middle is the drawing's, which goes into the middle of the page.
+  const [x, y, w, h] = shown.dataset.frame.trim().split(/[\s,]+/).map(Number);
+  const width = paper.width * paper.scale;
+  const height = paper.height * paper.scale;
+  const sheet = shown.cloneNode(true);
+  sheet.removeAttribute('id');
+  sheet.setAttribute('viewBox', [x + w / 2 - width / 2, y + h / 2 - height / 2, width, height].join(' '));
+  sheet.setAttribute('width', `${paper.width}mm`);
+  sheet.setAttribute('height', `${paper.height}mm`);
+  holder.replaceChildren(sheet);
+  pageRules.replaceSync(
+    `@page { size: ${paper.width}mm ${paper.height}mm; margin: 0; }\n` +
+    `#print-page line, #print-page circle { stroke-width: ${LINE_MM * paper.scale}; }`);
+  if (!document.adoptedStyleSheets.includes(pageRules)) {
+    document.adoptedStyleSheets = [...document.adoptedStyleSheets, pageRules];
+  }
+}
+
+window.addEventListener('beforeprint', preparePrint);
+document.getElementById('print').addEventListener('click', () => {
+  preparePrint();
+  window.print();
+});
