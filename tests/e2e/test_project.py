@@ -179,6 +179,13 @@ class ProjectTest(unittest.TestCase):
                 self.assertEqual(got, expected[name], name)
         # The two walls named "a" drew their own designs.
         self.assertNotEqual(expected["east/a"][0], expected["west/a"][0])
+        # One folder given twice, two ways: the runs take turns and leave
+        # the one pair of files.
+        status, out, err = run(["draw", "walls/a", "./walls/a/", "-j", "2"], self.cwd)
+        self.assertEqual((status, out, err), (0, b"", b"twall draw: 2 folders: 2 drawn\n"))
+        self.assertEqual([read(os.path.join(self.cwd, "walls/a", f)) for f in OUTPUTS], expected["walls/a"])
+        self.assertEqual(sorted(os.listdir(os.path.join(self.cwd, "walls/a"))),
+                         sorted(OUTPUTS + ["GasouT.dat", "tempoT.dat"]))
 
     def test_svg_in_each_folder_and_o_refused_with_several(self):
         status, out, err = run(["svg"] + ORDER, self.cwd)
