@@ -104,7 +104,8 @@ std::string summaryOf(const ManyFolders& many, const Invocation& call,
       ++failed;
     }
   }
-  std::string line = "twall " + call.command + ": " + std::to_string(runs.size()) + " folders: " +
+  std::string line = "twall " + call.command + ": " + std::to_string(runs.size()) +
+                     (runs.size() == 1 ? " folder: " : " folders: ") +
                      std::to_string(done) + " " + many.done;
   for (auto [count, word] : {std::pair<std::size_t, const char*>{findings, "with findings"},
                              {refused, "refused"},

@@ -480,10 +480,12 @@ int gatherWalls(const Invocation& call, const std::vector<FolderRun>& runs, cons
   if (!withLengths) {
     note = "no totals without the walls' lengths: --length FILE, a CSV of wall,length_m, gives them";
   } else if (!notCounted.empty()) {
-    note = "the totals are of " + std::to_string(countedWalls) + " walls and leave out " +
-           std::to_string(notCounted.size()) + " that have no table";
+    note = "the totals are of " + std::to_string(countedWalls) + (countedWalls == 1 ? " wall" : " walls") +
+           " and leave out " + std::to_string(notCounted.size()) +
+           (notCounted.size() == 1 ? " that has no table" : " that have no table");
   } else {
-    note = "the totals are of all " + std::to_string(countedWalls) + " walls";
+    note = countedWalls == 1 ? std::string("the totals are of the one wall")
+                             : "the totals are of all " + std::to_string(countedWalls) + " walls";
   }
 
   const std::string path = call.value("-o", "-");

@@ -45,10 +45,12 @@ WALLS = {
     "walls/wide": design_setting({(1, 1): "9999"}),
     "east/a": design_setting({(1, 1): "700"}),
     "west/a": design_setting({(2, 2): "450"}),
+    # A toe of -2000: drawn unchanged, with a footing of negative volume.
+    "walls/negative": design_setting({(1, 1): "-2000"}),
 }
-ORDER = ["walls/a", "walls/pitch", "walls/wide", "east/a", "west/a"]
+ORDER = ["walls/a", "walls/pitch", "walls/wide", "east/a", "west/a", "walls/negative"]
 LENGTHS = {"walls/a": "12.5", "walls/pitch": "3.25", "walls/wide": "8", "east/a": "0.001",
-           "west/a": "100"}
+           "west/a": "100", "walls/negative": "2.5"}
 
 
 def run(args, cwd):
@@ -173,7 +175,7 @@ class ProjectTest(unittest.TestCase):
             self.assertEqual(status, 1, err)
             self.assertEqual(out, b"")
             self.assertEqual(err.decode("utf-8"),
-                             "walls/wide: %s\ntwall draw: 5 folders: 4 drawn, 1 refused\n" % WIDTH)
+                             "walls/wide: %s\ntwall draw: 6 folders: 5 drawn, 1 refused\n" % WIDTH)
             for name in ORDER:
                 got = [read(os.path.join(top, "road", name, f)) for f in OUTPUTS]
                 self.assertEqual(got, expected[name], name)
@@ -191,7 +193,7 @@ class ProjectTest(unittest.TestCase):
         status, out, err = run(["svg"] + ORDER, self.cwd)
         self.assertEqual(status, 1, err)
         self.assertEqual(err.decode("utf-8"),
-                         "walls/wide: %s\ntwall svg: 5 folders: 4 written, 1 refused\n" % WIDTH)
+                         "walls/wide: %s\ntwall svg: 6 folders: 5 written, 1 refused\n" % WIDTH)
         for name in ORDER:
             svg = os.path.join(self.project.dir(name), "Twall.svg")
             if name == "walls/wide":
@@ -212,7 +214,7 @@ class ProjectTest(unittest.TestCase):
         status, out, err = run(["pdf"] + ORDER + ["-j", "5"], self.cwd)
         self.assertEqual(status, 1, err)
         self.assertEqual(err.decode("utf-8"),
-                         "walls/wide: %s\ntwall pdf: 5 folders: 4 written, 1 refused\n" % WIDTH)
+                         "walls/wide: %s\ntwall pdf: 6 folders: 5 written, 1 refused\n" % WIDTH)
         undated = lambda pdf: re.sub(rb"/CreationDate \(D:[0-9]+Z\)", b"", pdf)
         for name in ORDER:
             pdf = os.path.join(self.project.dir(name), "Twall.pdf")
@@ -229,7 +231,7 @@ class ProjectTest(unittest.TestCase):
             texts += out
             statuses.append(status)
             lists += json.loads(self.single("check", name, "--format", "json")[1])
-        self.assertEqual(statuses, [0, 1, 1, 0, 0])
+        self.assertEqual(statuses, [0, 1, 1, 0, 0, 1])
         missing = os.path.join(self.cwd, "gone")
         status, out, err = run(["check"] + ORDER + ["gone"], self.cwd)
         self.assertEqual(status, 66)
@@ -237,7 +239,7 @@ class ProjectTest(unittest.TestCase):
         self.assertIn(b"walls/pitch/tempoT.dat:8:", out)
         self.assertEqual(err.decode("utf-8"),
                          "gone: no such folder\n"
-                         "twall check: 6 folders: 3 clean, 2 with findings, 1 failed\n")
+                         "twall check: 7 folders: 3 clean, 3 with findings, 1 failed\n")
         self.assertFalse(os.path.exists(missing))
         status, out, err = run(["check", "--format", "json"] + ORDER, self.cwd)
         self.assertEqual(status, 1)
@@ -255,7 +257,7 @@ class ProjectTest(unittest.TestCase):
         self.assertEqual(status, 1)
         self.assertEqual(err.decode("utf-8").splitlines(), [
             "walls/wide: " + WIDTH,
-            "twall quantities: 5 folders: 4 counted, 1 refused; no totals without the walls' "
+            "twall quantities: 6 folders: 5 counted, 1 refused; no totals without the walls' "
             "lengths: --length FILE, a CSV of wall,length_m, gives them"])
         expected = []
         for name in ORDER:
@@ -281,8 +283,8 @@ class ProjectTest(unittest.TestCase):
                                self.project.top)
         self.assertEqual(status, 1, err)
         self.assertEqual(err.decode("utf-8").splitlines()[-1],
-                         "twall quantities: 5 folders: 4 counted, 1 refused; the totals are of 4 "
-                         "walls and leave out 1 that have no table")
+                         "twall quantities: 6 folders: 5 counted, 1 refused; the totals are of 5 "
+                         "walls and leave out 1 that has no table")
         rows = csv_rows(out, ["wall", "table", "row", "item", "unit", "value"])
 
         totals, length = {}, Decimal(0)
@@ -317,7 +319,7 @@ class ProjectTest(unittest.TestCase):
 
         total_rows = [r for r in rows if r[0] == ""]
         self.assertEqual(total_rows[:3], [["", "total", "wall", "length", "m", str(length)],
-                                          ["", "total", "wall", "counted", "", "4"],
+                                          ["", "total", "wall", "counted", "", "5"],
                                           ["", "total", "wall", "not_counted", "", given[2]]])
         got_totals = {(r[2], r[3], r[4]): Decimal(r[5]) for r in total_rows[3:]}
         self.assertEqual(got_totals, totals)
@@ -343,7 +345,7 @@ class ProjectTest(unittest.TestCase):
             self.assertEqual(wall["quantities"], json.loads(own, parse_float=Decimal, parse_int=Decimal))
             self.assertEqual(wall["length_m"], Decimal(LENGTHS[name]))
         t = document["totals"]
-        self.assertEqual((t["length_m"], t["counted"], t["not_counted"]), (length, 4, [given[2]]))
+        self.assertEqual((t["length_m"], t["counted"], t["not_counted"]), (length, 5, [given[2]]))
         flat = {(table + "." + row, item): v for table, rows_ in t["quantities"].items()
                 for row, items in rows_.items() for item, v in items.items()}
         self.assertEqual(flat, {(k[0], k[1]): v for k, v in totals.items()})
