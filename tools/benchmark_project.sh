@@ -17,7 +17,11 @@ cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release -DTWALL_TESTS=OFF >/dev/
 cmake --build "$build" -j"$cores" --target twall >/dev/null
 twall=$build/twall
 
-work=$(mktemp -d)
+# In memory (/dev/shm) unless TWALL_BENCH_TMP names a folder: on a disk
+# that other work shares, the figures are those of the disk.
+base=${TWALL_BENCH_TMP:-/dev/shm}
+[ -d "$base" ] && [ -w "$base" ] || base=${TMPDIR:-/tmp}
+work=$(mktemp -d "$base/twall-road.XXXXXX")
 trap 'rm -rf "$work"' EXIT
 /usr/bin/python3 - "$root/tools" "$work/road" "$walls" <<'PY'
 import os, sys
@@ -45,6 +49,7 @@ best_of() {
 }
 
 echo "cores: $cores  ($(grep -m1 'model name' /proc/cpuinfo | sed 's/.*: //')), -j $jobs, $walls walls"
+echo "folders on: $(df --output=fstype "$work" | tail -n 1) ($base); load average: $(cut -d' ' -f1-3 /proc/loadavg)"
 # One wall alone: the mean over all the walls, each drawn by its own process,
 # one after the other (as a shell loop does it).
 start=$(date +%s%N)
