@@ -247,6 +247,9 @@ extern "C" int twallWritePdfSheet(TwallPdfCall* call) {
   cairo_surface_t* surface = cairo_pdf_surface_create_for_stream(appendBytes, call, pageWidth, pageHeight);
   cairo_pdf_surface_set_metadata(surface, CAIRO_PDF_METADATA_TITLE, "Twall");
   cairo_pdf_surface_set_metadata(surface, CAIRO_PDF_METADATA_CREATOR, "twall pdf");
+  // The same inputs give the same file to the byte: no clock in it, as in
+  // the model file.
+  cairo_pdf_surface_set_metadata(surface, CAIRO_PDF_METADATA_CREATE_DATE, "1970-01-01T00:00:00Z");
   cairo_t* cr = cairo_create(surface);
 
   cairo_font_face_t* face = cairo_ft_font_face_create_for_pattern(font);

@@ -203,10 +203,10 @@ class PdfSheet(unittest.TestCase):
         self.assertEqual(piped.returncode, 0)
         with open(named, "rb") as f:
             written = f.read()
-        # The two differ at most in the second of their creation.
-        strip = lambda pdf: re.sub(rb"/CreationDate \([^)]*\)", b"", pdf)  # noqa: E731
+        # The same inputs, the same bytes: the file holds no clock.
         self.assertTrue(written.startswith(b"%PDF-"))
-        self.assertEqual(strip(piped.stdout), strip(written))
+        self.assertEqual(piped.stdout, written)
+        self.assertIn(b"/CreationDate (19700101000000Z)", written)
 
     def test_a_refused_wall_gets_the_message_of_the_drawing(self):
         folder = Folder(self.work, "wide")
