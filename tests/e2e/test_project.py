@@ -17,7 +17,6 @@ import io
 import json
 import os
 import pty
-import re
 import shutil
 import subprocess
 import sys
@@ -215,14 +214,13 @@ class ProjectTest(unittest.TestCase):
         self.assertEqual(status, 1, err)
         self.assertEqual(err.decode("utf-8"),
                          "walls/wide: %s\ntwall pdf: 6 folders: 5 written, 1 refused\n" % WIDTH)
-        undated = lambda pdf: re.sub(rb"/CreationDate \(D:[0-9]+Z\)", b"", pdf)
         for name in ORDER:
             pdf = os.path.join(self.project.dir(name), "Twall.pdf")
             if name == "walls/wide":
                 self.assertFalse(os.path.exists(pdf))
                 continue
             alone = read(self.single("pdf", name)[3] + "/Twall.pdf")
-            self.assertEqual(undated(read(pdf)), undated(alone), name)
+            self.assertEqual(read(pdf), alone, name)
 
     def test_check_gives_each_folders_findings_in_order(self):
         texts, lists, statuses = b"", [], []
