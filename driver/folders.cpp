@@ -196,7 +196,9 @@ int runInFolders(const ManyFolders& many, int (*run)(const Invocation&), const I
     if (progress) std::fputs("\r\x1b[K", call.err);
     for (std::size_t i : ready) tellFolder(call, runs[i]);
     if (progress && told < count) {
-      std::fprintf(call.err, "twall %s: %zu of %zu folders", call.command.c_str(), now, count);
+      const std::string line = "twall " + call.command + ": " + std::to_string(now) + " of " +
+                               std::to_string(count) + " folders";
+      std::fputs(line.c_str(), call.err);
     }
     std::fflush(call.err);
     lock.lock();
