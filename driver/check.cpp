@@ -3,19 +3,25 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <filesystem>
 #include <map>
+#include <tuple>
 
 #include "design/design_fields.h"
 #include "design/rebar_rules.h"
 #include "design/wall_design.h"
+#include "driver/check_fix.h"
 #include "driver/run.h"
 #include "output/json.h"
+#include "output/cp932.h"
 #include "output/layer_table.h"
 #include "output/number_format.h"
 
 namespace twall {
 
 namespace {
+
+const MessageText* findMessage(std::string_view key);
 
 // ---- the values of the design file, numbered in file order ----
 
@@ -75,28 +81,6 @@ bool firstOfLine(int field) { return field == 0 || fieldAt(field - 1).line != fi
 
 // ---- places and characters of a file ----
 
-// Physical lines, ended by LF, CR LF or a CR alone, as editors count them.
-class LineIndex {
- public:
-  explicit LineIndex(std::string_view text) {
-    starts_.push_back(0);
-    for (std::size_t i = 0; i < text.size(); ++i) {
-      const bool crAlone = text[i] == '\r' && (i + 1 >= text.size() || text[i + 1] != '\n');
-      if (text[i] == '\n' || crAlone) starts_.push_back(i + 1);
-    }
-  }
-  int line(std::size_t offset) const {
-    return static_cast<int>(std::upper_bound(starts_.begin(), starts_.end(), offset) -
-                            starts_.begin());
-  }
-  int column(std::size_t offset) const {
-    return static_cast<int>(offset - starts_[static_cast<std::size_t>(line(offset) - 1)]) + 1;
-  }
-
- private:
-  std::vector<std::size_t> starts_;
-};
-
 bool isBlank(char c) { return c == ' ' || c == '\t'; }
 bool isSpace(char c) {
   return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f';
@@ -136,12 +120,10 @@ std::string numberRunAt(std::string_view text, std::size_t at) {
   return std::string(text.substr(at, end - at));
 }
 
-// The character at "at" as its bytes: one UTF-8 sequence, a single byte
-// that begins none, or "" at the end of the file.
+// The character at "at" as it looks, in UTF-8 (a cp932 pair converted),
+// a single byte that begins none, or "" at the end of the file.
 std::string characterAt(std::string_view text, std::size_t at) {
-  if (at >= text.size()) return {};
-  const std::size_t n = utf8SequenceLength(text, at);
-  return std::string(text.substr(at, n == 0 ? 1 : n));
+  return typedCharacterAt(text, at).utf8;
 }
 
 std::string hexByte(unsigned char b) {
@@ -221,6 +203,96 @@ Reason designStopReason(std::string_view text, const DesignReading::Stop& stop) 
   return {"reason.not-a-number", {{"char", character}}};
 }
 
+// A character typed in place of one the reader takes: a full-width form
+// of a digit, sign, point, comma or blank, a Japanese comma, a letter O or
+// l among digits. The cause's key and its values, or false.
+bool typedInPlace(std::string_view text, std::size_t at, Reason& cause) {
+  const TypedCharacter c = typedCharacterAt(text, at);
+  const char ascii = c.length > 1 ? halfWidthOf(c.utf8) : '\0';
+  const MessageValue shown = MessageValue::character(c.utf8);
+  if (ascii == ' ') {
+    cause = {"full-width.blank", {}};
+    return true;
+  }
+  if (ascii != '\0') {
+    const char* what = isDigit(ascii) ? "what.digit"
+                       : ascii == ','  ? (c.utf8 == "\xE3\x80\x81" ? "what.touten" : "what.comma")
+                       : ascii == '.'  ? "what.point"
+                       : ascii == '+' || ascii == '-' ? "what.sign"
+                                                      : "what.letter";
+    cause = {"full-width",
+             {{"char", shown},
+              {"what", MessageValue::message(what)},
+              {"ascii", MessageValue::plain(std::string(1, ascii))}}};
+    return true;
+  }
+  if (c.length == 1 && (c.utf8 == "O" || c.utf8 == "o" || c.utf8 == "l" || c.utf8 == "I")) {
+    const bool after = at > 0 && isDigit(text[at - 1]);
+    const bool before = at + 1 < text.size() && isDigit(text[at + 1]);
+    if (after || before) {
+      cause = {"letter-for-digit",
+               {{"char", shown},
+                {"ascii", MessageValue::plain(c.utf8 == "O" || c.utf8 == "o" ? "0" : "1")}}};
+      return true;
+    }
+  }
+  return false;
+}
+
+// The slip of typing that stopped the design file's reading, when it is
+// one: the cause's key and its values, or false.
+bool designTypingCause(std::string_view text, const DesignReading& reading,
+                       const DesignReading::Stop& stop, Reason& cause) {
+  const std::size_t at = stop.at;
+  if (at == 0 && text.substr(0, 3) == "\xEF\xBB\xBF") {
+    cause = {"byte-order-mark", {}};
+    return true;
+  }
+  if (at >= text.size()) return false;
+  const char c = text[at];
+  if (stop.atComma && isBlank(c)) {
+    std::size_t j = at;
+    while (j < text.size() && isBlank(text[j])) ++j;
+    if (j < text.size() && text[j] == ',') {
+      cause = {"blank-before-comma", {}};
+      return true;
+    }
+  }
+  const int previous = stop.field - 1;
+  const DesignReading::Value* before =
+      previous >= 0 ? &reading.values[static_cast<std::size_t>(previous)] : nullptr;
+  // "4.5" where a count is read: the count takes 4 and the rest goes on.
+  // The same where the point begins the next line's pattern ("5.0" for a
+  // zone count).
+  if (c == '.' && before != nullptr && fieldAt(previous).integer && before->read &&
+      (stop.atComma || before->offset + before->length == at)) {
+    std::size_t end = at + 1;
+    while (end < text.size() && isDigit(text[end])) ++end;
+    cause = {"decimal-in-integer",
+             {{"previous", MessageValue::field(previous)},
+              {"written", MessageValue::plain(std::string(
+                              text.substr(before->offset, end - before->offset)))}}};
+    return true;
+  }
+  // "62,5" on a line of one decimal value: the comma can only be its point.
+  if (!stop.atComma && c == ',' && before != nullptr && before->read &&
+      before->offset + before->length == at && !fieldAt(previous).integer &&
+      firstOfLine(previous) && lineEndField(previous) == previous && at + 1 < text.size() &&
+      isDigit(text[at + 1])) {
+    std::size_t end = at + 1;
+    while (end < text.size() && isDigit(text[end])) ++end;
+    if (restOfLineBlank(text, end)) {
+      const std::string whole(text.substr(before->offset, before->length));
+      const std::string decimals(text.substr(at + 1, end - at - 1));
+      cause = {"decimal-comma",
+               {{"written", MessageValue::plain(whole + "," + decimals)},
+                {"fixed", MessageValue::plain(whole + "." + decimals)}}};
+      return true;
+    }
+  }
+  return typedInPlace(text, at, cause);
+}
+
 // ---- the reading of the design file ----
 
 struct ReadingAnalysis {
@@ -234,7 +306,8 @@ struct ReadingAnalysis {
   bool stopped = false;
   std::size_t stopAt = 0;
   int stopField = 0;
-  std::string stopReason;  // a key of the message table
+  std::string stopReason;  // why the pattern stopped: a key "reason.*" of the message table
+  std::string stopCause;   // the code of the finding that tells the stop
 };
 
 std::vector<std::string> fieldNames(const std::vector<int>& fields) {
@@ -251,14 +324,13 @@ bool anyUsed(const std::vector<int>& fields) {
 // ("output-bound.layers" is an "output-bound").
 std::string codeOf(const std::string& key) { return key.substr(0, key.find('.')); }
 
-Finding designFinding(const LineIndex& lines, std::size_t offset, Severity severity,
-                      const std::string& key, MessageValues values,
-                      const std::vector<int>& fields) {
+Finding designFinding(const LineIndex& lines, std::size_t offset, const std::string& key,
+                      MessageValues values, const std::vector<int>& fields) {
   Finding f;
   f.file = InputFile::Design;
   f.line = lines.line(offset);
   f.column = lines.column(offset);
-  f.severity = severity;
+  f.severity = messageSeverity(key);
   f.code = codeOf(key);
   f.key = key;
   f.values = std::move(values);
@@ -266,9 +338,173 @@ Finding designFinding(const LineIndex& lines, std::size_t offset, Severity sever
   return f;
 }
 
+// ---- a line missing, repeated, extra or exchanged ----
+
+// How far a design read from a changed file looks like a wall: the number
+// of values that no engineer would write for their kind. Values that
+// stand between "skipFrom" and "skipTo" (a line put in) are not counted.
+int oddValues(const WallDesign& d, const DesignReading& r, std::size_t skipFrom,
+              std::size_t skipTo) {
+  int odd = 0;
+  for (int f = 0; f < kDesignFieldCount; ++f) {
+    const DesignReading::Value& v = r.values[static_cast<std::size_t>(f)];
+    if (!v.read || (v.offset >= skipFrom && v.offset < skipTo)) continue;
+    const double x = designValue(d, f);
+    const auto diameter = [&] { return x != 0 && unitMassPerMetre(static_cast<int>(x)) == 0; };
+    switch (fieldAt(f).kind) {
+      case DesignField::Kind::Header:
+        odd += f < kFieldFootingBottomCover ? !(x > 0 && x <= 10000) : !(x >= 20 && x <= 500);
+        break;
+      case DesignField::Kind::ZoneCount: odd += x < 0 || x > BarGroup::kZones; break;
+      case DesignField::Kind::Diameter: odd += diameter(); break;
+      case DesignField::Kind::Pitch: odd += x != 0 && (x < 50 || x > 1000); break;
+      case DesignField::Kind::Count: odd += x < 0 || x > 200; break;
+      case DesignField::Kind::Tie:
+        odd += f < kFirstTieField + 2 ? diameter() : (x < 0 || x > 200);
+        break;
+    }
+  }
+  return odd;
+}
+
+struct LineSlip {
+  const char* key = nullptr;  // "line-missing", "line-repeated", ...
+  int line = 0;               // the physical line it is told at
+  int other = 0;              // the line repeated, or the one exchanged with it
+  std::size_t at = 0;         // where that line starts
+};
+
+// When the file read with one line taken out, put in or exchanged with the
+// next reads to its last value, where the file itself does not: the change
+// that gives the likeliest wall. Only files of about the 50 lines are
+// tried.
+bool findLineSlip(std::string_view text, LineSlip& slip) {
+  const LineIndex index(text);
+  struct Line {
+    std::string_view text;
+    int number;
+    std::size_t at;
+  };
+  std::vector<Line> lines;
+  for (int n = 1; n <= index.lineCount(); ++n) {
+    const std::size_t start = index.lineStart(n);
+    std::size_t end = start;
+    while (end < text.size() && text[end] != '\r' && text[end] != '\n') ++end;
+    const std::string_view line = text.substr(start, end - start);
+    if (!restOfLineBlank(line, 0)) lines.push_back({line, n, start});
+  }
+  if (lines.size() < 20 || lines.size() > 80 || text.size() > 16384) return false;
+  int best = -1;
+  auto consider = [&](const std::string& candidate, std::size_t skipFrom, std::size_t skipTo,
+                      const LineSlip& change) {
+    DesignReading reading;
+    const WallDesign d = readDesign(candidate, &reading);
+    if (!reading.stops.empty()) return;
+    // Read through means to the last line: lines left over after the tie
+    // line are not a wall.
+    const std::size_t lineEnd = candidate.find('\n', reading.end);
+    if (lineEnd != std::string::npos && !restOfFileBlank(candidate, lineEnd)) return;
+    const int odd = oddValues(d, reading, skipFrom, skipTo);
+    if (best < 0 || odd <= best) {
+      best = odd;
+      slip = change;
+    }
+  };
+  auto joined = [&](std::size_t from, std::size_t to) {
+    std::string out;
+    for (std::size_t i = from; i < to; ++i) out.append(lines[i].text).append("\n");
+    return out;
+  };
+  const std::size_t n = lines.size();
+  const int endLine = index.line(text.size());
+  for (std::size_t i = 0; i <= n; ++i) {
+    const int number = i < n ? lines[i].number : endLine;
+    const std::size_t at = i < n ? lines[i].at : text.size();
+    // A line put in before this one, of one to six values.
+    const std::string head = joined(0, i), tail = joined(i, n);
+    for (const char* put : {"0", "0,0", "0,0,0", "0,0,0,0", "0,0,0,0,0", "0,0,0,0,0,0"}) {
+      consider(head + put + "\n" + tail, head.size(), head.size() + 1,
+               {i < n ? "line-missing" : "line-missing.end", number, 0, at});
+    }
+    if (i == n) break;
+    // This line taken out.
+    const bool repeats = i > 0 && lines[i].text == lines[i - 1].text;
+    consider(head + joined(i + 1, n), 0, 0,
+             {repeats ? "line-repeated" : "line-extra", number,
+              repeats ? lines[i - 1].number : 0, at});
+    // This line and the next exchanged.
+    if (i + 1 < n && lines[i].text != lines[i + 1].text) {
+      std::string swapped = head;
+      swapped.append(lines[i + 1].text).append("\n").append(lines[i].text).append("\n");
+      consider(swapped + joined(i + 2, n), 0, 0,
+               {"lines-exchanged", number, lines[i + 1].number, at});
+    }
+  }
+  return best >= 0;
+}
+
+int nonBlankLineCount(std::string_view text) {
+  const LineIndex index(text);
+  int count = 0;
+  for (int n = 1; n <= index.lineCount(); ++n) {
+    if (!restOfLineBlank(text, index.lineStart(n))) ++count;
+  }
+  return count;
+}
+
 ReadingAnalysis analyseReading(std::string_view text, const DesignReading& reading,
                                const LineIndex& lines) {
   ReadingAnalysis a;
+  // Every value from "from" on: not read, or read into another field.
+  auto allFrom = [&](int from, bool tellWhy) {
+    std::vector<int> affected;
+    for (int j = from; j <= kLastValue; ++j) {
+      const auto i = static_cast<std::size_t>(j);
+      affected.push_back(j);
+      a.unreliable[i] = true;
+      if (tellWhy) a.why[i] = reading.values[i].read ? "out-of-step" : "stopped";
+    }
+    return affected;
+  };
+  auto stopHere = [&](std::size_t place, int field, const std::string& reason) {
+    a.stopped = true;
+    a.stopAt = place;
+    a.stopField = field;
+    a.stopReason = reason;
+    a.stopCause = a.findings.back().code;
+  };
+  if (looksUtf16(text)) {
+    a.findings.push_back(designFinding(lines, 0, "utf16", {}, allFrom(0, true)));
+    stopHere(0, 0,
+             reading.stops.empty() ? "reason.not-a-number"
+                                   : designStopReason(text, reading.stops[0]).key);
+    return a;
+  }
+  // A line missing, repeated, extra or exchanged: the values from that line
+  // on are read into other fields, whatever the consequences below say.
+  auto lineSlip = [&](const std::string& reason) {
+    LineSlip slip;
+    if (!findLineSlip(text, slip)) return false;
+    int from = kLastValue + 1;
+    for (int j = 0; j <= kLastValue; ++j) {
+      const DesignReading::Value& v = reading.values[static_cast<std::size_t>(j)];
+      if (!v.read || v.offset >= slip.at) {
+        from = j;
+        break;
+      }
+    }
+    a.findings.clear();
+    std::vector<int> affected = allFrom(std::min(from, kLastValue), true);
+    a.findings.push_back(designFinding(
+        lines, slip.at, slip.key,
+        {{"line", MessageValue::plain(std::to_string(slip.line))},
+         {"other", MessageValue::plain(std::to_string(slip.other))},
+         {"count", MessageValue::plain(std::to_string(nonBlankLineCount(text)))},
+         {"fields", MessageValue::fieldList(affected)}},
+        affected));
+    stopHere(slip.at, from, reason);
+    return true;
+  };
   auto readAfter = [&](int field) {
     for (int j = field + 1; j <= kLastValue; ++j) {
       if (reading.values[static_cast<std::size_t>(j)].read) return true;
@@ -293,9 +529,14 @@ ReadingAnalysis analyseReading(std::string_view text, const DesignReading& readi
       // above leaves over: every value below it was read into the field
       // before its own, which the short line alone does not tell.
       const bool linesLeftOver = lineEnd == kLastValue && !restOfFileBlank(text, s.at);
+      if (linesLeftOver && lineSlip(designStopReason(text, s).key)) return a;
+      // The tie values read were read from a line above their own.
+      if (linesLeftOver) allFrom(kFirstTieField, false);
       a.findings.push_back(designFinding(
-          lines, s.at, anyUsed(left) ? Severity::Error : Severity::Warning,
-          linesLeftOver ? "line-short.lines-left-over" : "line-short",
+          lines, s.at,
+          linesLeftOver         ? "line-short.lines-left-over"
+          : anyUsed(left)       ? "line-short"
+                                : "line-short.unused",
           {{"fields", MessageValue::fieldList(left)}}, left));
       continue;
     }
@@ -308,10 +549,29 @@ ReadingAnalysis analyseReading(std::string_view text, const DesignReading& readi
       cause = &stops[si + 1];
       if (!restOfFileBlank(text, s.at)) place = cause->at;
     }
-    const Reason reason = designStopReason(text, *cause);
+    const bool outOfStep = readAfter(s.field - 1);
     std::vector<int> affected;
     for (int j = s.field; j <= kLastValue; ++j) affected.push_back(j);
-    const bool outOfStep = readAfter(s.field - 1);
+    const bool used = anyUsed(affected);
+    Reason typed;
+    if (used && designTypingCause(text, reading, *cause, typed)) {
+      allFrom(s.field, true);
+      MessageValues values = typed.values;
+      values.push_back(
+          {"then", MessageValue::message(outOfStep ? "then.out-of-step" : "then.stopped")});
+      values.push_back({"fields", MessageValue::fieldList(affected)});
+      a.findings.clear();
+      a.findings.push_back(designFinding(lines, cause->at, typed.key, std::move(values), affected));
+      stopHere(cause->at, s.field, designStopReason(text, *cause).key);
+      return a;
+    }
+    const Reason reason = designStopReason(text, *cause);
+    // A value that ends too soon or runs on, or a file that ends too
+    // soon, may be a line out of place; a character that fits no number
+    // is its own cause.
+    const bool mayBeLines = reason.key == "reason.file-ends" || reason.key == "reason.extra-value" ||
+                            reason.key == "reason.expected-comma";
+    if (mayBeLines && lineSlip(reason.key)) return a;
     for (int j : affected) {
       const bool read = reading.values[static_cast<std::size_t>(j)].read;
       a.unreliable[static_cast<std::size_t>(j)] = true;
@@ -320,17 +580,30 @@ ReadingAnalysis analyseReading(std::string_view text, const DesignReading& readi
     MessageValues values = reason.values;
     values.push_back({"reason", MessageValue::message(reason.key)});
     values.push_back({"fields", MessageValue::fieldList(affected)});
-    a.findings.push_back(designFinding(
-        lines, place, anyUsed(affected) ? Severity::Error : Severity::Warning,
-        outOfStep ? "reading-out-of-step" : "reading-stopped", std::move(values), affected));
-    a.stopped = true;
-    a.stopAt = place;
-    a.stopField = s.field;
-    a.stopReason = reason.key;
+    // Only the tie line's last values are of no use to the drawing, and
+    // nothing can be read out of step after them.
+    std::string key = outOfStep ? "reading-out-of-step" : "reading-stopped";
+    if (!used) key = "reading-stopped.unused";
+    a.findings.push_back(designFinding(lines, place, key, std::move(values), affected));
+    stopHere(place, s.field, reason.key);
     return a;
   }
   // Whatever follows the tie line of a file read to its end, a fifth value
-  // or a note, is never read and changes nothing drawn.
+  // or a note, is never read and changes nothing drawn; bytes there that
+  // are not cp932 are worth a word.
+  // Text saved as UTF-8 goes wrong at its first character beyond ASCII,
+  // whether or not those bytes happen to pair as cp932.
+  const bool utf8 = looksUtf8(text);
+  const std::size_t bad =
+      utf8 ? static_cast<std::size_t>(
+                 std::find_if(text.begin(), text.end(), [](char c) { return (c & 0x80) != 0; }) -
+                 text.begin())
+           : firstNonCp932(text);
+  if (bad != std::string_view::npos) {
+    a.findings.push_back(designFinding(
+        lines, bad, "not-cp932.design",
+        {{"note", MessageValue::message(utf8 ? "note.utf8" : "note.none")}}, {}));
+  }
   return a;
 }
 
@@ -359,6 +632,7 @@ class DesignChecks {
     zoneCounts();
     countsAndPitches();
     heelTies();
+    ties();
     zoneExtents();
   }
 
@@ -382,7 +656,7 @@ class DesignChecks {
   // It is left out when any of them was not read as written, or has a
   // finding of its own that makes this one follow from it: one fault, one
   // finding.
-  bool add(Severity severity, const char* key, int field, MessageValues values,
+  bool add(const std::string& key, int field, MessageValues values,
            std::vector<int> fields = {}) {
     fields.erase(std::remove(fields.begin(), fields.end(), field), fields.end());
     fields.insert(fields.begin(), field);
@@ -392,7 +666,7 @@ class DesignChecks {
     }
     if (!read(field)) return false;
     out_.push_back(designFinding(lines_, reading_.values[static_cast<std::size_t>(field)].offset,
-                                 severity, key, std::move(values), fields));
+                                 key, std::move(values), fields));
     return true;
   }
 
@@ -412,7 +686,7 @@ class DesignChecks {
     };
     if (exceedsWidthLimit(d_)) {
       const double width = d_.toeLength + d_.stemThickness + d_.heelLength;
-      add(Severity::Error, "width-limit",
+      add("width-limit",
           largest({kFieldToeLength, kFieldStemThickness, kFieldHeelLength}),
           {{"sum", MessageValue::plain(numberText(width))},
            {"limit", MessageValue::plain(numberText(kWidthLimit))}},
@@ -420,7 +694,7 @@ class DesignChecks {
     }
     if (exceedsHeightLimit(d_)) {
       const double height = d_.footingThickness + d_.stemHeight;
-      add(Severity::Error, "height-limit", largest({kFieldStemHeight, kFieldFootingThickness}),
+      add("height-limit", largest({kFieldStemHeight, kFieldFootingThickness}),
           {{"sum", MessageValue::plain(numberText(height))},
            {"limit", MessageValue::plain(numberText(kHeightLimit))}},
           {kFieldStemHeight, kFieldFootingThickness});
@@ -428,7 +702,7 @@ class DesignChecks {
     if (withinValueBound(d_)) return;
     for (int f = 0; f < kDesignFieldCount; ++f) {
       if (!read(f) || withinValueBound(v(f))) continue;
-      add(Severity::Error, "value-bound", f,
+      add("value-bound", f,
           {{"field", MessageValue::field(f)},
            {"value", writtenValue(f)},
            {"bound", MessageValue::plain(numberText(kValueBound))}});
@@ -439,13 +713,13 @@ class DesignChecks {
   void dimensions() {
     for (int f : {kFieldToeLength, kFieldStemThickness, kFieldHeelLength, kFieldStemHeight,
                   kFieldFootingThickness, kFieldWallLengthLeft, kFieldWallLengthRight}) {
-      if (v(f) <= 0 && add(Severity::Error, "dimension-not-positive", f,
+      if (v(f) <= 0 && add("dimension-not-positive", f,
                            {{"field", MessageValue::field(f)}, {"value", writtenValue(f)}})) {
         faulty(f);
       }
     }
     for (int f = kFieldFootingBottomCover; f <= kFieldStemTopCover; ++f) {
-      if (v(f) <= 0 && add(Severity::Error, "cover-not-positive", f,
+      if (v(f) <= 0 && add("cover-not-positive", f,
                            {{"field", MessageValue::field(f)}, {"value", writtenValue(f)}})) {
         faulty(f);
       }
@@ -464,7 +738,7 @@ class DesignChecks {
       fields.push_back(other);
     }
     fields.push_back(member);
-    if (add(Severity::Error, key, cover, std::move(values), std::move(fields))) faulty(cover);
+    if (add(key, cover, std::move(values), std::move(fields))) faulty(cover);
   }
 
   void covers() {
@@ -506,13 +780,16 @@ class DesignChecks {
     for (int g = 0; g < kBarGroupCount; ++g) {
       const BarGroup& b = barGroup(d_, g);
       const MessageValue mark = MessageValue::plain(barMark(g));
-      if (unitMassPerMetre(b.diameter[1]) == 0) {
-        add(Severity::Error, "diameter-unknown", diameterField(g, 1),
+      const bool firstUnknown = unitMassPerMetre(b.diameter[1]) == 0;
+      if (firstUnknown) {
+        add("diameter-unknown", diameterField(g, 1),
             {{"value", writtenValue(diameterField(g, 1))}, {"mark", mark}});
       }
       for (int k = 2; k <= BarGroup::kZones; ++k) {
         const auto z = static_cast<std::size_t>(k);
         if (b.count[z] == 0 || unitMassPerMetre(b.diameter[z]) != 0) continue;
+        // The same unknown size as zone 1's is the finding of zone 1.
+        if (firstUnknown && b.diameter[z] == b.diameter[1]) continue;
         MessageValues values = {{"mark", mark},
                                 {"zone", MessageValue::plain(std::to_string(k))},
                                 {"value", writtenValue(diameterField(g, k))},
@@ -520,11 +797,11 @@ class DesignChecks {
                                 {"first", writtenValue(diameterField(g, 1))}};
         const std::vector<int> fields = {countField(g, k), diameterField(g, 1)};
         if (b.diameter[z] == 0 && dotZone(g, k)) {
-          add(Severity::Error, "zone-diameter-zero", diameterField(g, k), values, fields);
+          add("zone-diameter-zero", diameterField(g, k), values, fields);
         } else if ((kUse[g].diameters >> k) & 1u) {
-          add(Severity::Error, "zone-diameter-unknown", diameterField(g, k), values, fields);
+          add("zone-diameter-unknown", diameterField(g, k), values, fields);
         } else {
-          add(Severity::Warning, "zone-diameter-ignored", diameterField(g, k), values, fields);
+          add("zone-diameter-ignored", diameterField(g, k), values, fields);
         }
       }
     }
@@ -540,13 +817,13 @@ class DesignChecks {
       const MessageValues values = {{"mark", MessageValue::plain(barMark(g))},
                                     {"value", writtenValue(f)}};
       if (b.zoneCount < 1) {
-        add(Severity::Error, "zone-count-none", f, values);
+        add("zone-count-none", f, values);
       } else if (b.zoneCount > BarGroup::kZones) {
-        add(Severity::Warning, "zone-count-over", f, values);
+        add("zone-count-over", f, values);
       } else {
         for (int k = b.zoneCount + 1; k <= BarGroup::kZones; ++k) {
           if (b.count[static_cast<std::size_t>(k)] == 0) continue;
-          add(Severity::Warning, "zone-beyond-count", countField(g, k),
+          add("zone-beyond-count", countField(g, k),
               {{"mark", MessageValue::plain(barMark(g))},
                {"zone", MessageValue::plain(std::to_string(k))},
                {"value", spacings(countField(g, k))},
@@ -567,7 +844,7 @@ class DesignChecks {
         if (((kUse[g].counts >> k) & 1u) && b.count[z] < 0) {
           MessageValues values = zone;
           values.push_back({"value", writtenValue(countField(g, k))});
-          if (add(Severity::Error, "count-negative", countField(g, k), std::move(values))) {
+          if (add("count-negative", countField(g, k), std::move(values))) {
             faulty(countField(g, k));
           }
         }
@@ -577,7 +854,7 @@ class DesignChecks {
           MessageValues values = zone;
           values.push_back({"value", writtenValue(pitchField(g, k))});
           values.push_back({"count", spacings(countField(g, k))});
-          if (add(Severity::Error, "pitch-not-positive", pitchField(g, k), std::move(values),
+          if (add("pitch-not-positive", pitchField(g, k), std::move(values),
                   {countField(g, k)})) {
             faulty(pitchField(g, k));
           }
@@ -588,9 +865,17 @@ class DesignChecks {
 
   void heelTies() {
     if (footingTieSpacing(d_).barsPerTie == 0) {
-      add(Severity::Error, "f1-pitch-no-ties", pitchField(kGroupF1, 1),
+      add("f1-pitch-no-ties", pitchField(kGroupF1, 1),
           {{"value", writtenValue(pitchField(kGroupF1, 1))}});
     }
+  }
+
+  // The tie line: the section marks S2 and S3 with the diameter written,
+  // the plan and the tables always with D13; S1 is D13 everywhere.
+  void ties() {
+    const int s1 = kFirstTieField, s2 = kFirstTieField + 1;
+    if (d_.s2Diameter != 13) add("tie-s2-diameter", s2, {{"value", writtenValue(s2)}});
+    if (d_.s1Diameter != 13) add("tie-s1-diameter", s1, {{"value", writtenValue(s1)}});
   }
 
   // ---- zones that put bars outside the concrete ----
@@ -628,7 +913,7 @@ class DesignChecks {
           {"reach", MessageValue::plain(numberText(reachFromStart ? end - start : end))});
       values.push_back({"over", MessageValue::plain(numberText(end - limit))});
       // The other drawings of the group follow from the same count.
-      if (add(Severity::Error, key, countField(g, step.zone), std::move(values),
+      if (add(key, countField(g, step.zone), std::move(values),
               std::move(fields))) {
         faulty(countField(g, step.zone));
       }
@@ -685,16 +970,17 @@ class DesignChecks {
       const double last = start + static_cast<double>(dots - 1) * b.pitch[z];
       const double reach = std::max(start, last);
       if (!(reach - heelEnd > kTolerance)) continue;
-      const bool extraAtEnd = f6 && k == BarGroup::kZones;
-      add(Severity::Error, "zone-past-footing.section", countField(g, k),
-          {{"mark", MessageValue::plain(barMark(g))},
-           {"zone", MessageValue::plain(std::to_string(k))},
-           {"from", MessageValue::message(f6 ? "from.toe-end" : "from.stem-front")},
-           {"reach", MessageValue::plain(numberText(reach - from))},
-           {"room", MessageValue::plain(numberText(heelEnd - from))},
+      // The plan fits (else its own finding stands for the group): the
+      // section draws by its own rule, which the engineer may accept, or
+      // avoid by keeping the zones up to this one within "fit".
+      double zonesLength = 0;
+      for (int j = 1; j <= k; ++j) {
+        zonesLength += zoneLength(b, j);
+      }
+      add(f6 ? "section-row.f6" : "section-row.f4", countField(g, k),
+          {{"zone", MessageValue::plain(std::to_string(k))},
            {"over", MessageValue::plain(numberText(reach - heelEnd))},
-           {"note", extraAtEnd ? MessageValue::message("note.one-more-at-end")
-                               : MessageValue::plain("")}},
+           {"fit", MessageValue::plain(numberText(zonesLength - (reach - heelEnd)))}},
           std::move(fields));
       return;
     }
@@ -758,15 +1044,15 @@ class DesignChecks {
 
 // ---- the layer file ----
 
-Finding layerFinding(const LineIndex* lines, std::size_t offset, Severity severity,
-                     const std::string& key, MessageValues values) {
+Finding layerFinding(const LineIndex* lines, std::size_t offset, const std::string& key,
+                     MessageValues values) {
   Finding f;
   f.file = InputFile::Layers;
   if (lines != nullptr) {
     f.line = lines->line(offset);
     f.column = lines->column(offset);
   }
-  f.severity = severity;
+  f.severity = messageSeverity(key);
   f.code = codeOf(key);
   f.key = key;
   f.values = std::move(values);
@@ -788,7 +1074,14 @@ struct UnreadLayers {
   std::size_t from = std::string_view::npos;
   std::size_t finding = 0;
   bool everyLayer = false;  // the LAYER table is empty: every layer is missed
+  // Reading stopped among the announced layers, which from there on are
+  // written blank or wrong: any layer the drawing misses is told with it.
+  bool stopped = false;
 };
+
+// The four values of a layer's line, as the messages name them.
+const char* const kLayerValueKeys[4] = {"layer-value.colour", "layer-value.linetype",
+                                        "layer-value.thickness", "layer-value.name"};
 
 UnreadLayers checkLayers(std::string_view text, const LayerReading& reading,
                          const LayerTable& table, std::vector<Finding>& out) {
@@ -797,11 +1090,23 @@ UnreadLayers checkLayers(std::string_view text, const LayerReading& reading,
   auto written = [&](const LayerReading::Value& value) {
     return MessageValue::plain(asUtf8(text.substr(value.offset, value.length)));
   };
+  if (looksUtf16(text)) {
+    out.push_back(layerFinding(&lines, 0, "utf16.layers", {}));
+    return {0, out.size() - 1, true};
+  }
+  Reason typed;
+  if (!reading.count.read && (text.substr(0, 3) == "\xEF\xBB\xBF" ||
+                              typedInPlace(text, reading.countStopAt, typed))) {
+    if (typed.key.empty()) typed = {"byte-order-mark", {}};
+    typed.values.push_back({"then", MessageValue::message("then.layer-count")});
+    out.push_back(layerFinding(&lines, reading.countStopAt, typed.key, std::move(typed.values)));
+    return {reading.countStopAt, out.size() - 1, true};
+  }
   if (!reading.count.read) {
     const Reason reason = layerStopReason(text, reading.countStopAt);
     MessageValues values = reason.values;
     values.push_back({"reason", MessageValue::message(reason.key)});
-    out.push_back(layerFinding(&lines, reading.countStopAt, Severity::Error, "layer-count-unread",
+    out.push_back(layerFinding(&lines, reading.countStopAt, "layer-count-unread",
                                std::move(values)));
     return {reading.countStopAt, out.size() - 1, true};
   }
@@ -824,26 +1129,34 @@ UnreadLayers checkLayers(std::string_view text, const LayerReading& reading,
       firstOfName[byName[k]] = same ? firstOfName[byName[k - 1]] : byName[k];
     }
   }
+  const bool savedAsUtf8 = looksUtf8(text);
   for (std::size_t i = 0; i < reading.layers.size(); ++i) {
     const LayerReading::Line& line = reading.layers[i];
     const Layer& layer = table.layers[i];
     const auto number = static_cast<long long>(i) + 1;
     auto stopped = [&](std::size_t at, const Reason& reason) {
       MessageValues values = reason.values;
-      values.push_back({"reason", MessageValue::message(reason.key)});
+      Reason cause;
+      const bool typing = typedInPlace(text, at, cause);
+      if (typing) {
+        values = cause.values;
+        values.push_back({"then", MessageValue::message("then.layers")});
+      } else {
+        values.push_back({"reason", MessageValue::message(reason.key)});
+      }
       values.push_back({"from", MessageValue::plain(std::to_string(number))});
       values.push_back({"to", MessageValue::plain(std::to_string(count))});
       values.push_back({"count", countText});
       values.push_back(
           {"which", MessageValue::message(number == count ? "which.layer" : "which.layers")});
-      out.push_back(
-          layerFinding(&lines, at, Severity::Error, "layer-read-stopped", std::move(values)));
-      return UnreadLayers{at, out.size() - 1, false};
+      out.push_back(layerFinding(&lines, at, typing ? cause.key : "layer-read-stopped",
+                                 std::move(values)));
+      return UnreadLayers{at, out.size() - 1, false, true};
     };
     if (line.stopped) {
       if (!line.values[0].read && restOfFileBlank(text, line.stopAt)) {
         out.push_back(
-            layerFinding(&lines, reading.count.offset, Severity::Error, "layer-count-exceeds",
+            layerFinding(&lines, reading.count.offset, "layer-count-exceeds",
                          {{"count", countLayers},
                           {"held", MessageValue::plain(std::to_string(number - 1))},
                           {"extra", MessageValue::quantity(std::to_string(count - (number - 1)),
@@ -863,19 +1176,51 @@ UnreadLayers checkLayers(std::string_view text, const LayerReading& reading,
     if (lines.line(line.values[3].offset) != lines.line(line.values[0].offset)) {
       std::size_t end = text.find_first_of("\r\n", line.values[0].offset);
       if (end == std::string_view::npos) end = text.size();
-      return stopped(end, {"reason.layer-short", {}});
+      // Name the first value taken from the next line, as it was read.
+      int taken = 3;
+      while (taken > 0 && lines.line(line.values[taken - 1].offset) != lines.line(line.values[0].offset)) {
+        --taken;
+      }
+      const LayerReading::Value& first = line.values[taken];
+      return stopped(end, {"reason.layer-short",
+                           {{"taken", MessageValue::plain(asUtf8(text.substr(first.offset, first.length)))},
+                            {"what", MessageValue::message(kLayerValueKeys[taken])}}});
+    }
+    // "0,13": the thickness takes 0, the name ",13", and the name written
+    // after it is left for the next layer.
+    const LayerReading::Value& thickness = line.values[2];
+    const std::size_t afterThickness = thickness.offset + thickness.length;
+    if (afterThickness + 1 < text.size() && text[afterThickness] == ',' &&
+        isDigit(text[afterThickness + 1])) {
+      std::size_t end = afterThickness + 1;
+      while (end < text.size() && isDigit(text[end])) ++end;
+      const std::string whole(text.substr(thickness.offset, thickness.length));
+      const std::string decimals(text.substr(afterThickness + 1, end - afterThickness - 1));
+      out.push_back(layerFinding(
+          &lines, thickness.offset, "layer-decimal-comma",
+          {{"written", MessageValue::plain(whole + "," + decimals)},
+           {"fixed", MessageValue::plain(whole + "." + decimals)},
+           {"read", MessageValue::plain(numberText(layer.thickness))},
+           {"name", MessageValue::plain(asUtf8(layer.name))}}));
+      return {afterThickness, out.size() - 1, false, true};
     }
     // Made only for a finding: a layer file may hold a million layers.
     struct LazyName {
       const std::string& bytes;
       operator MessageValue() const { return MessageValue::plain(asUtf8(bytes)); }
     } const name{layer.name};
+    const bool utf8Name = savedAsUtf8 && !isAscii(layer.name);
+    if (utf8Name || firstNonCp932(layer.name) != std::string::npos) {
+      out.push_back(layerFinding(
+          &lines, line.values[3].offset, "not-cp932",
+          {{"name", name}, {"note", MessageValue::message(utf8Name ? "note.utf8" : "note.none")}}));
+    }
     if (linetypeName(layer.linetypeCode)[0] == '\0') {
-      out.push_back(layerFinding(&lines, line.values[1].offset, Severity::Error, "linetype-unknown",
+      out.push_back(layerFinding(&lines, line.values[1].offset, "linetype-unknown",
                                  {{"value", written(line.values[1])}, {"name", name}}));
     }
     if (!withinValueBound(layer.thickness)) {
-      out.push_back(layerFinding(&lines, line.values[2].offset, Severity::Error,
+      out.push_back(layerFinding(&lines, line.values[2].offset,
                                  "layer-thickness-bound",
                                  {{"value", written(line.values[2])},
                                   {"name", name},
@@ -884,7 +1229,7 @@ UnreadLayers checkLayers(std::string_view text, const LayerReading& reading,
     for (std::size_t c = 0; c < layer.name.size(); ++c) {
       const auto byte = static_cast<unsigned char>(layer.name[c]);
       if (byte < 0x20 || byte == 0x7f) {
-        out.push_back(layerFinding(&lines, line.values[3].offset + c, Severity::Warning,
+        out.push_back(layerFinding(&lines, line.values[3].offset + c,
                                    "layer-name-control",
                                    {{"name", name},
                                     {"char", MessageValue::character(characterAt(layer.name, c))}}));
@@ -892,13 +1237,12 @@ UnreadLayers checkLayers(std::string_view text, const LayerReading& reading,
       }
     }
     if (layer.colour < 1 || layer.colour > 255) {
-      out.push_back(layerFinding(&lines, line.values[0].offset, Severity::Warning,
-                                 "layer-colour-range",
+      out.push_back(layerFinding(&lines, line.values[0].offset, "layer-colour-range",
                                  {{"value", written(line.values[0])}, {"name", name}}));
     }
     if (firstOfName[i] != i) {
       out.push_back(
-          layerFinding(&lines, line.values[3].offset, Severity::Warning, "layer-duplicate",
+          layerFinding(&lines, line.values[3].offset, "layer-duplicate",
                        {{"name", name},
                         {"first", MessageValue::plain(std::to_string(lines.line(
                                       reading.layers[firstOfName[i]].values[3].offset)))}}));
@@ -908,7 +1252,7 @@ UnreadLayers checkLayers(std::string_view text, const LayerReading& reading,
   const std::size_t rest = nextNonSpace(text, reading.end);
   if (allRead && !table.pastOutputLimit && rest < text.size()) {
     out.push_back(layerFinding(
-        &lines, rest, Severity::Warning, "layer-count-short",
+        &lines, rest, "layer-count-short",
         {{"line", MessageValue::plain(std::to_string(lines.line(reading.count.offset)))},
          {"count", countLayers}}));
     unread = {rest, out.size() - 1, false};
@@ -948,7 +1292,7 @@ Refusal checkPass(std::string_view designText, const DesignReading& reading,
                              [](const Finding& f) { return f.code == "layer-count-exceeds"; }),
               out.end());
     out.push_back(layerFinding(
-        &lines, count.offset, Severity::Error, "output-bound.layers",
+        &lines, count.offset, "output-bound.layers",
         {{"count", MessageValue::quantity(
                        std::string(layersText.substr(count.offset, count.length)),
                        "noun.layers", layers.layerCount == 1)}}));
@@ -971,14 +1315,14 @@ Refusal checkPass(std::string_view designText, const DesignReading& reading,
       return std::fabs(designValue(design, a)) > std::fabs(designValue(design, b));
     });
     if (counts.empty()) {
-      Finding f = layerFinding(nullptr, 0, Severity::Error, "output-bound.file", {});
+      Finding f = layerFinding(nullptr, 0, "output-bound.file", {});
       f.file = InputFile::Design;
       out.push_back(std::move(f));
     } else {
       const LineIndex lines(designText);
       out.push_back(designFinding(lines,
                                   reading.values[static_cast<std::size_t>(counts[0])].offset,
-                                  Severity::Error, "output-bound",
+                                  "output-bound",
                                   {{"fields", MessageValue::fieldList(counts)}}, counts));
     }
   }
@@ -986,18 +1330,29 @@ Refusal checkPass(std::string_view designText, const DesignReading& reading,
   if (pass.refusal != Refusal::None) return pass.refusal;
   std::string lost;
   for (const std::string& name : pass.undefinedLayers) {
-    if (unread.everyLayer || (unread.from != std::string_view::npos &&
+    if (unread.everyLayer || unread.stopped ||
+        (unread.from != std::string_view::npos &&
                               standsAsWord(layersText.substr(unread.from), name))) {
       lost += (lost.empty() ? "" : ", ") + asUtf8(name);
       continue;
     }
-    out.push_back(layerFinding(nullptr, 0, Severity::Error, "layer-undefined",
+    out.push_back(layerFinding(nullptr, 0, "layer-undefined",
                                {{"name", MessageValue::plain(asUtf8(name))}}));
   }
   if (!lost.empty()) {
+    // The finding that stopped the layers says which ones the drawing
+    // misses, in its own words or in those of its consequence.
     Finding& f = out[unread.finding];
-    f.key += ".missing";
-    f.severity = Severity::Error;
+    MessageValue* then = nullptr;
+    for (auto& v : f.values) {
+      if (v.first == "then" && v.second.kind == MessageValue::Kind::Message) then = &v.second;
+    }
+    if (then != nullptr && findMessage(then->text + ".missing") != nullptr) {
+      then->text += ".missing";
+    } else if (findMessage(f.key + ".missing") != nullptr) {
+      f.key += ".missing";
+      f.severity = messageSeverity(f.key);
+    }
     f.values.push_back({"names", MessageValue::plain(lost)});
   }
   return pass.refusal;
@@ -1208,7 +1563,16 @@ std::string render(std::string_view key, const MessageValues& values, Language l
   return out;
 }
 
-const char* severityWord(Severity s) { return s == Severity::Error ? "error" : "warning"; }
+const char* severityWord(Severity s) {
+  switch (s) {
+    case Severity::Error: return "error";
+    case Severity::Warning: return "warning";
+    case Severity::Fixed: return "fixed";
+    case Severity::NotFixed: return "not fixed";
+    case Severity::Part: break;
+  }
+  return "note";
+}
 
 Language languageOf(const std::string& lang) {
   return lang == "en" ? Language::English : Language::Japanese;
@@ -1217,6 +1581,17 @@ Language languageOf(const std::string& lang) {
 }  // namespace
 
 // ---- the checker ----
+
+Severity messageSeverity(std::string_view key) {
+  const MessageText* message = findMessage(key);
+  return message == nullptr ? Severity::Part : message->severity;
+}
+
+bool findingsFail(const std::vector<Finding>& findings, bool strict) {
+  return std::any_of(findings.begin(), findings.end(), [&](const Finding& f) {
+    return f.severity == Severity::Error || (strict && f.severity == Severity::Warning);
+  });
+}
 
 std::vector<Finding> checkInputs(std::string_view designText, std::string_view layersText,
                                  const CheckOptions& options) {
@@ -1325,6 +1700,8 @@ std::string designReadingJson(std::string_view designText) {
     appendJsonString(out, asUtf8(characterAt(designText, analysis.stopAt)));
     out += ", \"reason\": ";
     appendJsonString(out, analysis.stopReason.substr(std::string("reason.").size()));
+    out += ", \"cause\": ";
+    appendJsonString(out, analysis.stopCause);
     out += ", \"field\": ";
     appendJsonString(out, fields[static_cast<std::size_t>(analysis.stopField)].name);
     out += "}";
@@ -1335,6 +1712,35 @@ std::string designReadingJson(std::string_view designText) {
   return out;
 }
 
+namespace {
+
+// Keeps the file's bytes as PATH.orig and puts the mended ones in its
+// place. False, with the reason as a finding, when PATH.orig exists
+// already or a file cannot be written.
+bool replaceWithOriginalKept(const std::string& path, InputFile file, const std::string& original,
+                             const std::string& mended, std::vector<Finding>& notes,
+                             bool& writeFailed) {
+  const std::string kept = path + ".orig";
+  std::error_code error;
+  Finding note;
+  note.file = file;
+  note.code = "fix";
+  if (std::filesystem::exists(kept, error) || std::filesystem::is_symlink(kept, error)) {
+    note.key = "not-fixed.orig-exists";
+    note.severity = messageSeverity(note.key);
+    note.values = {{"name", MessageValue::plain(asUtf8(kept))}};
+    notes.push_back(std::move(note));
+    return false;
+  }
+  if (!writeFileWhole(kept, original) || !writeFileWhole(path, mended)) {
+    writeFailed = true;
+    return false;
+  }
+  return true;
+}
+
+}  // namespace
+
 int runCheck(const Invocation& call) {
   const Language language = languageOf(call.value("--lang", "ja"));
   const bool json = call.value("--format", "text") == "json";
@@ -1342,12 +1748,45 @@ int runCheck(const Invocation& call) {
   const std::string layersPath = call.inDir("GasouT.dat");
   std::string designText, layersText;
   if (!readInputFiles(call, designText, layersText)) return kExitNoInput;
+  std::vector<Finding> notes;
+  if (call.has("--fix")) {
+    FixedInputs fixed = fixInputs(designText, layersText);
+    bool writeFailed = false;
+    std::vector<Finding> refusals;
+    for (auto [path, file, text, mended] :
+         {std::tuple<const std::string*, InputFile, std::string*, std::string*>{
+              &designPath, InputFile::Design, &designText, &fixed.design},
+          {&layersPath, InputFile::Layers, &layersText, &fixed.layers}}) {
+      if (*mended == *text) continue;
+      const bool replaced =
+          replaceWithOriginalKept(*path, file, *text, *mended, refusals, writeFailed);
+      if (writeFailed) {
+        printLine(call.err, "twall check: cannot write " + *path);
+        return kExitCantCreate;
+      }
+      if (replaced) {
+        *text = *mended;
+        for (const Finding& f : fixed.fixes) {
+          if (f.file == file) notes.push_back(f);
+        }
+      }
+    }
+    for (const Finding& f : fixed.fixes) {
+      if (f.severity == Severity::NotFixed) notes.push_back(f);
+    }
+    notes.insert(notes.end(), refusals.begin(), refusals.end());
+    std::stable_sort(notes.begin(), notes.end(),
+                     [](const Finding& a, const Finding& b) { return a.file < b.file; });
+  }
   const std::vector<Finding> findings = checkInputs(designText, layersText);
-  const std::string out = json ? findingsJson(findings, designPath, layersPath, language)
-                               : findingsText(findings, designPath, layersPath, language);
-  if (writeStandardOutput(call, out) != kExitOk) return kExitCantCreate;
+  std::vector<Finding> all = notes;
+  all.insert(all.end(), findings.begin(), findings.end());
+  const std::string out = json ? findingsJson(all, designPath, layersPath, language)
+                               : findingsText(all, designPath, layersPath, language);
+  const int written = writeStandardOutput(call, out);
+  if (written != kExitOk) return written;
   if (call.report != nullptr) call.report->findings = !findings.empty();
-  return findings.empty() ? 0 : 1;
+  return findingsFail(findings, call.has("--strict")) ? 1 : 0;
 }
 
 int gatherFindings(const Invocation& call, const std::vector<FolderRun>& runs, const std::any&,

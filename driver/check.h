@@ -19,7 +19,12 @@
 namespace twall {
 
 enum class InputFile { Design, Layers };  // tempoT.dat, GasouT.dat
-enum class Severity { Error, Warning };
+// What a line of the checker's output asks of the engineer: an error is a
+// fault the drawing or the tables show wrongly or contradict; a warning is
+// something the drawing does by its own rule, to accept or avoid; "fixed"
+// and "not fixed" tell what `check --fix` changed in a file or left alone.
+// A part is a piece of text that goes into other messages.
+enum class Severity { Error, Warning, Fixed, NotFixed, Part };
 enum class Language { Japanese, English };
 
 // One value of a finding's message. A text stands as it is (a number as
@@ -66,7 +71,7 @@ struct Finding {
   InputFile file = InputFile::Design;
   int line = 0;    // physical line from 1; 0 when the finding is about the whole file
   int column = 0;  // byte column from 1 of the number, or of the character where reading stopped
-  Severity severity = Severity::Error;
+  Severity severity = Severity::Error;  // that of its message's row
   std::string code;  // stable, for tools: "zone-past-strip"
   std::string key;   // the message in the table of texts
   MessageValues values;
@@ -113,7 +118,8 @@ std::string checkFindingsJson(std::string_view designText, std::string_view laye
 //       "read": false, "value": 0, "reason": "line-short"},
 //      ...],                                   (all 194 values in file order)
 //    "stop": {"offset": 12, "line": 1, "column": 13, "character": " ",
-//             "reason": "blank-before-comma", "field": "stemThickness"} or null,
+//             "reason": "blank-before-comma", "cause": "blank-before-comma",
+//             "field": "stemThickness"} or null,
 //    "end": 1234}
 // "line" and "position" of a field are its place in the 50-line layout;
 // "at" is where its number stands in the file (physical line, byte column).
@@ -122,12 +128,16 @@ std::string checkFindingsJson(std::string_view designText, std::string_view laye
 // its place has "read": true and "reason": "out-of-step". "stop" is where
 // reading stopped or lost its place ("character" "" at the end of the
 // file; "reason" as the codes reason.* of the message table without the
-// prefix), null when the file was read to its last value. "end" is the
+// prefix; "cause" the code of the finding that tells it: the slip of
+// typing, the line missing or exchanged, or "reading-stopped"), null when
+// the file was read to its last value. "end" is the
 // offset just past the last value read.
 std::string designReadingJson(std::string_view designText);
 
-// `twall check [DIR] [--lang ja|en] [--format text|json]`: 0 when there is
-// nothing to say, 1 with findings (warnings too), 2 when a file cannot be read.
+// `twall check [DIR] [--lang ja|en] [--format text|json] [--strict] [--fix]`:
+// 0 when there is no error (warnings are printed), 1 with an error, or with
+// a warning under --strict; 66 when a file cannot be read, 73 when a file
+// cannot be written.
 int runCheck(const Invocation& call);
 
 // twall check over several folders: the findings of every folder in the
@@ -135,13 +145,22 @@ int runCheck(const Invocation& call);
 int gatherFindings(const Invocation& call, const std::vector<FolderRun>& runs, const std::any& state,
                    std::string& note);
 
-// The table of message texts: every key once, in both languages, with
-// "{name}" where a value goes.
+// The one table of message definitions: every key once, with the severity
+// of a finding that carries it, in both languages, "{name}" where a value
+// goes.
 struct MessageText {
   const char* key;
+  Severity severity;
   const char* ja;
   const char* en;
 };
 const std::vector<MessageText>& checkMessages();
+
+// The severity of a message's row; Part for a key the table lacks.
+Severity messageSeverity(std::string_view key);
+
+// Whether the findings call for status 1: an error, or under "strict" any
+// warning.
+bool findingsFail(const std::vector<Finding>& findings, bool strict);
 
 }  // namespace twall

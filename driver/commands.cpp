@@ -175,6 +175,7 @@ struct CommandRow {
   std::vector<OptionRow> options;
   // How the command runs over two or more folders; nullptr where it takes one.
   const ManyFolders* many = nullptr;
+  std::vector<const char*> exitStatuses = {};  // "0  ...", listed by --help
 };
 
 const ManyFolders kDrawnInEach{"drawn"};
@@ -218,8 +219,17 @@ const std::vector<CommandRow>& commands() {
        runCheck,
        {{"--lang", "ja|en", "language of the findings", "ja"},
         {"--format", "text|json", "one finding a line as file:line:column: text, or json", "text"},
+        {"--strict", nullptr, "count warnings as errors in the exit status"},
+        {"--fix", nullptr,
+         "mend slips of typing with one meaning (full-width digits, commas and blanks, a blank "
+         "before a comma, 4.0 for a count, a byte order mark, UTF-8 or UTF-16 text), keeping "
+         "each changed file as FILE.orig"},
         kJobs},
-       &kCheckedInEach},
+       &kCheckedInEach,
+       {"0   no error (warnings are printed)", "1   an error, or a warning with --strict",
+        "64  a wrong argument", "66  a missing folder or input file",
+        "73  an output file cannot be written",
+        "    with several folders, the largest of the folders' statuses"}},
   };
   return rows;
 }
@@ -263,7 +273,7 @@ void printProgramHelp(std::FILE* out) {
   for (const char* line : {
            "  0   done",
            "  1   the design is refused (its one line says why), or Twall.dxf cannot be written;",
-           "      check: an error was found",
+           "      check: an error was found, or a warning with --strict",
            "  2   tempoT.scr cannot be written (the bare run and draw)",
            "  3   tempoT.dat cannot be read (the bare run and draw)",
            "  4   GasouT.dat cannot be read (the bare run and draw)",
@@ -294,6 +304,10 @@ void printCommandHelp(const CommandRow& row, std::FILE* out) {
     printLine(out, line);
   }
   printLine(out, "  --help              print this help");
+  if (row.exitStatuses.empty()) return;
+  printLine(out, "");
+  printLine(out, "Exit status:");
+  for (const char* status : row.exitStatuses) printLine(out, std::string("  ") + status);
 }
 
 // Whether a value is one of "a|b|c"; any value when the argument lists none.

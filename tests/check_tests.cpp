@@ -21,6 +21,7 @@
 #include "driver/run.h"
 #include "output/json.h"
 #include "output/layer_table.h"
+#include "tests/check_cases.h"
 #include "tests/sheet_fixture.h"
 #include "tools/fuzz/fuzz_entries.h"
 
@@ -102,7 +103,7 @@ std::vector<Case> cases() {
       {"blank before a comma",
        exampleWith({{16, "250 ,250,0,0,0"}}),
        layers,
-       {{D, 16, 4, E, "reading-stopped"}}},
+       {{D, 16, 4, E, "blank-before-comma"}}},
       {"letter inside a number",
        exampleWith({{16, "250,2x0,0,0,0"}}),
        layers,
@@ -122,7 +123,7 @@ std::vector<Case> cases() {
       {"decimal in a diameter",
        exampleWith({{11, "13.5,13,0,0,0"}}),
        layers,
-       {{D, 11, 3, E, "reading-out-of-step"}}},
+       {{D, 11, 3, E, "decimal-in-integer"}}},
       {"count beyond 32 bits",
        exampleWith({{9, "99999999999,0,0,0,0"}}),
        layers,
@@ -254,13 +255,13 @@ std::vector<Case> cases() {
       {"F4 dots past the heel end in the section",
        exampleWith({{21, "2,2,1,4,0"}}),
        layers,
-       {{D, 21, 7, E, "zone-past-footing", "zone-past-footing.section"}}},
+       {{D, 21, 7, W, "section-row", "section-row.f4"}}},
       // F6's zone 5 carries one dot more: -800 + 70 + 2250 + 200 = 1720,
       // past 1600, where the plan's 70 + 2250 stays short of 2400.
       {"F6 zone 5's last dot past the heel end",
        exampleWith({{29, "2,2,1,2,3"}}),
        layers,
-       {{D, 29, 9, E, "zone-past-footing", "zone-past-footing.section"}}},
+       {{D, 29, 9, W, "section-row", "section-row.f6"}}},
       // Without a diameter the section leaves zone 4 out, and zone 3 ends at
       // -130 + 400 + 500 + 250 = 1020.
       {"F4 zone 4 of diameter 0 needs no room",
@@ -326,7 +327,7 @@ std::vector<Case> cases() {
       {"layer line without its name",
        design,
        layersWith("6 3 0.0 D-BMK\r\n", "6 3 0.0\r\n"),
-       {{L, 0, 0, E, "layer-undefined"}, {L, 6, 8, E, "layer-read-stopped"}}},
+       {{L, 6, 8, E, "layer-read-stopped", "layer-read-stopped.missing"}}},
       {"layer line with a fifth value",
        design,
        layersWith("6 3 0.0 D-BMK", "6 3 0.0 D-BMK x"),
@@ -388,12 +389,13 @@ TEST(Check, ReadingFindingsNameTheValuesLeftZero) {
       checkInputs(exampleWith({{16, "250 ,250,0,0,0"}}), exampleLayersText());
   ASSERT_EQ(found.size(), 1u);
   EXPECT_EQ(findingText(found[0], Language::English),
-            "reading stops here (a blank stands before the comma); these are not read and are "
-            "drawn as 0: F3 pitches of zones 2 to 5, F3 spacing counts, all of F4 to W5, the tie "
-            "line");
+            "a blank stands between the number and its comma: remove it; reading stops here, and "
+            "these are not read and are drawn as 0: F3 pitches of zones 2 to 5, F3 spacing "
+            "counts, all of F4 to W5, the tie line");
   EXPECT_EQ(findingText(found[0], Language::Japanese),
-            "ここで読み取りが止まります（カンマの前に空白があります）。次の項目は読まれず、0 "
-            "として描かれます：F3のピッチ（区間2～5）、F3の間隔数、F4～W5のすべて、タイ筋の行");
+            "数値とカンマの間に空白があります。空白を取り除いてください。ここで読み取りが止まり、次の"
+            "項目は読まれず 0 として描かれます：F3のピッチ（区間2～5）、F3の間隔数、F4～W5のすべて、"
+            "タイ筋の行");
   // 4 pitches and 5 counts of F3, the 8 groups F4 to W5 of 16, the 4 tie values.
   EXPECT_EQ(found[0].fields.size(), 4u + 5u + 8u * 16u + 4u);
   EXPECT_EQ(found[0].fields.front(), "f3.pitch[2]");
@@ -409,8 +411,16 @@ TEST(Check, ReadingFindingsNameTheValuesLeftZero) {
       checkInputs(exampleWith({{2, "２800,500"}}), exampleLayersText());
   ASSERT_EQ(letter.size(), 1u);
   EXPECT_EQ(findingText(letter[0], Language::English)
-                .rfind("reading stops here ('２' is not part of a number); ", 0),
+                .rfind("'２' is a full-width digit: write 2; reading stops here, and ", 0),
             0u);
+  EXPECT_EQ(findingText(letter[0], Language::Japanese)
+                .rfind("「２」は全角の数字です。半角の 2 で書いてください。ここで読み取りが", 0),
+            0u);
+  // The same typed in cp932, as a Japanese editor saves it.
+  const std::vector<Finding> cp932 =
+      checkInputs(exampleWith({{2, "\x82\x51" "800,500"}}), exampleLayersText());
+  ASSERT_EQ(cp932.size(), 1u);
+  EXPECT_EQ(findingText(cp932[0], Language::English), findingText(letter[0], Language::English));
 }
 
 TEST(Check, ARelationIsReportedAtTheValueToChange) {
@@ -435,7 +445,7 @@ TEST(Check, NothingFollowsFromTheZerosOfAStoppedReading) {
   const std::vector<Finding> found =
       checkInputs(exampleWith({{17, "4 ,0,0,0,0"}}), exampleLayersText());
   ASSERT_EQ(found.size(), 1u) << describe(found);
-  EXPECT_EQ(found[0].code, "reading-stopped");
+  EXPECT_EQ(found[0].code, "blank-before-comma");
   const std::vector<Finding> layers =
       checkInputs(exampleDesignText(), layersWith("6 3 0.0 D-BMK", "6 x 0.0 D-BMK"));
   ASSERT_EQ(layers.size(), 1u) << describe(layers);
@@ -468,10 +478,13 @@ TEST(Check, TheSectionsDotsAreMeasuredAsTheSectionDrawsThem) {
       checkInputs(exampleWith({{21, "2,2,1,4,0"}}), exampleLayersText());
   ASSERT_EQ(f4.size(), 1u) << describe(f4);
   // From the front face of the stem: 70 + 400 + 500 + 250 + 1000 = 2220; the
-  // heel end stands 400 + 1400 = 1800 from it.
+  // heel end stands 400 + 1400 = 1800 from it. Zones 1 to 4 fit the section
+  // within 1800 - 70 = 1730.
+  EXPECT_EQ(f4[0].severity, W);
   EXPECT_EQ(findingText(f4[0], Language::English),
-            "in the cross-section, F4 bars up to zone 4 reach 2220 from the front face of the "
-            "stem, 420 past the heel end at 1800: bars are drawn outside the concrete");
+            "the cross-section starts the F4 row at the front face of the stem, so its bars up to "
+            "zone 4 are drawn 420 past the heel end (the plan and the tables are right); accept "
+            "it, or keep F4 zones 1 to 4 (spacings x pitch) within 1730 in all");
   const std::set<std::string> fields(f4[0].fields.begin(), f4[0].fields.end());
   for (const char* f : {"f4.count[4]", "f4.pitch[4]", "f4.count[1]", "stemBackCover",
                         "heelLength", "stemThickness"}) {
@@ -482,15 +495,16 @@ TEST(Check, TheSectionsDotsAreMeasuredAsTheSectionDrawsThem) {
   const std::vector<Finding> f6 =
       checkInputs(exampleWith({{29, "2,2,1,2,3"}}), exampleLayersText());
   ASSERT_EQ(f6.size(), 1u) << describe(f6);
-  // From the toe end: 70 + 2250 + 200 = 2520, the heel end at 2400.
+  // From the toe end: 70 + 2250 + 200 = 2520, the heel end at 2400; the
+  // zones fit within 2400 - 70 - 200 = 2130.
   EXPECT_EQ(findingText(f6[0], Language::English),
-            "in the cross-section, F6 bars up to zone 5 reach 2520 from the toe end, 120 past "
-            "the heel end at 2400: bars are drawn outside the concrete; the cross-section draws "
-            "zone 5 with one bar more than its spacings");
+            "the cross-section draws F6 zones 1 and 5 with one bar more than their spacings, so "
+            "its bars up to zone 5 are drawn 120 past the heel end (the plan and the tables are "
+            "right); accept it, or keep F6 zones 1 to 5 (spacings x pitch) within 2130 in all");
   EXPECT_EQ(findingText(f6[0], Language::Japanese),
-            "断面図ではF6の区間5までの鉄筋がつま先端から 2520 の位置まで描かれ、かかと端（つま先端"
-            "から 2400）を 120 超えるため、鉄筋がコンクリートの外に描かれます。断面図では区間5に間隔数"
-            "より1本多く鉄筋が描かれます。");
+            "断面図では F6 の区間1と区間5を間隔数より1本多く描くため、区間5までの鉄筋がかかと端を "
+            "120 超えて描かれます（平面図と表は正しく描かれます）。このままでよければ対応は不要です。"
+            "避けるには F6 の区間1～5の長さ（間隔数×ピッチ）の合計を 2130 以下にしてください。");
 }
 
 // One of a thing is said in the singular.
@@ -555,25 +569,38 @@ TEST(CheckMessages, BothLanguagesHaveEveryKeyWithTheSameValues) {
   for (const MessageText& m : checkMessages()) {
     SCOPED_TRACE(m.key);
     EXPECT_TRUE(keys.insert(m.key).second) << "key twice";
-    EXPECT_STRNE(m.ja, "");
-    EXPECT_STRNE(m.en, "");
+    // Only a note that may be left out is empty.
+    if (std::string(m.key) != "note.none") {
+      EXPECT_STRNE(m.ja, "");
+      EXPECT_STRNE(m.en, "");
+    }
     EXPECT_EQ(placeholders(m.ja), placeholders(m.en));
   }
 }
 
-bool isHelperKey(const std::string& key) {
-  for (const char* prefix : {"reason.", "char.", "field.", "fields.", "kind.", "list.", "side.",
-                             "from.", "note.", "noun.", "which."}) {
-    if (key.rfind(prefix, 0) == 0) return true;
+// A finding's severity is that of its message's row.
+TEST(CheckMessages, EveryFindingTakesTheSeverityOfItsRow) {
+  std::vector<Case> all = cases();
+  for (const slips::Case& c : slips::faults()) all.push_back({c.name, c.design, c.layers, {}});
+  for (const Case& c : all) {
+    for (const Finding& f : checkInputs(c.design, c.layers)) {
+      EXPECT_EQ(f.severity, messageSeverity(f.key)) << c.name << ": " << f.key;
+      EXPECT_TRUE(f.severity == E || f.severity == W) << f.key;
+    }
   }
-  return false;
+  EXPECT_EQ(messageSeverity("no-such-message"), Severity::Part);
 }
 
 // Every message a finding can have is shown by a case, and no case leaves
 // a key or a value unfilled in either language.
 TEST(CheckMessages, EveryFindingMessageHasACaseAndRendersWhole) {
   std::set<std::string> used;
-  for (const Case& c : cases()) {
+  std::vector<Case> all = cases();
+  for (const slips::Case& c : slips::faults()) all.push_back({c.name, c.design, c.layers, {}});
+  for (const slips::Case& c : slips::soundVariants()) {
+    all.push_back({c.name, c.design, c.layers, {}});
+  }
+  for (const Case& c : all) {
     CheckOptions options;
     options.outputLimit = c.limit;
     for (const Finding& f : checkInputs(c.design, c.layers, options)) {
@@ -585,7 +612,7 @@ TEST(CheckMessages, EveryFindingMessageHasACaseAndRendersWhole) {
     }
   }
   for (const MessageText& m : checkMessages()) {
-    if (!isHelperKey(m.key)) {
+    if (m.severity == E || m.severity == W) {
       EXPECT_EQ(used.count(m.key), 1u) << m.key << " has no case";
     }
   }
@@ -917,13 +944,14 @@ TEST(CheckCommand, ExitStatusesAndOutput) {
   EXPECT_EQ(quiet.out, "");
   const CommandResult found = runCommand({"check", faulty.dir, "--lang", "en"});
   EXPECT_EQ(found.status, 1);
-  EXPECT_EQ(found.out.rfind(faulty.dir + "/tempoT.dat:16:4: error: reading stops here (", 0), 0u)
+  EXPECT_EQ(found.out.rfind(faulty.dir + "/tempoT.dat:16:4: error: a blank stands between", 0),
+            0u)
       << found.out;
   EXPECT_EQ(found.out.back(), '\n');
   EXPECT_EQ(found.out.find('\r'), std::string::npos);
   const CommandResult json = runCommand({"check", faulty.dir, "--format", "json"});
   EXPECT_EQ(json.status, 1);
-  EXPECT_EQ(parseJson(json.out).items.at(0)["code"].text, "reading-stopped");
+  EXPECT_EQ(parseJson(json.out).items.at(0)["code"].text, "blank-before-comma");
   const CommandResult unreadable = runCommand({"check", missing.dir});
   EXPECT_EQ(unreadable.status, kExitNoInput);
   EXPECT_EQ(unreadable.err,
@@ -989,6 +1017,10 @@ std::string withFittedSpacings(const std::string& wall) {
       text = fitted;
     }
   }
+  // The ties as the plan and the tables draw them, D13, so that the section
+  // agrees.
+  std::string& ties = lines.at(49);
+  ties = "13,13" + ties.substr(std::min(ties.size(), ties.find(',', ties.find(',') + 1)));
   return joinLines(lines);
 }
 
@@ -1005,7 +1037,8 @@ TEST(CheckRandomWalls, FittedPlausibleWallsAreSound) {
     const std::vector<Finding> raw = checkInputs(wall, exampleLayersText());
     for (const Finding& f : raw) {
       EXPECT_TRUE(f.code == "zone-past-strip" || f.code == "zone-past-footing" ||
-                  f.code == "zone-above-stem")
+                  f.code == "zone-above-stem" || f.code == "section-row" ||
+                  f.code == "tie-s2-diameter" || f.code == "tie-s1-diameter")
           << describe({f});
     }
     EXPECT_EQ(describe(checkInputs(withFittedSpacings(wall), exampleLayersText())), "");

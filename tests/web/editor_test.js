@@ -435,7 +435,7 @@ async function main() {
       await settle(page, before);
       const finding = await page.$$eval('#findings li.finding', (items) =>
         items.map((li) => ({ code: li.dataset.code, where: li.querySelector('.where').textContent })));
-      assert.ok(finding.some((f) => f.code === 'reading-stopped' && f.where === 'tempoT.dat:1:4'), JSON.stringify(finding));
+      assert.ok(finding.some((f) => f.code === 'blank-before-comma' && f.where === 'tempoT.dat:1:4'), JSON.stringify(finding));
       assert.equal(await page.$eval('#field-toeLength', (i) => i.disabled), false);
       for (const name of ['stemThickness', 'stemHeight', 'f1\\.pitch\\[1\\]', 'lastSpare']) {
         assert.equal(await page.$eval(`#field-${name}`, (i) => i.disabled), true, name);
@@ -451,7 +451,7 @@ async function main() {
       assert.equal(mark.lines, 1);
       assert.equal(mark.cut, false);
       // A click on the finding goes to the place in the text.
-      await page.click('#findings li.finding[data-code="reading-stopped"]');
+      await page.click('#findings li.finding[data-code="blank-before-comma"]');
       const where = await page.evaluate(() => [document.activeElement.id, document.activeElement.selectionStart]);
       assert.deepEqual(where, ['design-text', 3]);
       // Taken out again, everything reads as before.

@@ -524,9 +524,10 @@ inline std::string readingJsonFault(std::string_view design, const std::string& 
   }
   const Finding* stopFinding = nullptr;
   for (const Finding& f : findings) {
-    if (f.file == InputFile::Design && (f.code == "reading-stopped" || f.code == "reading-out-of-step")) {
-      stopFinding = &f;
-    }
+    const JsonValue* cause = stop->is(Type::Object) ? stop->find("cause") : nullptr;
+    const bool tells = f.code == "reading-stopped" || f.code == "reading-out-of-step" ||
+                       (cause != nullptr && cause->is(Type::String) && cause->text == f.code);
+    if (f.file == InputFile::Design && tells) stopFinding = &f;
   }
   if (stop->is(Type::Null)) {
     if (stopFinding) return "the design reading has no stop, but the checker says reading stopped";

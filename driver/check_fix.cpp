@@ -1,0 +1,419 @@
+#include "driver/check_fix.h"
+
+#include <algorithm>
+
+#include "design/design_fields.h"
+#include "design/wall_design.h"
+#include "output/cp932.h"
+#include "output/json.h"
+
+namespace twall {
+
+LineIndex::LineIndex(std::string_view text) {
+  starts_.push_back(0);
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const bool crAlone = text[i] == '\r' && (i + 1 >= text.size() || text[i + 1] != '\n');
+    if (text[i] == '\n' || crAlone) starts_.push_back(i + 1);
+  }
+}
+
+int LineIndex::line(std::size_t offset) const {
+  return static_cast<int>(std::upper_bound(starts_.begin(), starts_.end(), offset) -
+                          starts_.begin());
+}
+
+int LineIndex::column(std::size_t offset) const {
+  return static_cast<int>(offset - starts_[static_cast<std::size_t>(line(offset) - 1)]) + 1;
+}
+
+std::size_t LineIndex::lineStart(int line) const {
+  return starts_[static_cast<std::size_t>(std::clamp(line, 1, lineCount()) - 1)];
+}
+
+namespace {
+
+constexpr char kUtf8Mark[] = "\xEF\xBB\xBF";
+constexpr char kReplacement[] = "\xEF\xBF\xBD";
+
+bool isLead(unsigned char b) { return (b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC); }
+bool isTrail(unsigned char b) { return b >= 0x40 && b <= 0xFC && b != 0x7F; }
+
+// The length of the cp932 character at "at", 0 when the bytes there begin
+// none.
+std::size_t cp932Length(std::string_view bytes, std::size_t at) {
+  const auto b = static_cast<unsigned char>(bytes[at]);
+  if (b < 0x80 || (b >= 0xA1 && b <= 0xDF)) return 1;
+  if (!isLead(b) || at + 1 >= bytes.size() || !isTrail(static_cast<unsigned char>(bytes[at + 1]))) {
+    return 0;
+  }
+  return cp932ToUtf8(bytes.substr(at, 2)) == kReplacement ? 0 : 2;
+}
+
+TypedCharacter cp932CharacterAt(std::string_view bytes, std::size_t at) {
+  if (at >= bytes.size()) return {};
+  const std::size_t n = cp932Length(bytes, at);
+  if (n == 0) return {std::string(bytes.substr(at, 1)), 1};
+  return {cp932ToUtf8(bytes.substr(at, n)), n};
+}
+
+// UTF-16 text, by its mark or by the zero bytes of its ASCII, as UTF-8.
+bool utf16ToUtf8(std::string_view bytes, std::string& out) {
+  bool little = true;
+  std::size_t at = 0;
+  if (bytes.size() >= 2 && static_cast<unsigned char>(bytes[0]) == 0xFE &&
+      static_cast<unsigned char>(bytes[1]) == 0xFF) {
+    little = false;
+    at = 2;
+  } else if (bytes.size() >= 2 && static_cast<unsigned char>(bytes[0]) == 0xFF &&
+             static_cast<unsigned char>(bytes[1]) == 0xFE) {
+    at = 2;
+  } else {
+    little = bytes.size() >= 2 && bytes[1] == '\0';
+  }
+  if ((bytes.size() - at) % 2 != 0) return false;
+  auto unit = [&](std::size_t i) {
+    const auto a = static_cast<unsigned char>(bytes[i]);
+    const auto b = static_cast<unsigned char>(bytes[i + 1]);
+    return little ? static_cast<unsigned>(a | (b << 8)) : static_cast<unsigned>((a << 8) | b);
+  };
+  out.clear();
+  for (; at < bytes.size(); at += 2) {
+    unsigned cp = unit(at);
+    if (cp >= 0xDC00 && cp <= 0xDFFF) return false;
+    if (cp >= 0xD800 && cp <= 0xDBFF) {
+      if (at + 3 >= bytes.size()) return false;
+      const unsigned low = unit(at + 2);
+      if (low < 0xDC00 || low > 0xDFFF) return false;
+      cp = 0x10000 + ((cp - 0xD800) << 10) + (low - 0xDC00);
+      at += 2;
+    }
+    if (cp < 0x80) {
+      out += static_cast<char>(cp);
+    } else if (cp < 0x800) {
+      out += static_cast<char>(0xC0 | (cp >> 6));
+      out += static_cast<char>(0x80 | (cp & 0x3F));
+    } else if (cp < 0x10000) {
+      out += static_cast<char>(0xE0 | (cp >> 12));
+      out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+      out += static_cast<char>(0x80 | (cp & 0x3F));
+    } else {
+      out += static_cast<char>(0xF0 | (cp >> 18));
+      out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
+      out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+      out += static_cast<char>(0x80 | (cp & 0x3F));
+    }
+  }
+  return true;
+}
+
+bool isDigit(char c) { return c >= '0' && c <= '9'; }
+bool isBlank(char c) { return c == ' ' || c == '\t'; }
+bool isLineEnd(char c) { return c == '\r' || c == '\n'; }
+bool partOfNumber(char c) {
+  return isDigit(c) || c == '+' || c == '-' || c == '.' || c == 'e' || c == 'E';
+}
+
+// One file being mended: its text as cp932, and the notes of what was done.
+class FileFixer {
+ public:
+  FileFixer(InputFile file, std::vector<Finding>& out) : file_(file), out_(out) {}
+
+  // The mended bytes, or the original ones when the file cannot be mended
+  // with certainty.
+  std::string run(std::string_view original) {
+    std::string text(original);
+    if (looksUtf16(text)) {
+      std::string utf8, converted;
+      if (!utf16ToUtf8(text, utf8)) return leave("not-fixed.utf16", original);
+      if (utf8.compare(0, 3, kUtf8Mark) == 0) utf8.erase(0, 3);
+      if (!utf8ToCp932(utf8, converted)) return leave("not-fixed.utf16", original);
+      text = converted;
+      note(text, 0, "fixed.utf16", {});
+    } else {
+      if (text.compare(0, 3, kUtf8Mark) == 0) {
+        note(text, 0, "fixed.bom", {});
+        text.erase(0, 3);
+      }
+      if (looksUtf8(text)) {
+        std::string converted;
+        if (!utf8ToCp932(text, converted)) return leave("not-fixed.utf8", original);
+        text = converted;
+        note(text, 0, "fixed.utf8", {});
+      } else if (firstNonCp932(text) != std::string::npos) {
+        return leave("not-fixed.encoding", original);
+      }
+    }
+    return file_ == InputFile::Design ? wholeNumbers(designCharacters(text))
+                                      : layerCharacters(text);
+  }
+
+ private:
+  void note(std::string_view text, std::size_t at, const char* key, MessageValues values) {
+    const LineIndex lines(text);
+    Finding f;
+    f.file = file_;
+    f.line = lines.line(at);
+    f.column = lines.column(at);
+    f.severity = messageSeverity(key);
+    f.code = "fix";
+    f.key = key;
+    f.values = std::move(values);
+    out_.push_back(std::move(f));
+  }
+
+  std::string leave(const char* key, std::string_view original) {
+    Finding f;
+    f.file = file_;
+    f.severity = messageSeverity(key);
+    f.code = "fix";
+    f.key = key;
+    out_.push_back(std::move(f));
+    return std::string(original);
+  }
+
+  // The character at "at" put to its half-width form, noted; false when it
+  // has none of the kinds "allowed" lists.
+  bool halfWidth(std::string_view text, std::size_t at, std::string_view allowed, std::string& out,
+                 std::size_t& length) {
+    const TypedCharacter c = cp932CharacterAt(text, at);
+    length = c.length;
+    const char ascii = c.length == 2 ? halfWidthOf(c.utf8) : '\0';
+    if (ascii == '\0' || allowed.find(ascii) == std::string_view::npos) return false;
+    out += ascii;
+    if (ascii == ' ') {
+      note(text, at, "fixed.full-width-blank", {});
+    } else if (runEnd_ == at && !out_.empty() && out_.back().key == "fixed.full-width") {
+      // A run of full-width characters is one change: "２８００" to 2800.
+      out_.back().values[0].second.text += c.utf8;
+      out_.back().values[1].second.text += ascii;
+    } else {
+      note(text, at, "fixed.full-width",
+           {{"char", MessageValue::plain(c.utf8)},
+            {"ascii", MessageValue::plain(std::string(1, ascii))}});
+    }
+    runEnd_ = at + c.length;
+    return true;
+  }
+
+  // Lines of numbers, commas and blanks, typed partly in full-width forms,
+  // put in half-width forms; a blank between a number and its comma
+  // removed. A line that holds anything else (a note) stays.
+  std::string designCharacters(const std::string& text) {
+    std::string out;
+    std::size_t at = 0;
+    while (at < text.size()) {
+      std::size_t end = at;
+      while (end < text.size() && !isLineEnd(text[end])) ++end;
+      const std::string_view line(text.data() + at, end - at);
+      if (numericLine(line)) {
+        std::string mended;
+        std::vector<std::size_t> origin;  // of each mended byte, its offset in the file
+        for (std::size_t i = 0; i < line.size();) {
+          std::size_t length = 1;
+          if (!(static_cast<unsigned char>(line[i]) >= 0x80 &&
+                halfWidth(text, at + i, "0123456789+-.,eE ", mended, length))) {
+            mended += line[i];
+          }
+          origin.resize(mended.size(), at + i);
+          i += length;
+        }
+        out += withoutBlanksBeforeCommas(text, mended, origin);
+      } else {
+        out.append(line);
+      }
+      at = end;
+      while (at < text.size() && isLineEnd(text[at])) out += text[at++];
+    }
+    return out;
+  }
+
+  static bool numericLine(std::string_view line) {
+    bool digit = false;
+    for (std::size_t i = 0; i < line.size();) {
+      const TypedCharacter c = cp932CharacterAt(line, i);
+      const char ascii = c.length == 2 ? halfWidthOf(c.utf8) : c.utf8[0];
+      if (!(partOfNumber(ascii) || ascii == ',' || isBlank(ascii))) return false;
+      digit = digit || isDigit(ascii);
+      i += c.length;
+    }
+    return digit;
+  }
+
+  // Where a number is followed by blanks and a comma, the blanks go.
+  std::string withoutBlanksBeforeCommas(std::string_view text, const std::string& mended,
+                                        const std::vector<std::size_t>& origin) {
+    std::string out;
+    for (std::size_t i = 0; i < mended.size(); ++i) {
+      if (isBlank(mended[i]) && !out.empty() && (isDigit(out.back()) || out.back() == '.')) {
+        std::size_t j = i;
+        while (j < mended.size() && isBlank(mended[j])) ++j;
+        if (j < mended.size() && mended[j] == ',') {
+          note(text, origin[i], "fixed.blank-before-comma", {});
+          i = j - 1;
+          continue;
+        }
+      }
+      out += mended[i];
+    }
+    return out;
+  }
+
+  // A whole number written with a point and zeros ("4.0" for a count, "5."
+  // for a zone count) has one meaning: the point and the zeros go. Only
+  // the first place where reading stops is taken each time; what stops
+  // after it may follow from it. Placed in the text as the characters'
+  // mending left it.
+  std::string wholeNumbers(std::string text) {
+    for (int guard = 0; guard < kDesignFieldCount; ++guard) {
+      DesignReading reading;
+      readDesign(text, &reading);
+      if (reading.stops.empty()) break;
+      const DesignReading::Stop& stop = reading.stops.front();
+      const int previous = stop.field - 1;
+      if (previous < 0 || !designFields()[static_cast<std::size_t>(previous)].integer) break;
+      const DesignReading::Value& v = reading.values[static_cast<std::size_t>(previous)];
+      if (!v.read || v.offset + v.length != stop.at || stop.at >= text.size() ||
+          text[stop.at] != '.') {
+        break;
+      }
+      std::size_t end = stop.at + 1;
+      while (end < text.size() && text[end] == '0') ++end;
+      if (end < text.size() && text[end] != ',' && !isBlank(text[end]) && !isLineEnd(text[end])) {
+        break;
+      }
+      note(text, stop.at, "fixed.whole-number",
+           {{"written", MessageValue::plain(text.substr(v.offset, end - v.offset))},
+            {"fixed", MessageValue::plain(text.substr(v.offset, v.length))}});
+      text.erase(stop.at, end - stop.at);
+    }
+    return text;
+  }
+
+  // The count's line and the first three fields of each layer's line, put
+  // in half-width form, with full-width blanks between them; the layer name
+  // and what follows it stay as they are.
+  std::string layerCharacters(const std::string& text) {
+    std::string out;
+    bool countSeen = false;
+    std::size_t at = 0;
+    while (at < text.size()) {
+      std::size_t end = at;
+      while (end < text.size() && !isLineEnd(text[end])) ++end;
+      const std::string_view line(text.data() + at, end - at);
+      bool blank = true;
+      for (char c : line) blank = blank && isBlank(c);
+      const int numeric = blank ? 0 : (countSeen ? 3 : 1);
+      if (!blank) countSeen = true;
+      int field = 0;
+      bool inField = false;
+      std::size_t i = 0;
+      while (i < line.size()) {
+        if (isBlank(line[i])) {
+          inField = false;
+          out += line[i++];
+          continue;
+        }
+        const TypedCharacter c = cp932CharacterAt(text, at + i);
+        const char ascii = c.length == 2 ? halfWidthOf(c.utf8) : '\0';
+        std::size_t length = c.length;
+        // A full-width blank before the name separates two fields.
+        if (ascii == ' ' && halfWidth(text, at + i, " ", out, length)) {
+          inField = false;
+          i += length;
+          continue;
+        }
+        if (!inField) {
+          ++field;
+          inField = true;
+          if (field > numeric) break;
+        }
+        if (!(c.length == 2 && halfWidth(text, at + i, "0123456789+-.eE", out, length))) {
+          out.append(line.substr(i, c.length));
+        }
+        i += length;
+      }
+      out.append(line.substr(i));
+      at = end;
+      while (at < text.size() && isLineEnd(text[at])) out += text[at++];
+    }
+    return out;
+  }
+
+  InputFile file_;
+  std::vector<Finding>& out_;
+  std::size_t runEnd_ = std::string::npos;  // just past the last full-width character mended
+};
+
+}  // namespace
+
+bool looksUtf16(std::string_view bytes) {
+  if (bytes.size() < 2) return false;
+  const auto b0 = static_cast<unsigned char>(bytes[0]);
+  const auto b1 = static_cast<unsigned char>(bytes[1]);
+  if ((b0 == 0xFF && b1 == 0xFE) || (b0 == 0xFE && b1 == 0xFF)) return true;
+  // Without a mark: the ASCII of the file with a zero byte beside each
+  // character, all through its first lines.
+  const std::size_t n = std::min<std::size_t>(bytes.size() & ~static_cast<std::size_t>(1), 128);
+  if (n < 4) return false;
+  bool little = true, big = true;
+  for (std::size_t i = 0; i < n; i += 2) {
+    little = little && bytes[i] != '\0' && bytes[i + 1] == '\0';
+    big = big && bytes[i] == '\0' && bytes[i + 1] != '\0';
+  }
+  return little || big;
+}
+
+std::size_t firstNonCp932(std::string_view bytes) {
+  for (std::size_t i = 0; i < bytes.size();) {
+    const std::size_t n = cp932Length(bytes, i);
+    if (n == 0) return i;
+    i += n;
+  }
+  return std::string_view::npos;
+}
+
+bool isUtf8(std::string_view bytes) {
+  for (std::size_t i = 0; i < bytes.size();) {
+    const std::size_t n = utf8SequenceLength(bytes, i);
+    if (n == 0) return false;
+    i += n;
+  }
+  return true;
+}
+
+bool looksUtf8(std::string_view bytes) {
+  // A character of three bytes or more: Japanese text is, and the rare
+  // cp932 pairs that read as UTF-8 mostly read as two-byte letters.
+  return isUtf8(bytes) && std::any_of(bytes.begin(), bytes.end(), [](char c) {
+           return static_cast<unsigned char>(c) >= 0xE0;
+         });
+}
+
+TypedCharacter typedCharacterAt(std::string_view bytes, std::size_t at) {
+  if (at >= bytes.size()) return {};
+  const std::size_t n = utf8SequenceLength(bytes, at);
+  if (n > 1) return {std::string(bytes.substr(at, n)), n};
+  if (n == 1) return {std::string(bytes.substr(at, 1)), 1};
+  return cp932CharacterAt(bytes, at);
+}
+
+char halfWidthOf(std::string_view utf8) {
+  if (utf8 == "\xE3\x80\x80") return ' ';  // the full-width blank
+  if (utf8 == "\xE3\x80\x81") return ',';  // 、
+  if (utf8.size() != 3 || static_cast<unsigned char>(utf8[0]) != 0xEF) return '\0';
+  const unsigned cp = ((static_cast<unsigned char>(utf8[0]) & 0x0Fu) << 12) |
+                      ((static_cast<unsigned char>(utf8[1]) & 0x3Fu) << 6) |
+                      (static_cast<unsigned char>(utf8[2]) & 0x3Fu);
+  if (cp < 0xFF01 || cp > 0xFF5E) return '\0';
+  const char ascii = static_cast<char>(cp - 0xFEE0);
+  return partOfNumber(ascii) || ascii == ',' ? ascii : '\0';
+}
+
+FixedInputs fixInputs(std::string_view design, std::string_view layers) {
+  FixedInputs fixed;
+  fixed.design = FileFixer(InputFile::Design, fixed.fixes).run(design);
+  fixed.layers = FileFixer(InputFile::Layers, fixed.fixes).run(layers);
+  return fixed;
+}
+
+}  // namespace twall
