@@ -2,6 +2,7 @@
 
 #include "arrangement/bar_entries.h"
 #include "arrangement/pictures.h"
+#include "arrangement/plan_places.h"
 
 namespace twall {
 
@@ -81,51 +82,73 @@ double zoneLength(const BarGroup& group, int k) {
 
 }  // namespace
 
-long long drawZoneWalk(Sheet& sheet, const BarGroup& group, Point a, Point b) {
-  sheet.drawPolyline({a, b});
+FootingPlanRows footingPlanRows(const WallDesign& design) {
+  const double Bt = design.toeLength;
+  const double T = design.stemThickness;
+  const double Bh = design.heelLength;
+  const double cf = design.stemFrontCover;
+  const double ck = design.stemBackCover;
+  const BarGroup& f1 = design.f1;
+  const BarGroup& f2 = design.f2;
+  const BarGroup& f3 = design.f3;
+  const double xL = -T / 2 - Bt;
+  const double xR = T / 2 + Bh;
+  const double f2End = -T / 2 + anchorageLength(f2.diameter[1]);
+  const double zone1 = f2.count[2] * f2.pitch[2] + f2.pitch[1] + 10;
+  return {
+      {{-T / 2 + ck, f1.pitch[1]}, {xR - ck, f1.pitch[1]}, f1.pitch[1], f1.count[1], +1},
+      {{xL + cf, f2.pitch[2] + 10}, {f2End, f2.pitch[2] + 10}, f2.pitch[2], f2.count[2], +1},
+      {{xL + cf, zone1}, {f2End, zone1}, f2.pitch[1], f2.count[1], +1},
+      {{xL + ck, -f3.pitch[1]}, {xR - ck, -f3.pitch[1]}, f3.pitch[1], f3.count[1], -1},
+  };
+}
+
+double footingPlanWalkStart(const WallDesign& design) {
+  const double Bt = design.toeLength;
+  const double T = design.stemThickness;
+  const double ck = design.stemBackCover;
+  const double xL = -T / 2 - Bt;
+  return xL + ck;
+}
+
+long long walkZones(const BarGroup& group, double x, int zones,
+                    const std::function<void(double x, int zone)>& place) {
+  place(x, 0);
   long long lines = 1;
-  for (int k = 1; k <= group.zonesInUse(); ++k) {
+  for (int k = 1; k <= zones; ++k) {
     for (long long j = 1; j <= group.count[k]; ++j) {
-      a.x += group.pitch[k];
-      b.x += group.pitch[k];
-      sheet.drawPolyline({a, b});
+      x += group.pitch[k];
+      place(x, k);
       ++lines;
     }
   }
   return lines;
 }
 
+long long drawZoneWalk(Sheet& sheet, const BarGroup& group, double x, double y0, double y1) {
+  return walkZones(group, x, group.zonesInUse(),
+                   [&](double at, int) { sheet.drawPolyline({{at, y0}, {at, y1}}); });
+}
+
 void drawFootingPlanBars(Sheet& sheet, const WallDesign& design, BarList& bars) {
   const double Bt = design.toeLength;
   const double T = design.stemThickness;
-  const double Bh = design.heelLength;
-  const double cf = design.stemFrontCover;
-  const double ck = design.stemBackCover;
   const double wL = design.wallLengthLeft;
   const double wR = design.wallLengthRight;
-  const BarGroup& f1 = design.f1;
   const BarGroup& f2 = design.f2;
-  const BarGroup& f3 = design.f3;
   const double xL = -T / 2 - Bt;
-  const double xR = T / 2 + Bh;
+  const FootingPlanRows rows = footingPlanRows(design);
+  auto drawRow = [&](const PlanRow& row) {
+    Point a = row.start;
+    Point b = row.end;
+    sheet.drawLineRow(a, b, row.pitch, row.count, 0, row.direction, kDx, kDy);
+  };
 
   sheet.setViewOffset(kDx, kDy);
   sheet.selectLayer("D-STR-STR1");
-  // F1 from the stem's back face to the heel end, upwards from the centre line.
-  Point a{-T / 2 + ck, f1.pitch[1]};
-  Point b{xR - ck, f1.pitch[1]};
-  sheet.drawLineRow(a, b, f1.pitch[1], f1.count[1], 0, +1, kDx, kDy);
-
-  // F2 from the toe end as far as its listed straight part, zone 2 nearest
-  // the centre line and zone 1 above it.
-  const double f2End = -T / 2 + anchorageLength(f2.diameter[1]);
-  a = {xL + cf, f2.pitch[2] + 10};
-  b = {f2End, f2.pitch[2] + 10};
-  sheet.drawLineRow(a, b, f2.pitch[2], f2.count[2], 0, +1, kDx, kDy);
-  const double zone1 = f2.count[2] * f2.pitch[2] + f2.pitch[1] + 10;
-  a = {xL + cf, zone1};
-  b = {f2End, zone1};
-  sheet.drawLineRow(a, b, f2.pitch[1], f2.count[1], 0, +1, kDx, kDy);
+  drawRow(rows.f1);
+  drawRow(rows.f2Zone2);
+  drawRow(rows.f2Zone1);
 
   const PitchLineRow f2Row{
       "F2",
@@ -138,17 +161,15 @@ void drawFootingPlanBars(Sheet& sheet, const WallDesign& design, BarList& bars) 
       {{{0, 0, 0}, {xL, -1000, 0}}}};
   drawPitchLineRow(sheet, f2Row);
 
-  // F3 over the whole width, downwards from the centre line.
   sheet.selectLayer("D-STR-STR1");
-  a = {xL + ck, -f3.pitch[1]};
-  b = {xR - ck, -f3.pitch[1]};
-  sheet.drawLineRow(a, b, f3.pitch[1], f3.count[1], 0, -1, kDx, kDy);
+  drawRow(rows.f3);
 
   // The distribution bars cross the plan from the toe end, F4 in the top
   // half and F6 in the bottom half.
-  drawZoneWalk(sheet, design.f4, {xL + ck, 0}, {xL + ck, wR});
+  const double x0 = footingPlanWalkStart(design);
+  drawZoneWalk(sheet, design.f4, x0, 0, wR);
   writeF4Entry(bars, design);
-  drawZoneWalk(sheet, design.f6, {xL + ck, 0}, {xL + ck, -wL});
+  drawZoneWalk(sheet, design.f6, x0, 0, -wL);
   writeF6Entry(bars, design);
 }
 

@@ -25,9 +25,9 @@ void drawStemBackFace(Sheet& sheet, const WallDesign& design);
 
 // The plan's bars: F1, F2 and F3 rows, the F2 pitch line, the F4 and F6 lines.
 void drawFootingPlanBars(Sheet& sheet, const WallDesign& design, BarList& bars);
-// One line for every distribution bar of a group, walking its zones from
-// the first line across the plan; returns the number of lines drawn.
-long long drawZoneWalk(Sheet& sheet, const BarGroup& group, Point a, Point b);
+// One line from y0 to y1 for every distribution bar of a group, walking its
+// zones in use from the first line at x; returns the number of lines drawn.
+long long drawZoneWalk(Sheet& sheet, const BarGroup& group, double x, double y0, double y1);
 // The pitch lines of the top distribution bars, F4 then F5 (with its entry).
 void drawTopDistributionPitchLines(Sheet& sheet, const WallDesign& design, BarList& bars);
 // The pitch lines of F6, F1 and F3.

@@ -1721,18 +1721,24 @@ bool replaceWithOriginalKept(const std::string& path, InputFile file, const std:
                              const std::string& mended, std::vector<Finding>& notes,
                              bool& writeFailed) {
   const std::string kept = path + ".orig";
-  std::error_code error;
   Finding note;
   note.file = file;
   note.code = "fix";
-  if (std::filesystem::exists(kept, error) || std::filesystem::is_symlink(kept, error)) {
+  // Created only where nothing has the name yet, so that an original kept
+  // by an earlier fix is never written over, even by a second fix at once.
+  bool taken = false;
+  if (!writeNewFile(kept, original, &taken)) {
+    if (!taken) {
+      writeFailed = true;
+      return false;
+    }
     note.key = "not-fixed.orig-exists";
     note.severity = messageSeverity(note.key);
     note.values = {{"name", MessageValue::plain(asUtf8(kept))}};
     notes.push_back(std::move(note));
     return false;
   }
-  if (!writeFileWhole(kept, original) || !writeFileWhole(path, mended)) {
+  if (!writeFileWhole(path, mended)) {
     writeFailed = true;
     return false;
   }

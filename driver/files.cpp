@@ -242,6 +242,28 @@ bool writeFileWhole(const std::string& path, const std::string& bytes) {
   return file.commit() && written;
 }
 
+bool writeNewFile(const std::string& path, const std::string& bytes, bool* taken) {
+  if (taken != nullptr) *taken = false;
+  std::string temporary;
+  const int fd = createTemporary(path, temporary);
+  if (fd < 0) return false;
+  std::FILE* stream = ::fdopen(fd, "wb");
+  if (stream == nullptr) {
+    ::close(fd);
+    ::unlink(temporary.c_str());
+    return false;
+  }
+  bool written = std::fwrite(bytes.data(), 1, bytes.size(), stream) == bytes.size();
+  written = std::fclose(stream) == 0 && written;
+  bool linked = false;
+  if (written) {
+    linked = ::link(temporary.c_str(), path.c_str()) == 0;
+    if (!linked && errno == EEXIST && taken != nullptr) *taken = true;
+  }
+  ::unlink(temporary.c_str());
+  return linked;
+}
+
 FolderLock::FolderLock(const std::string& dir) {
 #ifndef __EMSCRIPTEN__
   fd_ = openRetrying(dir.empty() ? "." : dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);

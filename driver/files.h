@@ -81,6 +81,12 @@ class OutputFile {
 // nothing of the new bytes under the name.
 bool writeFileWhole(const std::string& path, const std::string& bytes);
 
+// A file that must not exist yet (a kept original, say), written whole
+// under a temporary name and then linked to its own, which fails when the
+// name is taken, a dangling link included. False on any failure; "taken"
+// then says whether the name was the reason.
+bool writeNewFile(const std::string& path, const std::string& bytes, bool* taken = nullptr);
+
 // An exclusive advisory lock on a folder itself, held while the object
 // lives: two runs in one folder take turns, and no lock file is left. A
 // folder that cannot be opened is not locked.

@@ -216,13 +216,11 @@ long long bodyShape(StepWriter& w, long long context, const char* kind, long lon
   return shape;
 }
 
-// A rectangle of the section, x from x0 to x1 and up from z0 to z1,
-// extruded over the strip: the profile stands in the plane across the wall
-// and is swept along it.
-long long concreteBlock(StepWriter& w, long long context, double x0, double x1, double z0,
-                        double z1) {
+// A block's rectangle extruded over the strip: the profile stands in the
+// plane across the wall and is swept along it.
+long long concreteBlock(StepWriter& w, long long context, const ConcreteBlock& b) {
   std::vector<long long> corners;
-  for (const auto& c : {std::pair{x0, z0}, {x1, z0}, {x1, z1}, {x0, z1}}) {
+  for (const auto& c : {std::pair{b.x0, b.z0}, {b.x1, b.z0}, {b.x1, b.z1}, {b.x0, b.z1}}) {
     const long long n = w.begin("IFCCARTESIANPOINT");
     w.reals({c.first, c.second});
     w.end();
@@ -420,7 +418,7 @@ bool writeIfcFile(const WallModel& model, const WallDesign& drawn, const BarList
 
   // The concrete: the stem on the footing, over the strip.
   const long long stemPlace = placement(w, wallPlace, origin);
-  const long long stemShape = concreteBlock(w, body, -T / 2, T / 2, D, D + H);
+  const long long stemShape = concreteBlock(w, body, model.stem);
   const long long stem = w.begin("IFCWALL");
   w.guid();
   w.unset();
@@ -433,7 +431,7 @@ bool writeIfcFile(const WallModel& model, const WallDesign& drawn, const BarList
   w.enumeration("RETAININGWALL");
   w.end();
   const long long footingPlace = placement(w, wallPlace, origin);
-  const long long footingShape = concreteBlock(w, body, -T / 2 - Bt, T / 2 + Bh, 0, D);
+  const long long footingShape = concreteBlock(w, body, model.footing);
   const long long footing = w.begin("IFCFOOTING");
   w.guid();
   w.unset();

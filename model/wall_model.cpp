@@ -10,6 +10,7 @@
 #include <cstdlib>
 
 #include "arrangement/pictures.h"
+#include "arrangement/plan_places.h"
 #include "design/bar_polylines.h"
 #include "section/bar_places.h"
 
@@ -31,6 +32,21 @@ double stripStart(double length) { return (kStripLength - length) / 2; }
 
 int diameterOf(const BarListEntry& entry) {
   return entry.diameter.size() > 1 ? std::atoi(entry.diameter.c_str() + 1) : 0;
+}
+
+// A row of the footing plan laid along the strip, each bar where the plan
+// draws its line, the rows under the plan's centre line folded over onto
+// it. Returns where the row's last bar stands (a pitch before its first
+// place when it has none).
+double planRow(MarkBars& m, const PlanRow& row) {
+  double y = row.direction * row.start.y;
+  double last = y - row.pitch;
+  for (long long k = 1; k <= row.count; ++k) {
+    m.places.push_back({0, y, 0});
+    last = y;
+    y += row.pitch;
+  }
+  return last;
 }
 
 // Places one pitch, two pitches, ... from the start of the strip.
@@ -61,17 +77,19 @@ std::vector<Point3> footingHoop(const BarListEntry& e) {
 WallModel buildWallModel(const WallDesign& drawn, const BarList& bars) {
   const double Bt = drawn.toeLength;
   const double T = drawn.stemThickness;
+  const double Bh = drawn.heelLength;
+  const double H = drawn.stemHeight;
   const double D = drawn.footingThickness;
   const double cb = drawn.footingBottomCover;
   const double ct = drawn.footingTopCover;
-  const double ck = drawn.stemBackCover;
   const BarGroup& f2 = drawn.f2;
   const BarGroup& f4 = drawn.f4;
   const BarGroup& f5 = drawn.f5;
   const BarGroup& f6 = drawn.f6;
-  const double xL = -T / 2 - Bt;
 
   WallModel model;
+  model.stem = {-T / 2, T / 2, D, D + H};
+  model.footing = {-T / 2 - Bt, T / 2 + Bh, 0, D};
   model.marks.resize(BarList::kEntries);
   for (int i = 1; i <= BarList::kEntries; ++i) {
     MarkBars& m = model.marks[static_cast<std::size_t>(i - 1)];
@@ -93,18 +111,20 @@ WallModel buildWallModel(const WallDesign& drawn, const BarList& bars) {
   // The cap bar's legs stand one diameter beside the back bars.
   mark(kW5).centreLine = acrossTheWall(stem.w5);
   pitchRow(mark(kW5), bars[kW5].count, drawn.w5.pitch[1], drawn.w5.diameter[1]);
+  const FootingPlanRows plan = footingPlanRows(drawn);
   mark(kF1).centreLine = acrossTheWall(footing.f1);
-  pitchRow(mark(kF1), bars[kF1].count, drawn.f1.pitch[1], 0);
+  planRow(mark(kF1), plan.f1);
   mark(kF3).centreLine = acrossTheWall(footing.f3);
-  pitchRow(mark(kF3), bars[kF3].count, drawn.f3.pitch[1], 0);
-  // The toe top bars: zone 2 nearest the start, zone 1 after it, as the
-  // plan draws them 10 off the pitch; the zones the plan leaves out follow.
+  planRow(mark(kF3), plan.f3);
+  // The toe top bars where the plan draws them, zone 2 nearest the start
+  // and zone 1 after it; the zones the plan leaves out follow on.
   mark(kF2).centreLine = acrossTheWall(footing.f2);
-  {
-    double y = 10;
-    for (int zone : {2, 1, 3, 4, 5}) {
-      for (long long k = 1; k <= f2.count[zone]; ++k) mark(kF2).places.push_back({0, y + k * f2.pitch[zone], 0});
-      y += f2.count[zone] * f2.pitch[zone];
+  planRow(mark(kF2), plan.f2Zone2);
+  double last = planRow(mark(kF2), plan.f2Zone1);
+  for (int zone : {3, 4, 5}) {
+    for (long long k = 1; k <= f2.count[zone]; ++k) {
+      last += f2.pitch[zone];
+      mark(kF2).places.push_back({0, last, 0});
     }
   }
 
@@ -117,32 +137,22 @@ WallModel buildWallModel(const WallDesign& drawn, const BarList& bars) {
   // The footing's distribution bars where the plan's lines cross it: F4
   // over zones 4 and 5 on the heel side, F6 over the whole width from the
   // side cover, and F5 over the toe from the side cover, in the top layer.
-  const double x0 = xL + ck;
+  const double x0 = footingPlanWalkStart(drawn);
   {
     MarkBars& m = mark(kF4);
     m.centreLine = alongTheWall(bars[kF4].length);
     const double y = stripStart(bars[kF4].length);
     const double z = footingDistributionLevel(drawn, true);
-    double x = x0;
-    for (int k = 1; k <= 3; ++k) x += f4.count[k] * f4.pitch[k];
-    for (int k = 4; k <= 5; ++k) {
-      for (long long j = 1; j <= f4.count[k]; ++j) m.places.push_back({x + j * f4.pitch[k], y, z});
-      x += f4.count[k] * f4.pitch[k];
-    }
+    walkZones(f4, x0, BarGroup::kZones, [&](double x, int zone) {
+      if (zone >= 4) m.places.push_back({x, y, z});
+    });
   }
   {
     MarkBars& m = mark(kF6);
     m.centreLine = alongTheWall(bars[kF6].length);
     const double y = stripStart(bars[kF6].length);
     const double z = footingDistributionLevel(drawn, false);
-    double x = x0;
-    m.places.push_back({x, y, z});
-    for (int k = 1; k <= BarGroup::kZones; ++k) {
-      for (long long j = 1; j <= f6.count[k]; ++j) {
-        x += f6.pitch[k];
-        m.places.push_back({x, y, z});
-      }
-    }
+    walkZones(f6, x0, BarGroup::kZones, [&](double x, int) { m.places.push_back({x, y, z}); });
   }
   {
     MarkBars& m = mark(kF5);

@@ -33,7 +33,18 @@ struct MarkBars {
   std::vector<Point3> places;
 };
 
+// A block of concrete: a rectangle of the section, x from x0 to x1 and z
+// from z0 to z1, over the whole strip.
+struct ConcreteBlock {
+  double x0 = 0;
+  double x1 = 0;
+  double z0 = 0;
+  double z1 = 0;
+};
+
 struct WallModel {
+  ConcreteBlock stem;     // on the footing, up to the top of the wall
+  ConcreteBlock footing;  // from the toe end to the heel end
   std::vector<MarkBars> marks;  // the fourteen marks in the tables' order
 };
 

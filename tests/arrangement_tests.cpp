@@ -334,7 +334,7 @@ TEST(FootingPlan, ZoneWalkDrawsOneLineMoreThanTheSpacingsOfAtMostFiveZones) {
       group.pitch[k] = 100 * k;
     }
     m.sheet.setViewOffset(10000, 32000);
-    EXPECT_EQ(drawZoneWalk(m.sheet, group, {-700, 0}, {-700, 1000}), c.lines);
+    EXPECT_EQ(drawZoneWalk(m.sheet, group, -700, 0, 1000), c.lines);
     const std::vector<std::string> script = m.scriptLines();
     ASSERT_EQ(static_cast<long long>(script.size()), c.lines);
     if (c.zoneCount == 5) {

@@ -224,6 +224,21 @@ TEST(CheckCommand, FixKeepsTheOriginalsAndNeverOverwritesThem) {
   EXPECT_EQ(kept.read("GasouT.dat"), exampleLayersText());
 }
 
+// A link where the original would be kept, even one that points nowhere,
+// holds the name: nothing is written through it or over it.
+TEST(CheckCommand, FixNeverWritesThroughALinkNamedLikeTheOriginal) {
+  const std::string typedDesign = design({{2, "\x82\x51" "800,500"}});
+  Scratch s;
+  s.write("tempoT.dat", typedDesign);
+  s.write("GasouT.dat", exampleLayersText());
+  const std::string target = s.dir + "/elsewhere";
+  ASSERT_EQ(symlink(target.c_str(), (s.dir + "/tempoT.dat.orig").c_str()), 0);
+  const Result refused = run({"check", s.dir, "--fix", "--lang", "en"});
+  EXPECT_EQ(refused.status, 1);
+  EXPECT_EQ(s.read("tempoT.dat"), typedDesign);
+  EXPECT_FALSE(std::filesystem::exists(target));
+}
+
 // Warnings are printed and pass, unless --strict.
 TEST(CheckCommand, StrictCountsWarnings) {
   Scratch s;

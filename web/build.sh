@@ -15,8 +15,8 @@ mkdir -p "$out"
 out="$(cd "$out" && pwd)"
 obj="${out%/}-obj"
 
-for tool in emcmake emcc em++ cmake; do
-  command -v "$tool" >/dev/null || { echo "web/build.sh: $tool is missing (Debian: apt-get install emscripten cmake)" >&2; exit 1; }
+for tool in emcmake emcc em++ cmake npm; do
+  command -v "$tool" >/dev/null || { echo "web/build.sh: $tool is missing (Debian: apt-get install emscripten cmake npm)" >&2; exit 1; }
 done
 # Debian's emscripten runs its JavaScript tools with the system node, which
 # finds Debian's acorn and friends only here.
@@ -29,6 +29,22 @@ cmake --build "$obj" --target twall_wasm -j "$(nproc)"
 
 cp "$obj/twall.js" "$obj/twall.wasm" "$out/"
 cp "$here/index.html" "$here/editor.js" "$here/print_view.js" "$here/worker.js" "$here/style.css" "$here/favicon.svg" "$out/"
+cp "$here/view3d.js" "$here/view3d_worker.js" "$out/"
+
+# The 3D view draws with three.js, pinned by web/package-lock.json and
+# installed with npm ci beside the objects (again only when the lock file
+# changed); its modules are copied into the site, so the page loads nothing
+# from elsewhere.
+npm_dir="$obj/npm"
+if ! cmp -s "$here/package-lock.json" "$npm_dir/package-lock.json" || [ ! -d "$npm_dir/node_modules/three" ]; then
+  rm -rf "$npm_dir"
+  mkdir -p "$npm_dir"
+  cp "$here/package.json" "$here/package-lock.json" "$npm_dir/"
+  (cd "$npm_dir" && npm ci --no-audit --no-fund --loglevel=error)
+fi
+three="$npm_dir/node_modules/three"
+mkdir -p "$out/vendor/three"
+cp "$three/build/three.module.js" "$three/build/three.core.js" "$three/LICENSE" "$out/vendor/three/"
 mkdir -p "$out/examples"
 cp "$root/examples/basic/tempoT.dat" "$root/examples/basic/GasouT.dat" "$out/examples/"
 echo "web/build.sh: the editor is in $out"

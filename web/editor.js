@@ -239,6 +239,9 @@ const state = {
   shown: 0,                   // runs shown, for anyone waiting on the page
 };
 
+// The two files as they are now, for the 3D view (view3d.js).
+export const files = () => ({ design: state.design, layers: state.layers });
+
 let twall;   // the page's own instance of the module, for quick readings
 let runner;  // the worker that runs the program
 

@@ -16,6 +16,9 @@
 #include "driver/check.h"
 #include "driver/quantities.h"
 #include "driver/run.h"
+#include "model/ifc_file.h"
+#include "model/model_view.h"
+#include "model/wall_model.h"
 #include "output/cp932.h"
 #include "output/layer_table.h"
 #include "output/svg_sheet.h"
@@ -304,6 +307,51 @@ EMSCRIPTEN_KEEPALIVE void twall_messages(int english) {
   }
   out += "}\n";
   parts[kJson] = std::move(out);
+}
+
+}  // extern "C"
+
+// ---- The model of the wall, for the 3D view and the IFC download ----
+
+namespace {
+
+enum ModelPart {
+  kModelIfc,     // Twall.ifc as twall ifc writes it
+  kModelJson,    // the concrete and the marks, as modelViewJson writes them
+  kModelPlaces,  // the places of the bars, packed floats
+  kModelPartCount
+};
+
+std::string modelParts[kModelPartCount];
+
+}  // namespace
+
+extern "C" {
+
+// The model of the two files: the IFC file, and with "view" the numbers the
+// 3D view draws. Returns 0, the run's status when the design is refused, or
+// -1 when the IFC file would pass the output bound (where twall ifc says so
+// and exits 1); every part is then empty.
+EMSCRIPTEN_KEEPALIVE int twall_model(int view) {
+  for (std::string& p : modelParts) p.clear();
+  const MemoryRun run = runInMemory(input(kDesignText), input(kLayersText));
+  if (run.status != kExitOk) return run.status;
+  const WallModel model = buildWallModel(run.pass.drawn, run.pass.bars);
+  if (!writeIfcFile(model, run.pass.drawn, run.pass.bars, run.pass.tables, input(kDesignText),
+                    modelParts[kModelIfc], kOutputLimit)) {
+    modelParts[kModelIfc].clear();
+    return -1;
+  }
+  if (view != 0) {
+    modelParts[kModelJson] = modelViewJson(model, run.pass.bars);
+    modelParts[kModelPlaces] = modelViewPlaces(model);
+  }
+  return kExitOk;
+}
+
+EMSCRIPTEN_KEEPALIVE const char* twall_model_part(int part) { return modelParts[part].data(); }
+EMSCRIPTEN_KEEPALIVE int twall_model_part_size(int part) {
+  return static_cast<int>(modelParts[part].size());
 }
 
 }  // extern "C"

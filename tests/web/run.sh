@@ -1,10 +1,11 @@
 #!/usr/bin/env bash
 # The design editor in a real browser. Builds the site with web/build.sh,
 # installs the pinned puppeteer-core from the lock file with npm ci (again
-# only when the lock file changed), and runs one of the two scripts:
+# only when the lock file changed), and runs one of its scripts:
 #
 #   tests/web/run.sh test WORKDIR TWALL [ARGS...]   the browser test against the native TWALL
 #   tests/web/run.sh measure WORKDIR [ARGS...]      keystroke-to-picture times, printed
+#   tests/web/run.sh view3d WORKDIR TWALL [ARGS...] the browser test of the 3D view
 #   tests/web/run.sh print WORKDIR TWALL            the print view against TWALL pdf
 #
 # WORKDIR holds the site (site/), its objects (site-obj/) and the packages
@@ -43,6 +44,11 @@ case "$what" in
     ;;
   measure)
     exec node "$here/measure_keystroke.js" --site "$work/site" "$@"
+    ;;
+  view3d)
+    twall="${1:?usage: run.sh view3d WORKDIR TWALL [ARGS...]}"
+    shift
+    exec node "$here/view3d_test.js" --site "$work/site" --twall "$twall" "$@"
     ;;
   print)
     exec node "$here/print_test.js" --site "$work/site" --twall "${1:?usage: run.sh print WORKDIR TWALL}"
