@@ -38,7 +38,9 @@ DESIGNS = [
 ]
 
 ZIP_SCRIPT = """
-import { zipDesigns } from %s;
+import { readFileSync } from 'node:fs';
+const source = readFileSync(%s);
+const { zipDesigns } = await import(`data:text/javascript;base64,${source.toString('base64')}`);
 let input = '';
 process.stdin.setEncoding('utf8');
 process.stdin.on('data', (c) => { input += c; });
@@ -53,7 +55,7 @@ process.stdin.on('end', () => {
 
 
 def zip_of(designs):
-    script = ZIP_SCRIPT % json.dumps("file://" + os.path.join(ROOT, "web", "zip.js"))
+    script = ZIP_SCRIPT % json.dumps(os.path.join(ROOT, "web", "zip.js"))
     payload = [{"name": name, "files": [
         {"name": "tempoT.dat", "bytes": base64.b64encode(design).decode()},
         {"name": "GasouT.dat", "bytes": base64.b64encode(example_layers()).decode()}]}

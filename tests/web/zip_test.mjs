@@ -3,9 +3,14 @@
 // as the format has them. tests/web/zip_check.py unpacks it with real
 // readers and draws it with twall.
 import assert from 'node:assert/strict';
+import { readFileSync } from 'node:fs';
 import test from 'node:test';
 
-import { folderNames, safeFolderName, zipDesigns } from '../../web/zip.js';
+// The site's module taken as the module it is, whatever package.json lies
+// beside it and whether or not this node tells modules from scripts.
+const source = readFileSync(new URL('../../web/zip.js', import.meta.url));
+const { folderNames, safeFolderName, zipDesigns } =
+  await import(`data:text/javascript;base64,${source.toString('base64')}`);
 
 test('a design name becomes a safe folder name', () => {
   const cases = [
