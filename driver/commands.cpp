@@ -283,7 +283,7 @@ void printProgramHelp(std::FILE* out) {
            "  69  pdf: this twall has no PDF writer, or the sheet's font is not installed",
            "  73  an output file or standard output cannot be written (every command but the",
            "      bare run and draw)",
-           "With several folders the status is the largest of the folders' statuses."}) {
+           "  With several folders a command ends with the largest of the folders' statuses."}) {
     printLine(out, line);
   }
 }
