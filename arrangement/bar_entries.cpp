@@ -38,15 +38,6 @@ void writeHoop(BarListEntry& entry, const char* mark, const WallDesign& design, 
 
 }  // namespace
 
-double footingLayerDepth(const WallDesign& design) {
-  return design.footingThickness - design.footingTopCover - design.footingBottomCover;
-}
-
-double footingHook(int diameter, double layerDepth) {
-  const double hook = diameterMultiple(diameter, 2);
-  return layerDepth < hook ? layerDepth : hook;
-}
-
 void writeW2Entry(BarList& bars, const WallDesign& design, const FootingBarLengths& lengths) {
   BarListEntry& e = bars[kW2];
   name(e, "W2", "1", design.w2.diameter[1]);

@@ -9,11 +9,6 @@ namespace twall {
 // The bar-list entries of the marks the arrangement drawing draws. Each one
 // is written straight after its bar has been drawn and marked.
 
-// The depth between the top and the bottom bar layer of the footing.
-double footingLayerDepth(const WallDesign& design);
-// A hook of 15 d, but never deeper than the footing's layers lie apart.
-double footingHook(int diameter, double layerDepth);
-
 void writeW2Entry(BarList& bars, const WallDesign& design, const FootingBarLengths& lengths);
 void writeW1Entry(BarList& bars, const WallDesign& design, const FootingBarLengths& lengths);
 void writeW5Entry(BarList& bars, const WallDesign& design, const FootingBarLengths& lengths);

@@ -87,21 +87,21 @@ void drawBarView(Sheet& sheet, const WallDesign& design, BarList& bars) {
 
   for (const BentBar& b : bentBars) {
     sheet.selectLayer("D-STR-STR1");
-    sheet.setViewOffset(20000, 31000);
+    sheet.setViewOffset(layout::kBarView);
     sheet.drawPolyline(b.bar);
 
     sheet.selectLayer("D-STR-DIM");
     const Points& p = b.leader;
     if (p.size() == 2) {
-      sheet.scriptLeader(p[0].x, p[0].y, p[1].x, p[1].y);
-      sheet.drawLeaderArrow(p[0].x, p[0].y, p[1].x, p[1].y);
+      sheet.scriptLeader(p[0], p[1]);
+      sheet.drawLeaderArrow(p[0], p[1]);
     } else {
-      sheet.scriptLeader3(p[0].x, p[0].y, p[1].x, p[1].y, p[2].x, p[2].y);
-      sheet.drawLeaderArrow3(p[0].x, p[0].y, p[1].x, p[1].y, p[2].x, p[2].y);
+      sheet.scriptLeader3(p[0], p[1], p[2]);
+      sheet.drawLeaderArrow3(p[0], p[1], p[2]);
     }
 
     sheet.selectLayer("D-STR-HTXT");
-    sheet.drawBarMark(b.markAt.x, b.markAt.y, 200, 125, 0, b.mark, diameterText(b.diameter));
+    sheet.drawBarMark(b.markAt, {}, b.mark, diameterText(b.diameter));
     b.enter();
   }
 }

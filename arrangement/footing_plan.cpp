@@ -61,11 +61,11 @@ void drawDimensionText(Sheet& sheet, const DimensionRow& row, const Point& p1, c
                        const DimText& place, const std::string& text, bool evenZone) {
   const double shift = evenZone ? place.shiftEven : place.shift;
   if (row.along == Along::Vertical) {
-    sheet.drawDimVertical(p1.x, p1.y, p2.x, p2.y, row.line, p1.y, row.line + shift,
-                          textAt(row, p1, p2, text), kTextHeight, text);
+    sheet.drawDimVertical({p1, p2, row.line},
+                          {{row.line + shift, textAt(row, p1, p2, text)}, kTextHeight, text});
   } else {
-    sheet.drawDimHorizontal(p1.x, p1.y, p2.x, p2.y, p1.x, row.line, textAt(row, p1, p2, text),
-                            row.line + shift, kTextHeight, text);
+    sheet.drawDimHorizontal({p1, p2, row.line},
+                            {{textAt(row, p1, p2, text), row.line + shift}, kTextHeight, text});
   }
 }
 
@@ -75,7 +75,8 @@ void drawChain(Sheet& sheet, const DimensionRow& row, const Point& p1, const Poi
                double p, bool evenZone) {
   const double length = m * p;
   const Point at = row.along == Along::Vertical ? Point{row.line, p1.y} : Point{p1.x, row.line};
-  sheet.scriptDimWithText(p1.x, p1.y, p2.x, p2.y, at.x, at.y, format(row.script, {m, p, length}));
+  sheet.scriptDimWithText(p1, p2, at,
+                          format(row.script, {m, p, length}));
   if (m == 1) {
     drawDimensionText(sheet, row, p1, p2, row.single, format(row.single.pattern, {length}), false);
   } else {
@@ -90,9 +91,9 @@ void drawDimensionRow(Sheet& sheet, const DimensionRow& row, const BarGroup& zon
   switch (row.kind) {
     case Kind::Value:
       if (row.along == Along::Vertical) {
-        sheet.scriptDimVertical(row.p1.x, row.p1.y, row.p2.x, row.p2.y, row.line, row.p1.y);
+        sheet.scriptDimVertical(row.p1, row.p2, {row.line, row.p1.y});
       } else {
-        sheet.scriptDimHorizontal(row.p1.x, row.p1.y, row.p2.x, row.p2.y, row.p1.x, row.line);
+        sheet.scriptDimHorizontal(row.p1, row.p2, {row.p1.x, row.line});
       }
       drawDimensionText(sheet, row, row.p1, row.p2, row.single,
                         format(row.single.pattern, {row.value}), false);
@@ -127,7 +128,7 @@ void drawFootingPlanFrame(Sheet& sheet, const WallDesign& design) {
   const double xR = T / 2 + Bh;
   const double width = Bt + T + Bh;
 
-  sheet.setViewOffset(10000, 32000);
+  sheet.setViewOffset(layout::kFootingPlan);
   sheet.selectLayer("D-STR");
   sheet.drawPolyline({{xL, wR}, {xR, wR}, {xR, -wL}, {xL, -wL}, {xL, wR}});
 
@@ -184,25 +185,25 @@ void drawFootingPlanFrame(Sheet& sheet, const WallDesign& design) {
   sheet.drawCenterPolyline({{xL - 1500, 0}, {xR + 1500, 0}});
 
   sheet.selectLayer("D-STR-DIM");
-  sheet.scriptLeader(xL - 1500, -1500, xL - 1500, 0);
-  sheet.drawLeaderArrow(xL - 1500, -1500, xL - 1500, 0);
+  sheet.scriptLeader({xL - 1500, -1500}, {xL - 1500, 0});
+  sheet.drawLeaderArrow({xL - 1500, -1500}, {xL - 1500, 0});
   sheet.selectLayer("D-STR-HTXT");
-  sheet.drawAlignedText(xL - 1500, -2800.0 / 3, xL - 1550, -2800.0 / 3 + 50, 200, 90, "下 面 ",
-                        "KANJI");
+  sheet.drawAlignedText({xL - 1500, -2800.0 / 3}, {xL - 1550, -2800.0 / 3 + 50}, {200, 90},
+                        "下 面 ");
 
   sheet.selectLayer("D-STR-DIM");
-  sheet.scriptLeader(xL - 1500, 1500, xL - 1500, 0);
-  sheet.drawLeaderArrow(xL - 1500, 1500, xL - 1500, 0);
+  sheet.scriptLeader({xL - 1500, 1500}, {xL - 1500, 0});
+  sheet.drawLeaderArrow({xL - 1500, 1500}, {xL - 1500, 0});
   sheet.selectLayer("D-STR-HTXT");
-  sheet.drawAlignedText(xL - 1500, 500, xL - 1500, 550, 200, 90, "上 面 ", "KANJI");
+  sheet.drawAlignedText({xL - 1500, 500}, {xL - 1500, 550}, {200, 90}, "上 面 ");
 
-  sheet.drawAlignedText(xL - 2000, -300, xL - 2000, 200, 400, 90, "底　版", "KANJI");
+  sheet.drawAlignedText({xL - 2000, -300}, {xL - 2000, 200}, {400, 90}, "底　版");
 }
 
 // The back face of the stem over the first metre of the top face.
 void drawStemBackFace(Sheet& sheet, const WallDesign& design) {
   const double T = design.stemThickness;
-  sheet.setViewOffset(10000, 32000);
+  sheet.setViewOffset(layout::kFootingPlan);
   sheet.drawHiddenPolyline({{T / 2, 0}, {T / 2, 1000}});
 }
 

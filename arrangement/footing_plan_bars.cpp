@@ -8,18 +8,12 @@ namespace twall {
 
 namespace {
 
-constexpr double kDx = 10000;
-constexpr double kDy = 32000;
-
 enum class Along { Vertical, Horizontal };
 
-struct PitchChain {
+struct ChainRow {
   Along along;
   Point start;
-  double tail;
-  double pitch;
-  long long steps;
-  int direction;
+  PitchChain chain;
 };
 
 // A point beside the end (ex, ey) of the row's last pitch line:
@@ -36,7 +30,7 @@ struct PitchLineRow {
   const char* mark;
   int diameter;
   int chainCount;
-  std::array<PitchChain, BarGroup::kZones> chains;
+  std::array<ChainRow, BarGroup::kZones> chains;
   FromChainEnd markAt;
   int leadCount;
   std::array<FromChainEnd, 3> lead;
@@ -48,21 +42,19 @@ Point besideChainEnd(const Point& end, const FromChainEnd& p) {
 
 void drawPitchLineRow(Sheet& sheet, const PitchLineRow& row) {
   sheet.selectLayer("D-STR-DIM");
-  sheet.setViewOffset(kDx, kDy);
+  sheet.setViewOffset(layout::kFootingPlan);
   for (int i = 0; i < row.chainCount; ++i) {
-    const PitchChain& c = row.chains[static_cast<std::size_t>(i)];
+    const ChainRow& c = row.chains[static_cast<std::size_t>(i)];
     if (c.along == Along::Vertical) {
-      sheet.drawPitchChainVertical(c.start.x, c.start.y, c.tail, c.pitch, c.steps, c.direction,
-                                   kDx, kDy);
+      sheet.drawPitchChainVertical(c.start, c.chain, layout::kFootingPlan);
     } else {
-      sheet.drawPitchChainHorizontal(c.start.x, c.start.y, c.tail, c.pitch, c.steps, c.direction,
-                                     kDx, kDy);
+      sheet.drawPitchChainHorizontal(c.start, c.chain, layout::kFootingPlan);
     }
   }
   const Point end = sheet.chainEnd;
   const Point m = besideChainEnd(end, row.markAt);
   sheet.selectLayer("D-STR-HTXT");
-  sheet.drawBarMark(m.x, m.y, 200, 125, 0, row.mark, diameterText(row.diameter));
+  sheet.drawBarMark(m, {}, row.mark, diameterText(row.diameter));
   if (row.leadCount > 0) {
     sheet.selectLayer("D-STR-DIM");
     Points lead;
@@ -141,10 +133,10 @@ void drawFootingPlanBars(Sheet& sheet, const WallDesign& design, BarList& bars) 
   auto drawRow = [&](const PlanRow& row) {
     Point a = row.start;
     Point b = row.end;
-    sheet.drawLineRow(a, b, row.pitch, row.count, 0, row.direction, kDx, kDy);
+    sheet.drawLineRow(a, b, {row.pitch, row.count, 0, row.direction}, layout::kFootingPlan);
   };
 
-  sheet.setViewOffset(kDx, kDy);
+  sheet.setViewOffset(layout::kFootingPlan);
   sheet.selectLayer("D-STR-STR1");
   drawRow(rows.f1);
   drawRow(rows.f2Zone2);

@@ -20,10 +20,10 @@ void drawTieMark(Sheet& sheet, const Point& anchor, double side, const char* mar
   const double ax = anchor.x;
   const double ay = anchor.y;
   sheet.selectLayer("D-STR-DIM");
-  sheet.drawLeaderArrow(ax, ay, ax + side * 500, ay + 1000);
+  sheet.drawLeaderArrow({ax, ay}, {ax + side * 500, ay + 1000});
   sheet.drawPolyline({{ax + side * 500, ay + 1000}, {ax + side * 1500, ay + 1000}});
   sheet.selectLayer("D-STR-HTXT");
-  sheet.drawBarMark(ax + markAt, ay + 1000, 200, 125, 0, mark, diameterText(diameter));
+  sheet.drawBarMark({ax + markAt, ay + 1000}, {}, mark, diameterText(diameter));
 }
 
 }  // namespace
@@ -55,14 +55,15 @@ TiePlacement placeHeelTies(const WallDesign& design, const std::function<void(co
       1;
   for (long long i = 1; i <= n - 1; i += 2) {
     const double xi = i <= f4.count[5]
-                          ? x0 - i * f4.pitch[5]
-                          : x0 - f4.count[5] * f4.pitch[5] - (i - f4.count[5]) * f4.pitch[4];
+                          ? x0 - static_cast<double>(i) * f4.pitch[5]
+                          : x0 - f4.count[5] * f4.pitch[5] -
+                                static_cast<double>(i - f4.count[5]) * f4.pitch[4];
     const bool staggered = i == 1 || i == 5 || i == 9 || i == 13 || i == 17;
     const double o = staggered ? s : 0;
     for (long long j = 1; j <= r + 1; ++j) {
       Tie t;
       t.x = xi - s2d;
-      t.y0 = (2 * j - 2) * s + o;
+      t.y0 = static_cast<double>(2 * j - 2) * s + o;
       t.y1 = t.y0 + s;
       if (i == 1 && j == 1) result.anchor = {t.x, (t.y0 + t.y1) / 2};
       if (limit < t.y1) break;
@@ -106,7 +107,7 @@ TiePlacement placeToeTies(const WallDesign& design, const std::function<void(con
 
 void drawHeelTies(Sheet& sheet, WallDesign& design, BarList& bars) {
   design.s2Diameter = 13;
-  sheet.setViewOffset(10000, 32000);
+  sheet.setViewOffset(layout::kFootingPlan);
   sheet.selectLayer("D-STR-STR1");
   const TiePlacement ties = placeHeelTies(design, [&](const Tie& t) { drawTie(sheet, t); });
   drawTieMark(sheet, ties.anchor, +1, "S2", 500, design.s2Diameter);
@@ -114,7 +115,7 @@ void drawHeelTies(Sheet& sheet, WallDesign& design, BarList& bars) {
 }
 
 void drawToeTies(Sheet& sheet, const WallDesign& design, BarList& bars) {
-  sheet.setViewOffset(10000, 32000);
+  sheet.setViewOffset(layout::kFootingPlan);
   sheet.selectLayer("D-STR-STR1");
   const TiePlacement ties = placeToeTies(design, [&](const Tie& t) { drawTie(sheet, t); });
   drawTieMark(sheet, ties.anchor, -1, "S3", -1500, design.s2Diameter);

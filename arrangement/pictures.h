@@ -8,6 +8,7 @@
 #include "design/bar_list.h"
 #include "design/wall_design.h"
 #include "output/sheet.h"
+#include "output/sheet_layout.h"
 
 namespace twall {
 

@@ -4,9 +4,11 @@ namespace twall {
 
 // The frame is the 800 by 550 sheet at 1:50, the same for every wall.
 void drawSheetFrame(Sheet& sheet) {
-  sheet.setViewOffset(4000, 24000);
+  const double w = layout::kFrameWidth;
+  const double h = layout::kFrameHeight;
+  sheet.setViewOffset(layout::kFrame);
   sheet.selectLayer("D-TTL-FRAM");
-  sheet.drawPolyline({{0, 0}, {0, 27500}, {40000, 27500}, {40000, 0}, {0, 0}});
+  sheet.drawPolyline({{0, 0}, {0, h}, {w, h}, {w, 0}, {0, 0}});
 }
 
 // The title stands 1500 above the stem top, starting 1500 left of the
@@ -16,10 +18,10 @@ void drawArrangementTitle(Sheet& sheet, const WallDesign& design) {
   const double H = design.stemHeight;
   const double D = design.footingThickness;
   sheet.selectLayer("D-STR");
-  sheet.setViewOffset(20000, 31000);
+  sheet.setViewOffset(layout::kBarView);
   sheet.selectLayer("D-STR-HTXT");
-  sheet.drawAlignedText(T / 2 - 1500, D + H + 1500, T / 2 - 1000, D + H + 1500, 400, 0,
-                        "鉄 筋 組 立 図", "KANJI");
+  sheet.drawAlignedText({T / 2 - 1500, D + H + 1500}, {T / 2 - 1000, D + H + 1500}, {400, 0},
+                        "鉄 筋 組 立 図");
 }
 
 }  // namespace twall

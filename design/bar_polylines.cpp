@@ -51,8 +51,8 @@ FootingBarPolylines footingBarPolylines(const WallDesign& design, FootingBarView
   const BarGroup& f2 = design.f2;
   const BarGroup& f3 = design.f3;
 
-  const double depth = (D - ct) - cb;  // between the top and the bottom bar layer
-  auto hook = [&](int d) { return std::min(diameterMultiple(d, 2), depth); };
+  const double depth = footingLayerDepth(design);
+  auto hook = [&](int d) { return footingHook(d, depth); };
 
   FootingBarPolylines bars;
   // F1 rises from the bottom layer at the heel end and runs along the top

@@ -19,26 +19,27 @@ const char* const kTies[4] = {"s1Diameter", "s2Diameter", "s1Count", "lastSpare"
 std::array<DesignField, kDesignFieldCount> makeFields() {
   using Kind = DesignField::Kind;
   std::array<DesignField, kDesignFieldCount> fields;
+  auto field = [&fields](int i) -> DesignField& { return fields[static_cast<std::size_t>(i)]; };
   for (int h = 0; h < kHeaderFieldCount; ++h) {
     const int position =
-        h == 0 || kHeaderLine[h] != kHeaderLine[h - 1] ? 1 : fields[h - 1].position + 1;
-    fields[h] = {kHeader[h], kHeaderLine[h], position, false, Kind::Header, -1, 0};
+        h == 0 || kHeaderLine[h] != kHeaderLine[h - 1] ? 1 : field(h - 1).position + 1;
+    field(h) = {kHeader[h], kHeaderLine[h], position, false, Kind::Header, -1, 0};
   }
   for (int g = 0; g < kBarGroupCount; ++g) {
     std::string group = kMarks[g];
     group[0] = static_cast<char>(group[0] - 'A' + 'a');
     const int line = 6 + 4 * g;
-    fields[zoneCountField(g)] = {group + ".zoneCount", line, 1, true, Kind::ZoneCount, g, 0};
+    field(zoneCountField(g)) = {group + ".zoneCount", line, 1, true, Kind::ZoneCount, g, 0};
     for (int z = 1; z <= BarGroup::kZones; ++z) {
       const std::string zone = "[" + std::to_string(z) + "]";
-      fields[diameterField(g, z)] = {group + ".diameter" + zone, line + 1, z, true,
-                                     Kind::Diameter, g, z};
-      fields[pitchField(g, z)] = {group + ".pitch" + zone, line + 2, z, false, Kind::Pitch, g, z};
-      fields[countField(g, z)] = {group + ".count" + zone, line + 3, z, true, Kind::Count, g, z};
+      field(diameterField(g, z)) = {group + ".diameter" + zone, line + 1, z, true,
+                                    Kind::Diameter, g, z};
+      field(pitchField(g, z)) = {group + ".pitch" + zone, line + 2, z, false, Kind::Pitch, g, z};
+      field(countField(g, z)) = {group + ".count" + zone, line + 3, z, true, Kind::Count, g, z};
     }
   }
   for (int t = 0; t < 4; ++t) {
-    fields[kFirstTieField + t] = {kTies[t], 50, t + 1, true, Kind::Tie, -1, 0};
+    field(kFirstTieField + t) = {kTies[t], 50, t + 1, true, Kind::Tie, -1, 0};
   }
   return fields;
 }

@@ -20,20 +20,10 @@ FootingTieSpacing footingTieSpacing(const WallDesign& design) {
 }
 
 double unitMassPerMetre(int diameter) {
-  switch (diameter) {
-    case 13: return 0.995;
-    case 16: return 1.56;
-    case 19: return 2.25;
-    case 22: return 3.04;
-    case 25: return 3.98;
-    case 29: return 5.04;
-    case 32: return 6.23;
-    case 35: return 7.51;
-    case 38: return 8.95;
-    case 41: return 10.5;
-    case 51: return 15.9;
-    default: return 0.0;
+  for (const BarDiameter& d : kBarDiameters) {
+    if (d.diameter == diameter) return d.unitMass;
   }
+  return 0.0;
 }
 
 double diameterMultiple(int diameter, int kind) {
@@ -53,6 +43,15 @@ double roundUpTo10(double v) {
 }  // namespace
 
 double anchorageLength(int diameter) { return roundUpTo10(diameterMultiple(diameter, 1)); }
+
+double footingLayerDepth(const WallDesign& design) {
+  return design.footingThickness - design.footingTopCover - design.footingBottomCover;
+}
+
+double footingHook(int diameter, double layerDepth) {
+  const double hook = diameterMultiple(diameter, 2);
+  return layerDepth < hook ? layerDepth : hook;
+}
 
 FootingBarLengths footingBarLengths(double h, double dA, double dB, double footingThickness,
                                     double footingBottomCover) {

@@ -1,5 +1,8 @@
 #pragma once
 
+#include <array>
+#include <string_view>
+
 #include "design/wall_design.h"
 
 namespace twall {
@@ -21,6 +24,27 @@ struct FootingTieSpacing {
 };
 FootingTieSpacing footingTieSpacing(const WallDesign& design);
 
+// The nominal diameters of deformed bar, smallest first: the diameter, the
+// mass of one metre in kg/m, and the name the tables print.
+struct BarDiameter {
+  int diameter;
+  double unitMass;
+  std::string_view name;
+};
+inline constexpr std::array<BarDiameter, 11> kBarDiameters = {{
+    {13, 0.995, "D13"},
+    {16, 1.56, "D16"},
+    {19, 2.25, "D19"},
+    {22, 3.04, "D22"},
+    {25, 3.98, "D25"},
+    {29, 5.04, "D29"},
+    {32, 6.23, "D32"},
+    {35, 7.51, "D35"},
+    {38, 8.95, "D38"},
+    {41, 10.5, "D41"},
+    {51, 15.9, "D51"},
+}};
+
 // Mass of one metre of deformed bar of a nominal diameter, kg/m; 0 for a
 // diameter the table does not know.
 double unitMassPerMetre(int diameter);
@@ -30,6 +54,11 @@ double diameterMultiple(int diameter, int kind);
 
 // 31.25 d rounded up to a whole 10 mm unless it is one already.
 double anchorageLength(int diameter);
+
+// The depth between the top and the bottom bar layer of the footing.
+double footingLayerDepth(const WallDesign& design);
+// A footing bar's hook: 15 d, but never deeper than the layers lie apart.
+double footingHook(int diameter, double layerDepth);
 
 struct FootingBarLengths {
   double upperLength = 0;  // leg of the cap bar

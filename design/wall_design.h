@@ -10,15 +10,26 @@
 
 namespace twall {
 
+// Values numbered by an int, as the design file numbers zones and the
+// drawings number points; the index is never negative.
+template <class T, std::size_t N>
+struct NumberedArray : std::array<T, N> {
+  using std::array<T, N>::operator[];
+  T& operator[](int i) { return std::array<T, N>::operator[](static_cast<std::size_t>(i)); }
+  const T& operator[](int i) const {
+    return std::array<T, N>::operator[](static_cast<std::size_t>(i));
+  }
+};
+
 // One bar mark's zones. Zones are numbered 1 to 5 as the design file numbers
 // them; element 0 is not used.
 struct BarGroup {
   static constexpr int kZones = 5;
 
   int zoneCount = 0;
-  std::array<int, kZones + 1> diameter{};
-  std::array<double, kZones + 1> pitch{};
-  std::array<int, kZones + 1> count{};
+  NumberedArray<int, kZones + 1> diameter{};
+  NumberedArray<double, kZones + 1> pitch{};
+  NumberedArray<int, kZones + 1> count{};
 
   // The number of zones a loop over this group's zones runs over: the zone
   // count, but never more than the five zones a group has.

@@ -41,32 +41,36 @@ void drawLegDimension(Sheet& sheet, const ShapePoints& p, const LegRow& leg,
   const double xq = p.x[leg.lineAt];
   const double yq = p.y[leg.lineAt];
   if (leg.side == Side::Left || leg.side == Side::Right) {
-    sheet.scriptDimWithText(xa, ya, xb, yb, outwards(xq, leg.side, kDistance), yq, label);
+    sheet.scriptDimWithText({xa, ya}, {xb, yb}, {outwards(xq, leg.side, kDistance), yq}, label);
     const double xd = outwards(xa, leg.side, kDistance);
     const double lower = std::min(ya, yb);
     const double ty = lower + (std::max(ya, yb) - lower) / 3;
-    sheet.drawDimVertical(outwards(xa, leg.side, kGap), ya, outwards(xb, leg.side, kGap), yb, xd,
-                          ya, xd - kSetBack, ty, kTextHeight, label);
+    sheet.drawDimVertical({{outwards(xa, leg.side, kGap), ya}, {outwards(xb, leg.side, kGap), yb},
+                           xd},
+                          {{xd - kSetBack, ty}, kTextHeight, label});
   } else {
-    sheet.scriptDimWithText(xa, ya, xb, yb, xq, outwards(yq, leg.side, kDistance), label);
+    sheet.scriptDimWithText({xa, ya}, {xb, yb}, {xq, outwards(yq, leg.side, kDistance)}, label);
     const double yd = outwards(ya, leg.side, kDistance);
     const double left = std::min(xa, xb);
     const double tx = left + (std::max(xa, xb) - left) / 3;
-    sheet.drawDimHorizontal(xa, outwards(ya, leg.side, kGap), xb, outwards(yb, leg.side, kGap),
-                            xa, yd, tx, yd + kSetBack, kTextHeight, label);
+    sheet.drawDimHorizontal({{xa, outwards(ya, leg.side, kGap)}, {xb, outwards(yb, leg.side, kGap)},
+                             yd},
+                            {{tx, yd + kSetBack}, kTextHeight, label});
   }
 }
 
 template <std::size_t N>
 void drawLegDimensions(Sheet& sheet, const ShapePoints& p, const LegRow (&legs)[N],
                        const std::array<std::string_view, 3>& labels) {
-  for (const LegRow& leg : legs) drawLegDimension(sheet, p, leg, labels[leg.label - 1]);
+  for (const LegRow& leg : legs) {
+    drawLegDimension(sheet, p, leg, labels[static_cast<std::size_t>(leg.label - 1)]);
+  }
 }
 
 // Forms 1 to 3 have a leg dimensioned under the shape, so their caption
 // stands lower than that of forms 4 to 6.
 void drawCaption(Sheet& sheet, const char* caption, double y) {
-  sheet.drawAlignedText(-200, y, 300, y, 200, 0, caption, "KANJI");
+  sheet.drawAlignedText({-200, y}, {300, y}, {200, 0}, caption);
 }
 
 // Scales points 1 to n of the buffer in place and draws them as one polyline.
@@ -75,8 +79,8 @@ void scaleAndDraw(Sheet& sheet, ShapePoints& p, int n, double scale) {
   for (int i = 1; i <= n; ++i) line.push_back({p.x[i], p.y[i]});
   Sheet::scalePoints(scale, line);
   for (int i = 1; i <= n; ++i) {
-    p.x[i] = line[i - 1].x;
-    p.y[i] = line[i - 1].y;
+    p.x[i] = line[static_cast<std::size_t>(i - 1)].x;
+    p.y[i] = line[static_cast<std::size_t>(i - 1)].y;
   }
   sheet.drawPolyline(line);
 }
@@ -186,13 +190,13 @@ void labelBarForm4(Sheet& sheet, const ShapePoints& points, std::string_view lab
   const double length1 = static_cast<double>(cp932Length(label1));
   const double length2 = static_cast<double>(cp932Length(label2));
 
-  sheet.scriptDimWithText(x1, y1, x2, y2, x1, y1 + g + 700, label1);
-  sheet.drawDimHorizontal(x1, y1 + g, x2, y2 + g, x1, y1 + g + 700,
-                          (x1 + x2) / 2 - length1 * 125 / 2, y1 + g + 750, kTextHeight, label1);
+  sheet.scriptDimWithText({x1, y1}, {x2, y2}, {x1, y1 + g + 700}, label1);
+  sheet.drawDimHorizontal({{x1, y1 + g}, {x2, y2 + g}, y1 + g + 700},
+                          {{(x1 + x2) / 2 - length1 * 125 / 2, y1 + g + 750}, kTextHeight, label1});
 
-  sheet.scriptDimWithText(x3, y3, x2, y2, x3 + g + 700, y3, label2);
-  sheet.drawDimVertical(x3 + g, y3, x2 + g, y2, x3 + g + 700, y3, x3 + g + 650,
-                        (y2 + y3) / 2 - length2 * 125 / 2, kTextHeight, label2);
+  sheet.scriptDimWithText({x3, y3}, {x2, y2}, {x3 + g + 700, y3}, label2);
+  sheet.drawDimVertical({{x3 + g, y3}, {x2 + g, y2}, x3 + g + 700},
+                        {{x3 + g + 650, (y2 + y3) / 2 - length2 * 125 / 2}, kTextHeight, label2});
 
   drawCaption(sheet, "形 式 ４", -500);
 }
@@ -231,7 +235,7 @@ void drawBarForm(Sheet& sheet, int form, const FormDimensions& d, ShapePoints& p
 }
 
 void labelBarForm(Sheet& sheet, int form, const ShapePoints& points, const FormLabels& labels) {
-  auto name = [&](int i) { return std::string_view(labels[i] ? labels[i] : ""); };
+  auto name = [&](std::size_t i) { return std::string_view(labels[i] ? labels[i] : ""); };
   switch (form) {
     case 1: labelBarForm1(sheet, points, name(0), name(1)); break;
     case 2: labelBarForm2(sheet, points, name(0), name(1), name(2)); break;

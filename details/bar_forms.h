@@ -3,6 +3,7 @@
 #include <array>
 #include <string_view>
 
+#include "design/wall_design.h"
 #include "output/sheet.h"
 
 namespace twall {
@@ -11,8 +12,8 @@ namespace twall {
 // shape operation writes the points of its form, scaled; the matching label
 // operation reads them back as they were left.
 struct ShapePoints {
-  std::array<double, 7> x{};
-  std::array<double, 7> y{};
+  NumberedArray<double, 7> x{};
+  NumberedArray<double, 7> y{};
 };
 
 // The six bending forms, drawn with the pen at the current view offset.

@@ -5,15 +5,15 @@
 #include "details/bar_forms.h"
 #include "details/table_values.h"
 #include "design/bar_list.h"
+#include "design/rebar_rules.h"
 #include "design/wall_design.h"
 #include "output/sheet.h"
+#include "output/sheet_layout.h"
 
 namespace twall {
 
-// The nominal diameters the material table lists, smallest first.
-constexpr int kListedDiameters = 11;
-constexpr std::array<const char*, kListedDiameters> kListedDiameterNames = {
-    "D13", "D16", "D19", "D22", "D25", "D29", "D32", "D35", "D38", "D41", "D51"};
+// The material table lists every known diameter, smallest first.
+constexpr int kListedDiameters = static_cast<int>(kBarDiameters.size());
 
 // The rebar masses per metre of wall, by diameter, as the mass table totals them.
 struct RebarMassSummary {

@@ -39,10 +39,10 @@ std::string FabricationRowValues::* const kRowValues[] = {
 }  // namespace
 
 void drawFabricationTable(Sheet& sheet, const BarList& bars, TableValues* values) {
-  sheet.setViewOffset(26500, 43000);
+  sheet.setViewOffset(layout::kFabricationTable);
   sheet.selectLayer("D-MTR-TXT");
-  sheet.drawAlignedText(1300, 7100, 1600, 7100, 400, 0, "鉄 筋 加 工 表", "KANJI");
-  sheet.drawAlignedText(8000, 7100, 8500, 7100, 200, 0, "(1m当たり)", "KANJI");
+  sheet.drawAlignedText({1300, 7100}, {1600, 7100}, {400, 0}, "鉄 筋 加 工 表");
+  sheet.drawAlignedText({8000, 7100}, {8500, 7100}, {200, 0}, "(1m当たり)");
   drawTableCells(sheet, kHeader);
 
   sheet.selectLayer("D-MTR-FRAM");
@@ -66,7 +66,7 @@ void drawFabricationTable(Sheet& sheet, const BarList& bars, TableValues* values
         format("%5.0f", {bar.leg2}),
         format("%5.0f", {bar.leg3}),
     };
-    for (int c = 0; c < 8; ++c) sheet.drawText(kRowTextX[c], y, 125, 0, cells[c]);
+    for (int c = 0; c < 8; ++c) sheet.drawText({kRowTextX[c], y}, 125, 0, cells[c]);
     if (values != nullptr) {
       FabricationRowValues& row = values->fabrication[static_cast<std::size_t>(i - 1)];
       for (int c = 0; c < 8; ++c) row.*kRowValues[c] = withoutPadding(cells[c]);

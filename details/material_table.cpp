@@ -63,10 +63,10 @@ void drawMaterialTable(Sheet& sheet, const WallDesign& design, const RebarMassSu
   const double H = design.stemHeight;
   const double D = design.footingThickness;
 
-  sheet.setViewOffset(36500, 36000);
+  sheet.setViewOffset(layout::kMaterialTable);
   sheet.selectLayer("D-MTR-TXT");
-  sheet.drawAlignedText(250, 500, 800, 500, 400, 0, "材 料 表", "KANJI");
-  sheet.drawAlignedText(5000, 500, 5500, 500, 200, 0, "(1m当たり)", "KANJI");
+  sheet.drawAlignedText({250, 500}, {800, 500}, {400, 0}, "材 料 表");
+  sheet.drawAlignedText({5000, 500}, {5500, 500}, {200, 0}, "(1m当たり)");
 
   // Never fewer than three rebar rows, named or not.
   const int n = std::max(summary.diameterCount, 3);
@@ -90,12 +90,12 @@ void drawMaterialTable(Sheet& sheet, const WallDesign& design, const RebarMassSu
 
   // The rebar rows run upwards from the rebar total, smallest diameter first;
   // a diameter whose bars all have count 0 keeps its row but not its name.
-  const char* listedNames[kListedDiameters] = {};
+  std::string_view listedNames[kListedDiameters] = {};
   double listedMasses[kListedDiameters] = {};
   int k = 0;
-  for (int d = 0; d < kListedDiameters; ++d) {
+  for (std::size_t d = 0; d < kBarDiameters.size(); ++d) {
     if (summary.massByDiameter[d] != 0) {
-      listedNames[k] = kListedDiameterNames[d];
+      listedNames[k] = kBarDiameters[d].name;
       listedMasses[k] = summary.massByDiameter[d];
       ++k;
     }
@@ -113,14 +113,14 @@ void drawMaterialTable(Sheet& sheet, const WallDesign& design, const RebarMassSu
   drawTableCells(sheet, groups);
   drawTableCells(sheet, kUpperRowLabels);
   for (int j = 1; j <= k; ++j) {
-    sheet.drawAlignedText(2000, steelRowY(j), 2500, steelRowY(j), 200, 0, listedNames[j - 1],
-                          "KANJI");
+    sheet.drawAlignedText({2000, steelRowY(j)}, {2500, steelRowY(j)}, {200, 0},
+                          listedNames[j - 1]);
   }
-  sheet.drawAlignedText(2000, -5500 - B, 2500, -5500 - B, 200, 0, "　計　", "KANJI");
+  sheet.drawAlignedText({2000, -5500 - B}, {2500, -5500 - B}, {200, 0}, "　計　");
 
-  for (const UnitRow& row : kUpperUnits) sheet.drawText(3550, row.y, 150, 0, row.unit);
-  for (int j = n; j >= 1; --j) sheet.drawText(3550, steelRowY(j), 150, 0, "kg");
-  for (const BaseCourseRow& row : kBaseCourse) sheet.drawText(3550, row.y - B, 150, 0, "m2");
+  for (const UnitRow& row : kUpperUnits) sheet.drawText({3550, row.y}, 150, 0, row.unit);
+  for (int j = n; j >= 1; --j) sheet.drawText({3550, steelRowY(j)}, 150, 0, "kg");
+  for (const BaseCourseRow& row : kBaseCourse) sheet.drawText({3550, row.y - B}, 150, 0, "m2");
 
   sheet.selectLayer("D-MTR-MTXT");
   const double Vs = T * H / 1000000;
@@ -147,20 +147,21 @@ void drawMaterialTable(Sheet& sheet, const WallDesign& design, const RebarMassSu
   MaterialValues* kept = values != nullptr ? &values->material : nullptr;
   for (const Quantity& q : quantities) {
     const std::string text = format("%5.3f", {q.value});
-    sheet.drawText(q.x, q.y, 125, 0, text);
+    sheet.drawText({q.x, q.y}, 125, 0, text);
     if (kept != nullptr) kept->*q.field = withoutPadding(text);
   }
   if (kept != nullptr) kept->steel.clear();
   for (int j = 1; j <= n; ++j) {
     const double mass = j <= k ? listedMasses[j - 1] : 0.0;
     const std::string text = format("%5.3lf", {mass});
-    sheet.drawAlignedText(4050, steelRowY(j), 2350, steelRowY(j), 125, 0, text, "KANJI");
+    sheet.drawAlignedText({4050, steelRowY(j)}, {2350, steelRowY(j)}, {125, 0}, text);
     if (kept != nullptr) {
-      kept->steel.push_back({j <= k ? listedNames[j - 1] : "", std::string(withoutPadding(text))});
+      const std::string_view name = j <= k ? listedNames[j - 1] : std::string_view();
+      kept->steel.push_back({std::string(name), std::string(withoutPadding(text))});
     }
   }
   const std::string totalText = format("%5.3f", {summary.totalMass});
-  sheet.drawText(4050, -5500 - B, 125, 0, totalText);
+  sheet.drawText({4050, -5500 - B}, 125, 0, totalText);
   if (kept != nullptr) kept->steelTotal = withoutPadding(totalText);
 
   // The base course reaches 0.1 m beyond the footing on either side.
@@ -168,11 +169,11 @@ void drawMaterialTable(Sheet& sheet, const WallDesign& design, const RebarMassSu
   for (const BaseCourseRow& row : kBaseCourse) {
     const double y = row.y - B;
     sheet.selectLayer("D-MTR-TXT");
-    sheet.drawAlignedText(1850, y, row.labelEnd, y, 150, 0, row.label, "KANJI");
+    sheet.drawAlignedText({1850, y}, {row.labelEnd, y}, {150, 0}, row.label);
     sheet.selectLayer("D-MTR-MTXT");
     const std::string area = format("%5.1f", {Ab});
-    sheet.drawText(4050, y, 125, 0, area);
-    sheet.drawText(5350, y, 150, 0, row.thickness);
+    sheet.drawText({4050, y}, 125, 0, area);
+    sheet.drawText({5350, y}, 150, 0, row.thickness);
     if (kept != nullptr) kept->*row.values = {std::string(withoutPadding(area)), row.thickness};
   }
 }

@@ -60,10 +60,10 @@ constexpr SketchRow kSketches[] = {
 
 RebarMassSummary drawRebarMassTable(Sheet& sheet, const BarList& bars, ShapePoints& points,
                                     TableValues* values) {
-  sheet.setViewOffset(26500, 33000);
+  sheet.setViewOffset(layout::kRebarMassTable);
   sheet.selectLayer("D-MTR-TXT");
-  sheet.drawAlignedText(1300, 1000, 1600, 1000, 400, 0, "鉄 筋 質 量 表", "KANJI");
-  sheet.drawAlignedText(8000, 1000, 8500, 1000, 200, 0, "(1m当たり)", "KANJI");
+  sheet.drawAlignedText({1300, 1000}, {1600, 1000}, {400, 0}, "鉄 筋 質 量 表");
+  sheet.drawAlignedText({8000, 1000}, {8500, 1000}, {200, 0}, "(1m当たり)");
 
   sheet.selectLayer("D-MTR-FRAM");
   drawFourteenRowLines(sheet);
@@ -80,21 +80,21 @@ RebarMassSummary drawRebarMassTable(Sheet& sheet, const BarList& bars, ShapePoin
     const std::string lengthText = format("%5.0f", {bar.length});
     const std::string countText = format("%d", {bar.count});
     const std::string unitMassText = format("%5.3f", {bar.unitMass});
-    sheet.drawText(50, y, 125, 0, bar.mark);
-    sheet.drawText(850, y, 125, 0, bar.diameter);
-    sheet.drawText(2050, y, 125, 0, lengthText);
-    sheet.drawText(3250, y, 125, 0, countText);
-    sheet.drawText(4050, y, 125, 0, unitMassText);
+    sheet.drawText({50, y}, 125, 0, bar.mark);
+    sheet.drawText({850, y}, 125, 0, bar.diameter);
+    sheet.drawText({2050, y}, 125, 0, lengthText);
+    sheet.drawText({3250, y}, 125, 0, countText);
+    sheet.drawText({4050, y}, 125, 0, unitMassText);
 
     // The row is counted with the mass of one bar as printed, so that the
     // table adds up as it reads.
     const double barMass = bar.length / 1000 * bar.unitMass;
     const std::string barMassText = format("%5.3f", {barMass});
-    sheet.drawText(5350, y, 125, 0, barMassText);
+    sheet.drawText({5350, y}, 125, 0, barMassText);
     const double rowMass =
         std::strtod(barMassText.c_str(), nullptr) * static_cast<double>(bar.count);
     const std::string rowMassText = format("%5.3f", {rowMass});
-    sheet.drawText(6950, y, 125, 0, rowMassText);
+    sheet.drawText({6950, y}, 125, 0, rowMassText);
     if (values != nullptr) {
       MassRowValues& row = values->mass[static_cast<std::size_t>(i - 1)];
       row.mark = withoutPadding(bar.mark);
@@ -106,8 +106,8 @@ RebarMassSummary drawRebarMassTable(Sheet& sheet, const BarList& bars, ShapePoin
       row.rowMass = withoutPadding(rowMassText);
     }
 
-    for (int d = 0; d < kListedDiameters; ++d) {
-      if (bar.diameter == kListedDiameterNames[d]) {
+    for (std::size_t d = 0; d < kBarDiameters.size(); ++d) {
+      if (bar.diameter == kBarDiameters[d].name) {
         summary.massByDiameter[d] += rowMass;
         summary.diameterPresent[d] = true;
       }
@@ -118,7 +118,7 @@ RebarMassSummary drawRebarMassTable(Sheet& sheet, const BarList& bars, ShapePoin
 
   sheet.selectLayer("D-STR-STR1");
   for (const SketchRow& sketch : kSketches) {
-    sheet.setViewOffset(sketch.dx, sketch.dy);
+    sheet.setViewOffset({sketch.dx, sketch.dy});
     drawBarForm(sheet, sketch.form, sketch.dimensions, points, 0.4);
   }
   return summary;

@@ -17,7 +17,7 @@ struct TableCell {
 template <std::size_t N>
 void drawTableCells(Sheet& sheet, const TableCell (&cells)[N]) {
   for (const TableCell& cell : cells) {
-    sheet.drawAlignedText(cell.x1, cell.y, cell.x2, cell.y, cell.height, 0, cell.text, "KANJI");
+    sheet.drawAlignedText({cell.x1, cell.y}, {cell.x2, cell.y}, {cell.height, 0}, cell.text);
   }
 }
 

@@ -37,20 +37,13 @@ Refusal limitRefusal(const WallDesign& design, const LayerTable& layers) {
 
 void drawWholeSheet(Sheet& sheet, const WallDesign& read, const LayerTable& layers,
                     const DrawOptions& options, SheetPass& pass) {
-  if (options.header) {
-    for (const char* line : {"0", "SECTION", "2", "HEADER", "9", "$ACADVER", "1", "AC1009", "9",
-                             "$DWGCODEPAGE", "3", "ANSI_932", "0", "ENDSEC"}) {
-      sheet.writeDxfString(line);
-    }
-  }
-  sheet.writeDxfCode(0);
-  sheet.writeDxfString("SECTION");
-  writeLinetypeTable(sheet);
-  writeLayerTable(sheet, layers);
-  writeStyleTable(sheet);
-  for (const char* line : {"0", "ENDSEC", "0", "SECTION", "2", "ENTITIES", "0"}) {
-    sheet.writeDxfString(line);
-  }
+  DxfTags& dxf = sheet.dxf();
+  if (options.header) writeHeaderSection(dxf);
+  dxf.tag(0, "SECTION");
+  writeLinetypeTable(dxf);
+  writeLayerTable(dxf, layers);
+  writeStyleTable(dxf);
+  openEntitiesSection(dxf);
   pass.tablesWritten = true;
   pass.refusal = limitRefusal(read, layers);
   if (pass.refusal != Refusal::None) return;
@@ -63,7 +56,7 @@ void drawWholeSheet(Sheet& sheet, const WallDesign& read, const LayerTable& laye
   drawRebarArrangement(sheet, design, bars);
   drawBarDetailsAndTables(sheet, design, bars, &pass.tables);
 
-  for (const char* line : {"ENDSEC", "0", "EOF"}) sheet.writeDxfString(line);
+  closeEntitiesSection(dxf);
 }
 
 }  // namespace
@@ -83,6 +76,7 @@ SheetPass drawSheet(const WallDesign& design, const LayerTable& layers, OutputBu
     pass.refusal = Refusal::Output;
   }
   pass.undefinedLayers = sheet.undefinedLayers();
+  pass.entities = sheet.dxf().entityCount();
   if (pass.refusal != Refusal::Output) {
     dxf.flush();
     script.flush();

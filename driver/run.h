@@ -51,6 +51,8 @@ struct SheetPass {
   bool tablesWritten = false;
   // Layers the drawing selected that the layer file does not define.
   std::vector<std::string> undefinedLayers;
+  // The entities the DXF file holds.
+  long long entities = 0;
   // The bar list as the views left it and the texts the three tables
   // printed; complete only when the sheet was drawn without a refusal.
   BarList bars;

@@ -48,7 +48,7 @@ void appendString(std::string& out, std::string_view utf8) {
     while (i < utf8.size() && static_cast<unsigned char>(utf8[i]) >= 0x80) {
       const unsigned char b = static_cast<unsigned char>(utf8[i]);
       const int n = b >= 0xF0 ? 4 : b >= 0xE0 ? 3 : b >= 0xC0 ? 2 : 1;
-      std::uint32_t cp = n == 1 ? 0xFFFD : b & (0x7F >> n);
+      std::uint32_t cp = n == 1 ? 0xFFFDu : static_cast<std::uint32_t>(b & (0x7F >> n));
       for (int k = 1; k < n && i + static_cast<std::size_t>(k) < utf8.size(); ++k) {
         cp = (cp << 6) | (static_cast<unsigned char>(utf8[i + static_cast<std::size_t>(k)]) & 0x3F);
       }

@@ -51,16 +51,22 @@ double planRow(MarkBars& m, const PlanRow& row) {
 
 // Places one pitch, two pitches, ... from the start of the strip.
 void pitchRow(MarkBars& m, long long count, double pitch, double offset) {
-  for (long long k = 1; k <= count; ++k) m.places.push_back({0, k * pitch + offset, 0});
+  for (long long k = 1; k <= count; ++k) {
+    m.places.push_back({0, static_cast<double>(k) * pitch + offset, 0});
+  }
 }
 
 // A face's column of horizontal stem bars, zone 1 from its first dot and
 // zone 2 on from where zone 1 ends, as the section's dots stand.
 void stemColumn(MarkBars& m, const BarGroup& g, const Point& start, double length) {
   const double y = stripStart(length);
-  for (long long i = 0; i < g.count[1]; ++i) m.places.push_back({start.x, y, start.y + i * g.pitch[1]});
+  for (long long i = 0; i < g.count[1]; ++i) {
+    m.places.push_back({start.x, y, start.y + static_cast<double>(i) * g.pitch[1]});
+  }
   const double z2 = start.y + g.count[1] * g.pitch[1];
-  for (long long i = 0; i <= g.count[2]; ++i) m.places.push_back({start.x, y, z2 + i * g.pitch[2]});
+  for (long long i = 0; i <= g.count[2]; ++i) {
+    m.places.push_back({start.x, y, z2 + static_cast<double>(i) * g.pitch[2]});
+  }
 }
 
 // A closed hoop around the two layers of the footing in a plane across the
@@ -161,7 +167,9 @@ WallModel buildWallModel(const WallDesign& drawn, const BarList& bars) {
     const double z = (D - ct) + f5.diameter[1];
     double x = x0;
     for (int k = 1; k <= 2; ++k) {
-      for (long long j = 0; j < f5.count[k]; ++j) m.places.push_back({x + j * f5.pitch[k], y, z});
+      for (long long j = 0; j < f5.count[k]; ++j) {
+        m.places.push_back({x + static_cast<double>(j) * f5.pitch[k], y, z});
+      }
       x += f5.count[k] * f5.pitch[k];
     }
   }

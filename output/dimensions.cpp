@@ -17,7 +17,8 @@ int floorHeight(double height) {
 
 }  // namespace
 
-Point Sheet::pointAlongLine(double x1, double y1, double x2, double y2, double d) {
+Point Sheet::pointAlongLine(Point a, Point b, double d) {
+  const double x1 = a.x, y1 = a.y, x2 = b.x, y2 = b.y;
   if (x2 == x1) {
     return d > 0 ? Point{x1, y1 + std::fabs(d)} : Point{x1, y1 - std::fabs(d)};
   }
@@ -28,7 +29,8 @@ Point Sheet::pointAlongLine(double x1, double y1, double x2, double y2, double d
   return Point{px, m * px + c};
 }
 
-Point Sheet::pointBesideLine(double x1, double y1, double x2, double y2, double d) {
+Point Sheet::pointBesideLine(Point a, Point b, double d) {
+  const double x1 = a.x, y1 = a.y, x2 = b.x, y2 = b.y;
   if (x2 == x1) {
     return d > 0 ? Point{x1 - std::fabs(d), y1} : Point{x1 + std::fabs(d), y1};
   }
@@ -38,29 +40,30 @@ Point Sheet::pointBesideLine(double x1, double y1, double x2, double y2, double 
   return Point{x1 + std::fabs(d) * m / s, y1 - std::fabs(d) / s};
 }
 
-void Sheet::drawArrowheadAtFirst(double x1, double y1, double x2, double y2, double length,
-                                 double halfWidth, double dx, double dy) {
-  const Point b = pointAlongLine(x1, y1, x2, y2, -length);
-  const Point e1 = pointBesideLine(b.x, b.y, x2, y2, halfWidth);
-  const Point e2 = pointBesideLine(b.x, b.y, x2, y2, -halfWidth);
-  setViewOffset(dx, dy);
-  drawPolyline({{x1, y1}, e1}, pen.layer, pen.thickness, pen.colour, dx, dy);
-  setViewOffset(dx, dy);
-  drawPolyline({{x1, y1}, e2}, pen.layer, pen.thickness, pen.colour, dx, dy);
+void Sheet::drawArrowheadAtFirst(Point tip, Point toward, double length, double halfWidth,
+                                 ViewOffset at) {
+  const Point b = pointAlongLine(tip, toward, -length);
+  const Point e1 = pointBesideLine(b, toward, halfWidth);
+  const Point e2 = pointBesideLine(b, toward, -halfWidth);
+  setViewOffset(at);
+  drawPolyline({tip, e1});
+  setViewOffset(at);
+  drawPolyline({tip, e2});
 }
 
-void Sheet::drawArrowheadAtSecond(double x1, double y1, double x2, double y2, double length,
-                                  double halfWidth, double dx, double dy) {
-  const Point b = pointAlongLine(x2, y2, x1, y1, length);
-  const Point e1 = pointBesideLine(b.x, b.y, x2, y2, halfWidth);
-  const Point e2 = pointBesideLine(b.x, b.y, x2, y2, -halfWidth);
-  setViewOffset(dx, dy);
-  drawPolyline({{x2, y2}, e1}, pen.layer, pen.thickness, pen.colour, dx, dy);
-  setViewOffset(dx, dy);
-  drawPolyline({{x2, y2}, e2}, pen.layer, pen.thickness, pen.colour, dx, dy);
+void Sheet::drawArrowheadAtSecond(Point toward, Point tip, double length, double halfWidth,
+                                  ViewOffset at) {
+  const Point b = pointAlongLine(tip, toward, length);
+  const Point e1 = pointBesideLine(b, tip, halfWidth);
+  const Point e2 = pointBesideLine(b, tip, -halfWidth);
+  setViewOffset(at);
+  drawPolyline({tip, e1});
+  setViewOffset(at);
+  drawPolyline({tip, e2});
 }
 
-double leaderDirection(double x1, double y1, double x2, double y2, double pi) {
+double leaderDirection(Point a, Point b, double pi) {
+  const double x1 = a.x, y1 = a.y, x2 = b.x, y2 = b.y;
   if (x1 == x2) return y1 < y2 ? 90 : 270;
   if (y1 == y2) return x1 < x2 ? 0 : 180;
   double t = std::atan((y1 - y2) / (x1 - x2)) * 180 / pi;
@@ -69,142 +72,115 @@ double leaderDirection(double x1, double y1, double x2, double y2, double pi) {
   return t;
 }
 
-// The two barbs of a leader's open arrowhead at (x1, y1), pointing back
-// along the line towards (x2, y2).
-void Sheet::drawArrowBarbs(double x1, double y1, double x2, double y2, std::string_view layer,
-                           double thickness, int colour, double dx, double dy) {
-  const double t = leaderDirection(x1, y1, x2, y2, pi) * pi / 180;
+// The lines of a leader through its points with the pen, then the two
+// barbs of its open arrowhead at the first point, pointing back along the
+// line towards the second.
+void Sheet::drawLeaderLines(const Points& points) {
+  for (std::size_t i = 0; i + 1 < points.size(); ++i) {
+    writeDxfLine(pen, placed(points[i], offset), placed(points[i + 1], offset));
+  }
+  const Point tip = points[0];
+  const double t = leaderDirection(tip, points[1], pi) * pi / 180;
   const double u = 150 * std::tan(15 * pi / 180);
   const double c = std::cos(t);
   const double s = std::sin(t);
-  const double bx1 = x1 + 150 * c - u * s;
-  const double by1 = y1 + 150 * s + u * c;
-  const double bx2 = x1 + 150 * c + u * s;
-  const double by2 = y1 + 150 * s - u * c;
-  writeDxfLine(layer, thickness, colour, x1 + dx, y1 + dy, bx1 + dx, by1 + dy);
-  writeDxfLine(layer, thickness, colour, x1 + dx, y1 + dy, bx2 + dx, by2 + dy);
+  const Point barb1{tip.x + 150 * c - u * s, tip.y + 150 * s + u * c};
+  const Point barb2{tip.x + 150 * c + u * s, tip.y + 150 * s - u * c};
+  writeDxfLine(pen, placed(tip, offset), placed(barb1, offset));
+  writeDxfLine(pen, placed(tip, offset), placed(barb2, offset));
 }
 
-void Sheet::drawLeaderArrow(double x1, double y1, double x2, double y2, std::string_view layer,
-                            double thickness, int colour, double dx, double dy) {
-  writeDxfLine(layer, thickness, colour, x1 + dx, y1 + dy, x2 + dx, y2 + dy);
-  drawArrowBarbs(x1, y1, x2, y2, layer, thickness, colour, dx, dy);
+void Sheet::drawLeaderArrow(Point tip, Point end) { drawLeaderLines({tip, end}); }
+
+void Sheet::drawLeaderArrow3(Point tip, Point bend, Point end) {
+  drawLeaderLines({tip, bend, end});
 }
 
-void Sheet::drawLeaderArrow3(double x1, double y1, double x2, double y2, double x3, double y3,
-                             std::string_view layer, double thickness, int colour, double dx,
-                             double dy) {
-  writeDxfLine(layer, thickness, colour, x1 + dx, y1 + dy, x2 + dx, y2 + dy);
-  writeDxfLine(layer, thickness, colour, x2 + dx, y2 + dy, x3 + dx, y3 + dy);
-  drawArrowBarbs(x1, y1, x2, y2, layer, thickness, colour, dx, dy);
-}
-
-void Sheet::drawLeaderArrow(double x1, double y1, double x2, double y2) {
-  drawLeaderArrow(x1, y1, x2, y2, pen.layer, pen.thickness, pen.colour, offset.dx, offset.dy);
-}
-
-void Sheet::drawLeaderArrow3(double x1, double y1, double x2, double y2, double x3, double y3) {
-  drawLeaderArrow3(x1, y1, x2, y2, x3, y3, pen.layer, pen.thickness, pen.colour, offset.dx,
-                   offset.dy);
-}
-
-void Sheet::drawDimVertical(double x1, double y1, double x4, double yB, double xd, double yA,
-                            double tx, double ty, double textHeight, std::string_view text,
-                            double thickness, int colour, double dx, double dy) {
-  drawPolyline({{x1, y1}, {xd, yA}, {xd, yB}, {x4, yB}}, pen.layer, thickness, colour, dx, dy);
+// One body for both directions: "along" is the measured direction, "across"
+// the one the dimension line stands at.
+void Sheet::drawDimension(Axis axis, const Dimension& d, const DimensionText& text) {
+  const bool vertical = axis == Axis::Vertical;
+  auto at = [vertical](double across, double along) {
+    return vertical ? Point{across, along} : Point{along, across};
+  };
+  auto along = [vertical](Point p) { return vertical ? p.y : p.x; };
+  const double a = along(d.from);
+  const double b = along(d.to);
+  const Point lineA = at(d.line, a);
+  const Point lineB = at(d.line, b);
+  drawPolyline({d.from, lineA, lineB, d.to});
   const double halfWidth = 50 * std::tan(15 * pi / 180);
-  if (yA > yB) {
-    drawArrowheadAtFirst(xd, yA, xd, yB, 50, halfWidth, dx, dy);
-    drawArrowheadAtFirst(xd, yB, xd, yA, -50, halfWidth, dx, dy);
+  if (a > b) {
+    drawArrowheadAtFirst(lineA, lineB, 50, halfWidth, offset);
+    drawArrowheadAtFirst(lineB, lineA, -50, halfWidth, offset);
   } else {
-    drawArrowheadAtFirst(xd, yA, xd, yB, -50, halfWidth, dx, dy);
-    drawArrowheadAtFirst(xd, yB, xd, yA, 50, halfWidth, dx, dy);
+    drawArrowheadAtFirst(lineA, lineB, -50, halfWidth, offset);
+    drawArrowheadAtFirst(lineB, lineA, 50, halfWidth, offset);
   }
-  writeDxfAlignedText(pen.layer, thickness, 0, floorHeight(textHeight), text, 1.0, 90,
-                      dimensionTextStyle, tx + dx, ty + dy, tx + dx, ty + 200 + dy);
+  const Point second = vertical ? Point{text.at.x, text.at.y + 200}
+                                : Point{text.at.x + 200, text.at.y};
+  const double rotation = vertical || a == b ? 90 : 0;
+  writeDxfAlignedText(Pen{pen.layer, 0, pen.thickness},
+                      TextLook{floorHeight(text.height), rotation}, text.text,
+                      placed(text.at, offset), placed(second, offset));
 }
 
-void Sheet::drawDimHorizontal(double x1, double y1, double xB, double y4, double xA, double yd,
-                              double tx, double ty, double textHeight, std::string_view text,
-                              double thickness, int colour, double dx, double dy) {
-  drawPolyline({{x1, y1}, {xA, yd}, {xB, yd}, {xB, y4}}, pen.layer, thickness, colour, dx, dy);
-  const double halfWidth = 50 * std::tan(15 * pi / 180);
-  if (xA > xB) {
-    drawArrowheadAtFirst(xA, yd, xB, yd, 50, halfWidth, dx, dy);
-    drawArrowheadAtFirst(xB, yd, xA, yd, -50, halfWidth, dx, dy);
-  } else {
-    drawArrowheadAtFirst(xA, yd, xB, yd, -50, halfWidth, dx, dy);
-    drawArrowheadAtFirst(xB, yd, xA, yd, 50, halfWidth, dx, dy);
+void Sheet::drawDimVertical(const Dimension& d, const DimensionText& text) {
+  drawDimension(Axis::Vertical, d, text);
+}
+
+void Sheet::drawDimHorizontal(const Dimension& d, const DimensionText& text) {
+  drawDimension(Axis::Horizontal, d, text);
+}
+
+void Sheet::drawLineRow(Point& a, Point& b, const Row& row, ViewOffset at) {
+  for (long long i = 1; i <= row.count; ++i) {
+    setViewOffset(at);
+    drawPolyline({a, b});
+    a.x += row.directionX * row.pitch;
+    b.x += row.directionX * row.pitch;
+    a.y += row.directionY * row.pitch;
+    b.y += row.directionY * row.pitch;
   }
-  const double rotation = xA == xB ? 90 : 0;
-  writeDxfAlignedText(pen.layer, thickness, 0, floorHeight(textHeight), text, 1.0, rotation,
-                      dimensionTextStyle, tx + dx, ty + dy, tx + 200 + dx, ty + dy);
-}
-
-void Sheet::drawDimVertical(double x1, double y1, double x4, double yB, double xd, double yA,
-                            double tx, double ty, double textHeight, std::string_view text) {
-  drawDimVertical(x1, y1, x4, yB, xd, yA, tx, ty, textHeight, text, pen.thickness, pen.colour,
-                  offset.dx, offset.dy);
-}
-
-void Sheet::drawDimHorizontal(double x1, double y1, double xB, double y4, double xA, double yd,
-                              double tx, double ty, double textHeight, std::string_view text) {
-  drawDimHorizontal(x1, y1, xB, y4, xA, yd, tx, ty, textHeight, text, pen.thickness, pen.colour,
-                    offset.dx, offset.dy);
-}
-
-void Sheet::drawLineRow(Point& a, Point& b, double pitch, long long count, int directionX,
-                        int directionY, double dx, double dy) {
-  for (long long i = 1; i <= count; ++i) {
-    setViewOffset(dx, dy);
-    drawPolyline({a, b}, pen.layer, pen.thickness, pen.colour, dx, dy);
-    a.x += directionX * pitch;
-    b.x += directionX * pitch;
-    a.y += directionY * pitch;
-    b.y += directionY * pitch;
-  }
-}
-
-void Sheet::drawPitchChainVertical(double x, double y, double tail, double pitch, long long steps,
-                                   int direction, double dx, double dy) {
-  const double halfWidth = 50 * std::tan(15 * pi / 180);
-  Point prev{x, y};
-  Point cur{x, y};
-  for (long long i = 1; i <= steps + 1; ++i) {
-    setViewOffset(dx, dy);
-    drawPolyline({prev, cur}, pen.layer, pen.thickness, pen.colour, dx, dy);
-    drawArrowheadAtSecond(cur.x, cur.y, prev.x, prev.y, direction * 50.0, halfWidth, dx, dy);
-    prev = cur;
-    cur.y = cur.y + direction * pitch;
-  }
-  setViewOffset(dx, dy);
-  const Point end = pointAlongLine(prev.x, prev.y, cur.x, cur.y, direction * tail);
-  drawPolyline({prev, end}, pen.layer, pen.thickness, pen.colour, dx, dy);
-  chainEnd = end;
 }
 
 // Along x the first segment starts 0.01 to the side, so that it is not
-// taken for a vertical line.
-void Sheet::drawPitchChainHorizontal(double x, double y, double tail, double pitch,
-                                     long long steps, int direction, double dx, double dy) {
+// taken for a vertical line, and the chain ends at the farther of its tail
+// and the point one pitch past its last tick.
+void Sheet::drawPitchChain(Axis axis, Point start, const PitchChain& chain, ViewOffset at) {
+  const bool vertical = axis == Axis::Vertical;
   const double halfWidth = 50 * std::tan(15 * pi / 180);
-  Point prev{x, y};
-  Point cur{x + 0.01, y};
-  for (long long i = 1; i <= steps + 1; ++i) {
-    setViewOffset(dx, dy);
-    drawPolyline({prev, cur}, pen.layer, pen.thickness, pen.colour, dx, dy);
-    drawArrowheadAtSecond(cur.x, cur.y, prev.x, prev.y, direction * 50.0, halfWidth, dx, dy);
+  Point prev = start;
+  Point cur = vertical ? start : Point{start.x + 0.01, start.y};
+  for (long long i = 1; i <= chain.steps + 1; ++i) {
+    setViewOffset(at);
+    drawPolyline({prev, cur});
+    drawArrowheadAtSecond(cur, prev, chain.direction * 50.0, halfWidth, at);
     prev = cur;
-    cur.x = cur.x + direction * pitch;
+    if (vertical) {
+      cur.y = cur.y + chain.direction * chain.pitch;
+    } else {
+      cur.x = cur.x + chain.direction * chain.pitch;
+    }
   }
-  setViewOffset(dx, dy);
-  const Point end = pointAlongLine(prev.x, prev.y, cur.x, cur.y, direction * tail);
-  drawPolyline({prev, end}, pen.layer, pen.thickness, pen.colour, dx, dy);
-  if (end.x > 0) {
+  setViewOffset(at);
+  const Point end = pointAlongLine(prev, cur, chain.direction * chain.tail);
+  drawPolyline({prev, end});
+  if (vertical) {
+    chainEnd = end;
+  } else if (end.x > 0) {
     chainEnd = cur.x < end.x ? end : cur;
   } else {
     chainEnd = cur.x < end.x ? cur : end;
   }
+}
+
+void Sheet::drawPitchChainVertical(Point start, const PitchChain& chain, ViewOffset at) {
+  drawPitchChain(Axis::Vertical, start, chain, at);
+}
+
+void Sheet::drawPitchChainHorizontal(Point start, const PitchChain& chain, ViewOffset at) {
+  drawPitchChain(Axis::Horizontal, start, chain, at);
 }
 
 }  // namespace twall

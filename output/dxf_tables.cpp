@@ -25,47 +25,38 @@ constexpr Linetype kLinetypes[] = {
 
 }  // namespace
 
-void writeLinetypeTable(Sheet& sheet) {
-  sheet.writeDxfCode(2);
-  sheet.writeDxfString("TABLES");
-  sheet.writeDxfCode(0);
-  sheet.writeDxfString("TABLE");
-  sheet.writeDxfCode(2);
-  sheet.writeDxfString("LTYPE");
-  sheet.writeDxfCode(70);
-  sheet.writeDxfCode(5);
-  sheet.writeDxfCode(0);
-  for (const Linetype& t : kLinetypes) {
-    sheet.writeDxfString("LTYPE");
-    sheet.writeDxfCode(2);
-    sheet.writeDxfString(t.name);
-    sheet.writeDxfCode(70);
-    sheet.writeDxfCode(64);
-    sheet.writeDxfCode(3);
-    sheet.writeDxfString(toCp932(t.description));
-    sheet.writeDxfCode(72);
-    sheet.writeDxfCode(65);
-    sheet.writeDxfCode(73);
-    sheet.writeDxfCode(t.elementCount);
-    sheet.writeDxfCode(40);
-    sheet.writeDxfReal(t.totalLength);
-    for (int e = 0; e < t.elementCount; ++e) {
-      sheet.writeDxfCode(49);
-      sheet.writeDxfReal(t.elements[e]);
-    }
-    sheet.writeDxfCode(0);
-  }
-  sheet.writeDxfString("ENDTAB");
+void writeHeaderSection(DxfTags& dxf) {
+  dxf.tag(0, "SECTION");
+  dxf.tag(2, "HEADER");
+  dxf.tag(9, "$ACADVER");
+  dxf.tag(1, "AC1009");
+  dxf.tag(9, "$DWGCODEPAGE");
+  dxf.tag(3, "ANSI_932");
+  dxf.tag(0, "ENDSEC");
 }
 
-void writeLayerTable(Sheet& sheet, const LayerTable& table) {
-  sheet.writeDxfCode(0);
-  sheet.writeDxfString("TABLE");
-  sheet.writeDxfCode(2);
-  sheet.writeDxfString("LAYER");
-  sheet.writeDxfCode(70);
-  sheet.writeDxfCode(16);
-  sheet.writeDxfCode(0);
+void writeLinetypeTable(DxfTags& dxf) {
+  dxf.tag(2, "TABLES");
+  dxf.tag(0, "TABLE");
+  dxf.tag(2, "LTYPE");
+  dxf.tag(70, 5);
+  for (const Linetype& t : kLinetypes) {
+    dxf.tag(0, "LTYPE");
+    dxf.tag(2, t.name);
+    dxf.tag(70, 64);
+    dxf.textTag(3, t.description);
+    dxf.tag(72, 65);
+    dxf.tag(73, t.elementCount);
+    dxf.tag(40, t.totalLength);
+    for (int e = 0; e < t.elementCount; ++e) dxf.tag(49, t.elements[e]);
+  }
+  dxf.tag(0, "ENDTAB");
+}
+
+void writeLayerTable(DxfTags& dxf, const LayerTable& table) {
+  dxf.tag(0, "TABLE");
+  dxf.tag(2, "LAYER");
+  dxf.tag(70, 16);
   // A code outside 1 to 5 takes the linetype written for the layer before;
   // the first layer then falls back to CONTINUOUS.
   const char* previous = "CONTINUOUS";
@@ -76,52 +67,45 @@ void writeLayerTable(Sheet& sheet, const LayerTable& table) {
     previous = name;
     // The reader counts at least kLayerRecordBytesBesidesName bytes for
     // these lines besides the name's: keep the two in step.
-    sheet.writeDxfString("LAYER");
-    sheet.writeDxfCode(2);
-    sheet.writeDxfString(layer.name);
-    sheet.writeDxfCode(70);
-    sheet.writeDxfCode(0);
-    sheet.writeDxfCode(62);
-    sheet.writeDxfCode(layer.colour);
-    sheet.writeDxfCode(6);
-    sheet.writeDxfString(name);
-    sheet.writeDxfCode(0);
+    dxf.tag(0, "LAYER");
+    dxf.tag(2, layer.name);
+    dxf.tag(70, 0);
+    dxf.tag(62, layer.colour);
+    dxf.tag(6, name);
   }
-  sheet.writeDxfString("ENDTAB");
+  dxf.tag(0, "ENDTAB");
 }
 
-void writeStyleTable(Sheet& sheet) {
-  sheet.writeDxfCode(0);
-  sheet.writeDxfString("TABLE");
-  sheet.writeDxfCode(2);
-  sheet.writeDxfString("STYLE");
-  sheet.writeDxfCode(70);
-  sheet.writeDxfCode(2);
-  sheet.writeDxfCode(0);
+void writeStyleTable(DxfTags& dxf) {
+  dxf.tag(0, "TABLE");
+  dxf.tag(2, "STYLE");
+  dxf.tag(70, 2);
   const char* const styles[][2] = {{"STANDARD", ""}, {"KANJI", "BIGFONT"}};
   for (const auto& style : styles) {
-    sheet.writeDxfString("STYLE");
-    sheet.writeDxfCode(2);
-    sheet.writeDxfString(style[0]);
-    sheet.writeDxfCode(70);
-    sheet.writeDxfCode(0);
-    sheet.writeDxfCode(40);
-    sheet.writeDxfReal(0.0);
-    sheet.writeDxfCode(41);
-    sheet.writeDxfReal(1.0);
-    sheet.writeDxfCode(50);
-    sheet.writeDxfReal(0.0);
-    sheet.writeDxfCode(71);
-    sheet.writeDxfCode(0);
-    sheet.writeDxfCode(42);
-    sheet.writeDxfReal(0.2);
-    sheet.writeDxfCode(3);
-    sheet.writeDxfString("TXT");
-    sheet.writeDxfCode(4);
-    sheet.writeDxfString(style[1]);
-    sheet.writeDxfCode(0);
+    dxf.tag(0, "STYLE");
+    dxf.tag(2, style[0]);
+    dxf.tag(70, 0);
+    dxf.tag(40, 0.0);
+    dxf.tag(41, 1.0);
+    dxf.tag(50, 0.0);
+    dxf.tag(71, 0);
+    dxf.tag(42, 0.2);
+    dxf.tag(3, "TXT");
+    dxf.tag(4, style[1]);
   }
-  sheet.writeDxfString("ENDTAB");
+  dxf.tag(0, "ENDTAB");
+}
+
+void openEntitiesSection(DxfTags& dxf) {
+  dxf.tag(0, "ENDSEC");
+  dxf.tag(0, "SECTION");
+  dxf.tag(2, "ENTITIES");
+  dxf.endRecord();
+}
+
+void closeEntitiesSection(DxfTags& dxf) {
+  dxf.recordName("ENDSEC");
+  dxf.tag(0, "EOF");
 }
 
 }  // namespace twall

@@ -1,5 +1,9 @@
 #include "output/json.h"
 
+#include <cmath>
+
+#include "output/number_format.h"
+
 namespace twall {
 
 std::size_t utf8SequenceLength(std::string_view text, std::size_t at) {
@@ -63,6 +67,15 @@ void appendJsonString(std::string& out, std::string_view utf8) {
     ++i;
   }
   out += '"';
+}
+
+void appendJsonNumber(std::string& out, double value) {
+  if (!std::isfinite(value)) {
+    appendJsonString(out, std::isnan(value) ? "nan" : (value < 0 ? "-inf" : "inf"));
+    return;
+  }
+  char buf[32];
+  out.append(buf, formatShortest(buf, value));
 }
 
 }  // namespace twall

@@ -20,4 +20,9 @@ std::size_t utf8SequenceLength(std::string_view text, std::size_t at);
 // shown write them out before.
 void appendJsonString(std::string& out, std::string_view utf8);
 
+// A JSON number: the shortest text that reads back as the same double.
+// JSON has no infinities or NaN, so those become the strings "inf", "-inf"
+// and "nan".
+void appendJsonNumber(std::string& out, double value);
+
 }  // namespace twall

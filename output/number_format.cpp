@@ -308,12 +308,6 @@ void appendFixedExpanded(std::string& out, double value, int width, int precisio
   pad(out, start, width);
 }
 
-std::string formatFixed(double value, int width, int precision) {
-  std::string out;
-  appendFixed(out, value, width, precision);
-  return out;
-}
-
 std::string format(std::string_view pattern, std::initializer_list<FormatArg> args) {
   std::string out;
   const FormatArg* arg = args.begin();

@@ -12,7 +12,6 @@ namespace twall {
 // seventeenth print as zeros, and a negative value keeps its minus sign even
 // when it rounds to zero ("-0").
 void appendFixed(std::string& out, double value, int width, int precision);
-std::string formatFixed(double value, int width, int precision);
 // The same by the 17-digit expansion alone, which every quicker path must match.
 void appendFixedExpanded(std::string& out, double value, int width, int precision);
 

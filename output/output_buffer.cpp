@@ -13,7 +13,7 @@ void OutputBuffer::drain() {
 void OutputBuffer::writeLong(const char* data, std::size_t size) {
   countOrThrow(size);
   drain();
-  if (size >= kSize) {
+  if (size >= size_) {
     sink_.write(data, size);
     return;
   }

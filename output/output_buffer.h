@@ -61,8 +61,16 @@ struct OutputLimitExceeded {};
 // every byte the file has received.
 class OutputBuffer {
  public:
-  explicit OutputBuffer(ByteSink& sink, std::uint64_t limit = kOutputLimit)
-      : sink_(sink), limit_(limit), buf_(new char[kSize]), next_(buf_.get()), end_(next_ + kSize) {}
+  // A buffer of "size" bytes, at least 2 * kMaxReserve: large blocks for a
+  // file, a small one for a record put together in memory.
+  explicit OutputBuffer(ByteSink& sink, std::uint64_t limit = kOutputLimit,
+                        std::size_t size = kFileBlock)
+      : sink_(sink),
+        limit_(limit),
+        size_(size < 2 * kMaxReserve ? 2 * kMaxReserve : size),
+        buf_(new char[size_]),
+        next_(buf_.get()),
+        end_(next_ + size_) {}
   OutputBuffer(const OutputBuffer&) = delete;
   OutputBuffer& operator=(const OutputBuffer&) = delete;
 
@@ -108,7 +116,7 @@ class OutputBuffer {
   std::uint64_t limit() const { return limit_; }
 
  private:
-  static constexpr std::size_t kSize = 64 * 1024;
+  static constexpr std::size_t kFileBlock = 64 * 1024;
 
   void countOrThrow(std::size_t size) {
     if (size > limit_ - total_) throw OutputLimitExceeded{};
@@ -120,6 +128,7 @@ class OutputBuffer {
 
   ByteSink& sink_;
   const std::uint64_t limit_;
+  const std::size_t size_;
   std::uint64_t total_ = 0;
   std::unique_ptr<char[]> buf_;
   char* next_;

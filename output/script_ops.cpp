@@ -11,7 +11,9 @@ namespace twall {
 namespace {
 
 // "%5.0lf,%5.0lf " of one point.
-void appendPoint(std::string& line, double x, double y) {
+void appendPoint(std::string& line, Point p) {
+  const double x = p.x;
+  const double y = p.y;
   char point[80];
   char* end = formatWholeQuick(point, x, 5);
   if (end != nullptr) {
@@ -38,21 +40,20 @@ void Sheet::writeScriptLine(std::string_view text) {
   script_.writeLine(text_);
 }
 
-
 // The PLINE line of a polyline of a few points, written straight into the
 // script's buffer; false, with nothing written, when a point needs the
 // general formatter or there are too many points for the room.
-bool Sheet::writePlineInPlace(const Points& points, double dx, double dy) {
+bool Sheet::writePlineInPlace(const Points& points, ViewOffset at) {
   // Each number takes at most 24 characters and may touch 24 more bytes.
   if (points.size() > 8) return false;
   char* const start = script_.reserve();
   std::memcpy(start, "PLINE ", 6);
   char* p = start + 6;
   for (const Point& point : points) {
-    p = formatWholeQuick(p, point.x + dx, 5);
+    p = formatWholeQuick(p, point.x + at.dx, 5);
     if (p == nullptr) return false;
     *p++ = ',';
-    p = formatWholeQuick(p, point.y + dy, 5);
+    p = formatWholeQuick(p, point.y + at.dy, 5);
     if (p == nullptr) return false;
     *p++ = ' ';
   }
@@ -62,58 +63,40 @@ bool Sheet::writePlineInPlace(const Points& points, double dx, double dy) {
   return true;
 }
 
-void Sheet::drawPolylineOfKind(LineKind kind, const Points& points, std::string_view layer,
-                               double thickness, int colour, double dx, double dy) {
-  if (!writePlineInPlace(points, dx, dy)) {
+void Sheet::drawPolylineOfKind(LineKind kind, const Points& points, const Pen& drawnWith,
+                               ViewOffset at) {
+  if (!writePlineInPlace(points, at)) {
     line_.assign("PLINE ");
-    for (const Point& p : points) appendPoint(line_, p.x + dx, p.y + dy);
+    for (const Point& p : points) appendPoint(line_, placed(p, at));
     writeScriptNumbers(line_);
   }
-  if (points.size() < 2) return;
   const char* linetype = kind == LineKind::Hidden ? "HIDDEN"
                          : kind == LineKind::Center ? "CENTER"
                                                     : nullptr;
-  formatLineHead(layer, thickness, colour, linetype);
   for (std::size_t i = 0; i + 1 < points.size(); ++i) {
-    const double x1 = points[i].x + dx;
-    const double y1 = points[i].y + dy;
-    const double x2 = points[i + 1].x + dx;
-    const double y2 = points[i + 1].y + dy;
-    writeLineAfterHead(x1, y1, x2, y2);
+    tags_.entityHead(Entity::Line, drawnWith, linetype);
+    tags_.point(10, placed(points[i], at));
+    tags_.point(11, placed(points[i + 1], at));
+    tags_.endRecord();
   }
 }
 
-void Sheet::drawPolyline(const Points& points, std::string_view layer, double thickness,
-                         int colour, double dx, double dy) {
-  drawPolylineOfKind(LineKind::Plain, points, layer, thickness, colour, dx, dy);
-}
-
-void Sheet::drawHiddenPolyline(const Points& points, std::string_view layer, double thickness,
-                               int colour, double dx, double dy) {
-  drawPolylineOfKind(LineKind::Hidden, points, layer, thickness, colour, dx, dy);
-}
-
-void Sheet::drawCenterPolyline(const Points& points, std::string_view layer, double thickness,
-                               int colour, double dx, double dy) {
-  drawPolylineOfKind(LineKind::Center, points, layer, thickness, colour, dx, dy);
-}
-
 void Sheet::drawPolyline(const Points& points) {
-  drawPolyline(points, pen.layer, pen.thickness, pen.colour, offset.dx, offset.dy);
+  drawPolylineOfKind(LineKind::Plain, points, pen, offset);
 }
 
 void Sheet::drawHiddenPolyline(const Points& points) {
-  drawHiddenPolyline(points, pen.layer, pen.thickness, pen.colour, offset.dx, offset.dy);
+  drawPolylineOfKind(LineKind::Hidden, points, pen, offset);
 }
 
 void Sheet::drawCenterPolyline(const Points& points) {
-  drawCenterPolyline(points, pen.layer, pen.thickness, pen.colour, offset.dx, offset.dy);
+  drawPolylineOfKind(LineKind::Center, points, pen, offset);
 }
 
-void Sheet::drawText(double x, double y, int height, double angle, std::string_view text,
-                     double dx, double dy) {
+void Sheet::drawText(Point at, int height, double angle, std::string_view text) {
+  const Point p = placed(at, offset);
   line_.assign("text ");
-  appendPoint(line_, x + dx, y + dy);
+  appendPoint(line_, p);
   line_ += std::to_string(height);
   line_ += ' ';
   appendFixed(line_, angle, 5, 0);
@@ -121,74 +104,61 @@ void Sheet::drawText(double x, double y, int height, double angle, std::string_v
   line_ += text;
   line_ += ' ';
   writeScriptLine(line_);
-  writeDxfText(pen.layer, pen.thickness, 0, height, text, 1.0, angle, x + dx, y + dy);
+  writeDxfText(Pen{pen.layer, 0, pen.thickness}, TextLook{height, angle}, text, p);
 }
 
-void Sheet::drawText(double x, double y, int height, double angle, std::string_view text) {
-  drawText(x, y, height, angle, text, offset.dx, offset.dy);
-}
-
-void Sheet::drawAlignedText(double x1, double y1, double x2, double y2, int height,
-                            double rotation, std::string_view text, std::string_view style,
-                            double dx, double dy) {
-  writeDxfAlignedText(pen.layer, pen.thickness, 0, height, text, 1.0, rotation, style, x1 + dx,
-                      y1 + dy, x2 + dx, y2 + dy);
-}
-
-void Sheet::drawAlignedText(double x1, double y1, double x2, double y2, int height,
-                            double rotation, std::string_view text, std::string_view style) {
-  drawAlignedText(x1, y1, x2, y2, height, rotation, text, style, offset.dx, offset.dy);
+void Sheet::drawAlignedText(Point first, Point second, const TextLook& look,
+                            std::string_view text) {
+  writeDxfAlignedText(Pen{pen.layer, 0, pen.thickness}, look, text, placed(first, offset),
+                      placed(second, offset));
 }
 
 // The radius closes the command with a line end of its own, so an empty
 // line follows the command in the script.
-void Sheet::drawCircle(double x, double y, double radius, double dx, double dy) {
+void Sheet::drawCircle(Point centre, double radius) {
+  const Point p = placed(centre, offset);
   line_.assign("CIRCLE ");
-  appendPoint(line_, x + dx, y + dy);
+  appendPoint(line_, p);
   appendFixed(line_, radius, 5, 0);
   line_ += "\r\n";
   writeScriptNumbers(line_);
-  writeDxfCircle(x, y, radius, pen.thickness, dx, dy);
+  writeDxfCircle(pen, p, radius);
 }
 
-void Sheet::drawCircle(double x, double y, double radius) {
-  drawCircle(x, y, radius, offset.dx, offset.dy);
+void Sheet::drawBarMark(Point at, const MarkLook& look, std::string_view mark,
+                        std::string_view diameterText) {
+  drawText({at.x, at.y + 125}, look.height, look.angle, mark);
+  drawCircle({at.x + look.radius - 80, at.y + look.radius}, look.radius);
+  drawText({at.x + 600, at.y}, look.height, look.angle, diameterText);
 }
 
-void Sheet::drawBarMark(double x, double y, double radius, int height, double angle,
-                        std::string_view mark, std::string_view diameterText) {
-  const double dx = offset.dx;
-  const double dy = offset.dy;
-  drawText(x, y + 125, height, angle, mark, dx, dy);
-  drawCircle(x + radius - 80, y + radius, radius, dx, dy);
-  drawText(x + 600, y, height, angle, diameterText, dx, dy);
-}
-
-void Sheet::drawBarDots(double x, double y, int size, double pitch, long long count,
-                        int directionX, int directionY, double dx, double dy) {
-  setViewOffset(dx, dy);
-  for (long long i = 1; i <= count; ++i) {
+void Sheet::drawBarDots(Point first, int size, const Row& row, ViewOffset at) {
+  setViewOffset(at);
+  double x = first.x;
+  double y = first.y;
+  for (long long i = 1; i <= row.count; ++i) {
+    const Point p{x + at.dx, y + at.dy};
     // "donut 0 SIZE x,y " in place, or through the general formatter.
     char* const start = script_.reserve();
-    char* p = formatInteger(start + 8, size);
+    char* end = formatInteger(start + 8, size);
     std::memcpy(start, "donut 0 ", 8);
-    *p++ = ' ';
-    if ((p = formatWholeQuick(p, x + dx, 5)) != nullptr) *p++ = ',';
-    if (p != nullptr && (p = formatWholeQuick(p, y + dy, 5)) != nullptr) {
-      *p++ = ' ';
-      *p++ = '\r';
-      *p++ = '\n';
-      script_.commit(p);
+    *end++ = ' ';
+    if ((end = formatWholeQuick(end, p.x, 5)) != nullptr) *end++ = ',';
+    if (end != nullptr && (end = formatWholeQuick(end, p.y, 5)) != nullptr) {
+      *end++ = ' ';
+      *end++ = '\r';
+      *end++ = '\n';
+      script_.commit(end);
     } else {
       line_.assign("donut 0 ");
       line_ += std::to_string(size);
       line_ += ' ';
-      appendPoint(line_, x + dx, y + dy);
+      appendPoint(line_, p);
       writeScriptNumbers(line_);
     }
-    writeDxfDot(x, y, size, dx, dy);
-    x += directionX * pitch;
-    y += directionY * pitch;
+    writeDxfDot(pen, p, size);
+    x += row.directionX * row.pitch;
+    y += row.directionY * row.pitch;
   }
 }
 
@@ -199,54 +169,53 @@ void Sheet::scalePoints(double factor, Points& points) {
   }
 }
 
-void Sheet::scriptLeader(double x1, double y1, double x2, double y2) {
+void Sheet::scriptLeader(Point tip, Point end) {
   line_.assign("qleader ");
-  appendPoint(line_, x1 + offset.dx, y1 + offset.dy);
-  appendPoint(line_, x2 + offset.dx, y2 + offset.dy);
+  appendPoint(line_, placed(tip, offset));
+  appendPoint(line_, placed(end, offset));
   writeScriptLine(line_);
 }
 
-void Sheet::scriptLeader3(double x1, double y1, double x2, double y2, double x3, double y3) {
+void Sheet::scriptLeader3(Point tip, Point bend, Point end) {
+  const Point last = placed(end, offset);
   line_.assign("qleader ");
-  appendPoint(line_, x1 + offset.dx, y1 + offset.dy);
-  appendPoint(line_, x2 + offset.dx, y2 + offset.dy);
-  appendFixed(line_, x3 + offset.dx, 5, 0);
+  appendPoint(line_, placed(tip, offset));
+  appendPoint(line_, placed(bend, offset));
+  appendFixed(line_, last.x, 5, 0);
   line_ += ',';
-  appendFixed(line_, y3 + offset.dy, 5, 0);
+  appendFixed(line_, last.y, 5, 0);
   line_ += "\r\n";
   writeScriptLine(line_);
 }
 
-void Sheet::scriptDimVertical(double x1, double y1, double x2, double y2, double x3, double y3) {
+void Sheet::scriptDimVertical(Point from, Point to, Point line) {
   line_.assign("dimlinear ");
-  appendPoint(line_, x1 + offset.dx, y1 + offset.dy);
-  appendPoint(line_, x2 + offset.dx, y2 + offset.dy);
+  appendPoint(line_, placed(from, offset));
+  appendPoint(line_, placed(to, offset));
   line_ += "V ";
-  appendPoint(line_, x3 + offset.dx, y3 + offset.dy);
+  appendPoint(line_, placed(line, offset));
   writeScriptLine(line_);
 }
 
-void Sheet::scriptDimHorizontal(double x1, double y1, double x2, double y2, double x3,
-                                double y3) {
+void Sheet::scriptDimHorizontal(Point from, Point to, Point line) {
   line_.assign("dimlinear ");
-  appendPoint(line_, x1 + offset.dx, y1 + offset.dy);
-  appendPoint(line_, x2 + offset.dx, y2 + offset.dy);
+  appendPoint(line_, placed(from, offset));
+  appendPoint(line_, placed(to, offset));
   line_ += "H ";
-  appendPoint(line_, x3 + offset.dx, y3 + offset.dy);
+  appendPoint(line_, placed(line, offset));
   writeScriptLine(line_);
 }
 
 // The given text replaces the measured value; its line end closes the text
 // input before the dimension-line point.
-void Sheet::scriptDimWithText(double x1, double y1, double x2, double y2, double x3, double y3,
-                              std::string_view text) {
+void Sheet::scriptDimWithText(Point from, Point to, Point line, std::string_view text) {
   line_.assign("dimlinear ");
-  appendPoint(line_, x1 + offset.dx, y1 + offset.dy);
-  appendPoint(line_, x2 + offset.dx, y2 + offset.dy);
+  appendPoint(line_, placed(from, offset));
+  appendPoint(line_, placed(to, offset));
   line_ += "M ";
   line_ += text;
   line_ += "\r\n";
-  appendPoint(line_, x3 + offset.dx, y3 + offset.dy);
+  appendPoint(line_, placed(line, offset));
   writeScriptLine(line_);
 }
 

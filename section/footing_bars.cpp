@@ -41,11 +41,11 @@ void drawFootingMainBars(Sheet& sheet, const WallDesign& design) {
 
   auto drawBar = [&](const Points& bar, const Point& p1, const Point& p2, const Point& p3) {
     sheet.selectLayer("D-STR-STR1");
-    sheet.setViewOffset(kSectionDx, kSectionDy);
+    sheet.setViewOffset(layout::kCrossSection);
     sheet.drawPolyline(bar);
     sheet.selectLayer("D-STR-DIM");
-    sheet.scriptLeader3(p1.x, p1.y, p2.x, p2.y, p3.x, p3.y);
-    sheet.drawLeaderArrow3(p1.x, p1.y, p2.x, p2.y, p3.x, p3.y);
+    sheet.scriptLeader3(p1, p2, p3);
+    sheet.drawLeaderArrow3(p1, p2, p3);
   };
 
   // The top heel bar's leader rises from the middle of its heel run.
@@ -86,8 +86,8 @@ void drawFootingDistributionBarDots(Sheet& sheet, const WallDesign& design) {
   const double x4 = -T / 2 + ck;
   for (int k = 2; k <= 4; ++k) {
     if (f4.diameter[k] == 0) continue;
-    sheet.drawBarDots(zoneStart(f4, x4, k), y4, f4.diameter[k], f4.pitch[k], f4.count[k], 1, 0,
-                      kSectionDx, kSectionDy);
+    sheet.drawBarDots({zoneStart(f4, x4, k), y4}, f4.diameter[k], {f4.pitch[k], f4.count[k], 1, 0},
+                      layout::kCrossSection);
   }
 
   // The bottom row is placed with the top cover, as the drawing has always
@@ -99,7 +99,7 @@ void drawFootingDistributionBarDots(Sheet& sheet, const WallDesign& design) {
     if (f6.diameter[k] == 0) continue;
     const double x = k == 1 ? x6 : zoneStart(f6, x6, k);
     const long long dots = k == 1 || k == 5 ? f6.count[k] + 1LL : f6.count[k];
-    sheet.drawBarDots(x, y6, f6.diameter[k], f6.pitch[k], dots, 1, 0, kSectionDx, kSectionDy);
+    sheet.drawBarDots({x, y6}, f6.diameter[k], {f6.pitch[k], dots, 1, 0}, layout::kCrossSection);
   }
 }
 
@@ -117,7 +117,7 @@ void drawFootingTies(Sheet& sheet, const WallDesign& design) {
 
   auto drawTie = [&](double x) {
     sheet.selectLayer("D-STR-STR1");
-    sheet.setViewOffset(kSectionDx, kSectionDy);
+    sheet.setViewOffset(layout::kCrossSection);
     sheet.drawPolyline({{x, D - ct}, {x, cb}});
   };
 
@@ -129,16 +129,16 @@ void drawFootingTies(Sheet& sheet, const WallDesign& design) {
   double last = 0;
   double beforeLast = 0;
   for (long long k = 1; k <= nh; ++k) {
-    const double x = (T / 2 + Bh - che) - (2 * k - 1) * f4.pitch[5];
+    const double x = (T / 2 + Bh - che) - static_cast<double>(2 * k - 1) * f4.pitch[5];
     drawTie(x);
     beforeLast = last;
     last = x;
   }
   sheet.selectLayer("D-STR-DIM");
-  sheet.drawPitchChainHorizontal(last, D / 2, 500, beforeLast - last, nh, 1, kSectionDx,
-                                 kSectionDy);
+  sheet.drawPitchChainHorizontal({last, D / 2}, {500, beforeLast - last, nh, 1},
+                                 layout::kCrossSection);
   Point e = sheet.chainEnd;
-  sheet.drawPolyline({{e.x, e.y}, {e.x, e.y + 1000}, {e.x + 1500, e.y + 1000}});
+  sheet.drawPolyline({e, {e.x, e.y + 1000}, {e.x + 1500, e.y + 1000}});
   drawMark(sheet, e.x, e.y + 1000, "S2", design.s2Diameter);
 
   // Toe ties from the toe end towards the stem, at the wider pitch of the
@@ -148,14 +148,14 @@ void drawFootingTies(Sheet& sheet, const WallDesign& design) {
   const long long nt = Bt >= 1000 ? 2 : 1;
   last = 0;
   for (long long k = 1; k <= nt; ++k) {
-    const double x = (-T / 2 - Bt + che) + (2 * k - 1) * p;
+    const double x = (-T / 2 - Bt + che) + static_cast<double>(2 * k - 1) * p;
     drawTie(x);
     last = x;
   }
   sheet.selectLayer("D-STR-DIM");
-  sheet.drawPitchChainHorizontal(last, D / 2, 1000, s, nt, -1, kSectionDx, kSectionDy);
+  sheet.drawPitchChainHorizontal({last, D / 2}, {1000, s, nt, -1}, layout::kCrossSection);
   e = sheet.chainEnd;
-  sheet.drawPolyline({{e.x, e.y}, {e.x, e.y - 1000}, {e.x - 1500, e.y - 1000}});
+  sheet.drawPolyline({e, {e.x, e.y - 1000}, {e.x - 1500, e.y - 1000}});
   drawMark(sheet, e.x - 1550, e.y - 1000, "S3", design.s2Diameter);
 }
 

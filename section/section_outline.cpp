@@ -11,7 +11,7 @@ namespace twall::section {
 
 void drawMark(Sheet& sheet, double x, double y, std::string_view mark, int diameter) {
   sheet.selectLayer("D-STR-HTXT");
-  sheet.drawBarMark(x, y, 200, 125, 0, mark, diameterText(diameter));
+  sheet.drawBarMark({x, y}, {}, mark, diameterText(diameter));
 }
 
 void drawSectionOutline(Sheet& sheet, const WallDesign& design) {
@@ -35,8 +35,8 @@ void drawSectionTitle(Sheet& sheet, const WallDesign& design) {
   const double T = design.stemThickness;
   const double H = design.stemHeight;
   const double D = design.footingThickness;
-  sheet.drawAlignedText(T / 2 - 2000, D + H + 2500, T / 2 - 1500, D + H + 2500, 400, 0,
-                        "断　面　図　S=1;50", "KANJI");
+  sheet.drawAlignedText({T / 2 - 2000, D + H + 2500}, {T / 2 - 1500, D + H + 2500}, {400, 0},
+                        "断　面　図　S=1;50");
 }
 
 namespace {
@@ -124,9 +124,10 @@ void drawSectionDimensions(Sheet& sheet, const WallDesign& design, int firstNumb
     const std::string text = format("%5.0f", {d.cover ? *d.cover : measured});
     const double shift = halfTextLength(text);
 
-    if (d.script == ScriptDim::Vertical) sheet.scriptDimVertical(a.x, a.y, b.x, b.y, d.line, a.y);
+    if (d.script == ScriptDim::Vertical) sheet.scriptDimVertical(a, b,
+                                                                 {d.line, a.y});
     if (d.script == ScriptDim::Horizontal) {
-      sheet.scriptDimHorizontal(a.x, a.y, b.x, b.y, a.x, d.line);
+      sheet.scriptDimHorizontal(a, b, {a.x, d.line});
     }
 
     double tx = vertical ? d.line - 20 : (a.x + b.x) / 2 - shift;
@@ -141,10 +142,11 @@ void drawSectionDimensions(Sheet& sheet, const WallDesign& design, int firstNumb
     }
 
     if (vertical) {
-      sheet.drawDimVertical(a.x, a.y, b.x, b.y, d.line, a.y, tx, ty, kDimensionTextHeight, text);
+      sheet.drawDimVertical({a, b, d.line},
+                            {{tx, ty}, kDimensionTextHeight, text});
     } else {
-      sheet.drawDimHorizontal(a.x, a.y, b.x, b.y, a.x, d.line, tx, ty, kDimensionTextHeight,
-                              text);
+      sheet.drawDimHorizontal({a, b, d.line},
+                              {{tx, ty}, kDimensionTextHeight, text});
     }
   }
 }

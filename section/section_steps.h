@@ -1,8 +1,8 @@
 #pragma once
 
 // The steps of the cross-section drawing, in the order the sheet draws them.
-// Each step selects its own layers; the section is drawn at (10000, 42000),
-// the stem elevation beside it at (20000, 42000).
+// Each step selects its own layers; the section and the stem elevation
+// beside it stand where the sheet layout puts them.
 
 #include <string_view>
 
@@ -10,13 +10,9 @@
 #include "design/wall_design.h"
 #include "output/cp932.h"
 #include "output/sheet.h"
+#include "output/sheet_layout.h"
 
 namespace twall::section {
-
-constexpr double kSectionDx = 10000;
-constexpr double kSectionDy = 42000;
-constexpr double kElevationDx = 20000;
-constexpr double kElevationDy = 42000;
 
 constexpr double kDimensionTextHeight = 125;
 

@@ -37,7 +37,7 @@ void drawStemVerticalBars(Sheet& sheet, const WallDesign& design) {
 
   auto drawBar = [&](const Points& bar) {
     sheet.selectLayer("D-STR-STR1");
-    sheet.setViewOffset(kSectionDx, kSectionDy);
+    sheet.setViewOffset(layout::kCrossSection);
     sheet.drawPolyline(bar);
     sheet.selectLayer("D-STR-DIM");
   };
@@ -46,23 +46,23 @@ void drawStemVerticalBars(Sheet& sheet, const WallDesign& design) {
   const double xa = bars.w2[1].x;
   const double ya = bars.w2[1].y;
   drawBar(bars.w2);
-  sheet.scriptLeader(xa, ya + L2 / 2, xa - 2000, ya + L2 / 2);
-  sheet.drawLeaderArrow(xa, ya + L2 / 2, xa - 2000, ya + L2 / 2);
+  sheet.scriptLeader({xa, ya + L2 / 2}, {xa - 2000, ya + L2 / 2});
+  sheet.drawLeaderArrow({xa, ya + L2 / 2}, {xa - 2000, ya + L2 / 2});
   drawMark(sheet, xa - 2000, ya + L2 / 2, "W2", design.w2.diameter[1]);
 
   // W1 at the back cover, its leader out to the heel side.
   const double xb = bars.w1[1].x;
   const double yb = bars.w1[1].y;
   drawBar(bars.w1);
-  sheet.scriptLeader(xb, yb + L1 / 2, xb + 2000, yb + L1 / 2);
-  sheet.drawLeaderArrow(xb, yb + L1 / 2, xb + 2000, yb + L1 / 2);
+  sheet.scriptLeader({xb, yb + L1 / 2}, {xb + 2000, yb + L1 / 2});
+  sheet.drawLeaderArrow({xb, yb + L1 / 2}, {xb + 2000, yb + L1 / 2});
   drawMark(sheet, xb + 700, yb + L1 / 2, "W1", design.w1.diameter[1]);
 
   // The cap bar, its leader rising from the middle of its top.
   const double yt = D + H - ctop;
   drawBar(bars.w5);
-  sheet.scriptLeader3(0, yt, 0, yt + 500, 1500, yt + 500);
-  sheet.drawLeaderArrow3(0, yt, 0, yt + 500, 1500, yt + 500);
+  sheet.scriptLeader3({0, yt}, {0, yt + 500}, {1500, yt + 500});
+  sheet.drawLeaderArrow3({0, yt}, {0, yt + 500}, {1500, yt + 500});
   drawMark(sheet, 100, yt + 500, "W5", design.w5.diameter[1]);
 }
 
@@ -71,13 +71,13 @@ void drawStemHorizontalBarDots(Sheet& sheet, const WallDesign& design) {
   // Zone 2 continues where zone 1 ends, whether or not zone 1 has bars.
   auto drawColumn = [&](const BarGroup& g, const Point& start) {
     if (g.diameter[1] != 0) {
-      sheet.drawBarDots(start.x, start.y, g.diameter[1], g.pitch[1], g.count[1], 0, 1, kSectionDx,
-                        kSectionDy);
+      sheet.drawBarDots(start, g.diameter[1], {g.pitch[1], g.count[1], 0, 1},
+                        layout::kCrossSection);
     }
     const double y2 = start.y + g.count[1] * g.pitch[1];
     if (g.diameter[2] != 0) {
-      sheet.drawBarDots(start.x, y2, g.diameter[2], g.pitch[2], g.count[2] + 1LL, 0, 1,
-                        kSectionDx, kSectionDy);
+      sheet.drawBarDots({start.x, y2}, g.diameter[2], {g.pitch[2], g.count[2] + 1LL, 0, 1},
+                        layout::kCrossSection);
     }
   };
   drawColumn(design.w4, stemHorizontalBarStart(design, true));
@@ -125,11 +125,12 @@ void drawStemTies(Sheet& sheet, WallDesign& design, BarList& bars) {
   const long long m1 = w3.count[1];
   const long long m2 = w3.count[2];
   sheet.selectLayer("D-STR-STR1");
-  sheet.setViewOffset(kSectionDx, kSectionDy);
+  sheet.setViewOffset(layout::kCrossSection);
   bool hidden = false;
   for (long long k = 2; k <= m1 + m2 - 2; k += 2) {
-    const double y = k < m1 ? (D - ct) + k * w4.pitch[1]
-                            : (D - ct) + m1 * w4.pitch[1] + (k - m1) * w4.pitch[2];
+    const double y = k < m1 ? (D - ct) + static_cast<double>(k) * w4.pitch[1]
+                            : (D - ct) + static_cast<double>(m1) * w4.pitch[1] +
+                                  static_cast<double>(k - m1) * w4.pitch[2];
     const Points tie = {{-T / 2 + cf, y}, {T / 2 - ck, y}};
     if (hidden) {
       sheet.drawHiddenPolyline(tie);
@@ -142,11 +143,11 @@ void drawStemTies(Sheet& sheet, WallDesign& design, BarList& bars) {
   sheet.selectLayer("D-STR-DIM");
   const StemTieChain chain = stemTieChain(m1, m2);
   if (chain.drawn) {
-    sheet.drawPitchChainVertical(-20, (D - ct) + 2 * w3.pitch[1], 0, 2 * w3.pitch[1],
-                                 chain.steps, 1, kSectionDx, kSectionDy);
+    sheet.drawPitchChainVertical({-20, (D - ct) + 2 * w3.pitch[1]},
+                                 {0, 2 * w3.pitch[1], chain.steps, 1}, layout::kCrossSection);
     if (chain.lastStep) {
-      sheet.drawPitchChainVertical(-20, sheet.chainEnd.y, 0, w3.pitch[1] + w3.pitch[2], 1, 1,
-                                   kSectionDx, kSectionDy);
+      sheet.drawPitchChainVertical({-20, sheet.chainEnd.y}, {0, w3.pitch[1] + w3.pitch[2], 1, 1},
+                                   layout::kCrossSection);
     }
   }
   // Without a chain of its own the leader starts where the last chain ended.
@@ -164,7 +165,9 @@ void drawStemTies(Sheet& sheet, WallDesign& design, BarList& bars) {
   s1.count = design.s1Count;
   s1.unitMass = unitMassPerMetre(design.s1Diameter);
   const long long verticalDiameters = static_cast<long long>(w1.diameter[1]) + w2.diameter[1];
-  s1.leg2 = std::ceil((T - cf - ck) + verticalDiameters / 2 + w3.diameter[1] + w4.diameter[1] + 13);
+  // The integer half of the two diameters, as the tie has always been cut.
+  s1.leg2 = std::ceil((T - cf - ck) + static_cast<double>(verticalDiameters / 2) + w3.diameter[1] +
+                      w4.diameter[1] + 13);
   s1.length = std::floor((s1.leg2 + 200) / 10) * 10 + 10;
   s1.leg1 = std::ceil((s1.length - s1.leg2) / 2);
 }

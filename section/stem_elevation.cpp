@@ -16,7 +16,7 @@ void drawElevationFrame(Sheet& sheet, const WallDesign& design) {
   const double wL = design.wallLengthLeft;
   const double wR = design.wallLengthRight;
   sheet.selectLayer("D-STR");
-  sheet.setViewOffset(kElevationDx, kElevationDy);
+  sheet.setViewOffset(layout::kStemElevation);
   sheet.drawPolyline({{-wL, 0}, {wR, 0}, {wR, D + H}, {-wL, D + H}, {-wL, 0}});
 }
 
@@ -121,7 +121,7 @@ void drawElevationDimensions(Sheet& sheet, const WallDesign& design) {
   for (const SideDimension& d : sides) {
     const Point& a = d.first;
     const Point& b = d.second;
-    sheet.scriptDimVertical(a.x, a.y, b.x, b.y, d.line, a.y);
+    sheet.scriptDimVertical(a, b, {d.line, a.y});
     const std::vector<std::string> texts = zoneTexts(d.text, d.value, d.count, d.pitch);
     for (std::size_t i = 0; i < texts.size(); ++i) {
       const std::string& text = texts[i];
@@ -137,7 +137,8 @@ void drawElevationDimensions(Sheet& sheet, const WallDesign& design) {
         case Y::QuarterBelowLevel: ty = d.level - length * 125 / 4; break;
         case Y::FiveCharacters: ty = middle - 312.5; break;
       }
-      sheet.drawDimVertical(a.x, a.y, b.x, b.y, d.line, a.y, tx, ty, kDimensionTextHeight, text);
+      sheet.drawDimVertical({a, b, d.line},
+                            {{tx, ty}, kDimensionTextHeight, text});
     }
   }
 
@@ -150,11 +151,12 @@ void drawElevationDimensions(Sheet& sheet, const WallDesign& design) {
     const double length = d.count * d.pitch;
     const Point a = {0, -200};
     const Point b = {d.side * d.count * d.pitch, -200};
-    sheet.scriptDimWithText(a.x, a.y, b.x, b.y, a.x, line,
+    sheet.scriptDimWithText(a, b, {a.x, line},
                             format("%d×%3.0f\\P=%5.0f", {d.count, d.pitch, length}));
     auto drawText = [&](const std::string& text, double ty) {
       const double tx = (a.x + b.x) / 2 - halfTextLength(text);
-      sheet.drawDimHorizontal(a.x, a.y, b.x, b.y, a.x, line, tx, ty, kDimensionTextHeight, text);
+      sheet.drawDimHorizontal({a, b, line},
+                              {{tx, ty}, kDimensionTextHeight, text});
     };
     if (d.count == 1) {
       drawText(format("%5.0f", {length}), -2150);
@@ -174,18 +176,18 @@ void drawElevationLabels(Sheet& sheet, const WallDesign& design) {
   sheet.drawCenterPolyline({{0, -500}, {0, ytop}});
 
   sheet.selectLayer("D-STR-DIM");
-  sheet.scriptLeader(-2000, ytop, 0, ytop);
-  sheet.drawLeaderArrow(-2000, ytop, 0, ytop);
+  sheet.scriptLeader({-2000, ytop}, {0, ytop});
+  sheet.drawLeaderArrow({-2000, ytop}, {0, ytop});
   sheet.selectLayer("D-STR-HTXT");
-  sheet.drawAlignedText(-1500, ytop + 100, -500, ytop + 100, 200, 0, "前面", "KANJI");
+  sheet.drawAlignedText({-1500, ytop + 100}, {-500, ytop + 100}, {200, 0}, "前面");
 
   sheet.selectLayer("D-STR-DIM");
-  sheet.scriptLeader(2000, ytop, 0, ytop);
-  sheet.drawLeaderArrow(2000, ytop, 0, ytop);
+  sheet.scriptLeader({2000, ytop}, {0, ytop});
+  sheet.drawLeaderArrow({2000, ytop}, {0, ytop});
   sheet.selectLayer("D-STR-HTXT");
-  sheet.drawAlignedText(1300, ytop + 200, 1800, ytop + 200, 200, 0, "背面", "KANJI");
+  sheet.drawAlignedText({1300, ytop + 200}, {1800, ytop + 200}, {200, 0}, "背面");
 
-  sheet.drawAlignedText(-1000, ytop + 500, -500, ytop + 500, 400, 0, "た　て　壁", "KANJI");
+  sheet.drawAlignedText({-1000, ytop + 500}, {-500, ytop + 500}, {400, 0}, "た　て　壁");
 }
 
 }  // namespace twall::section

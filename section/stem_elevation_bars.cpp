@@ -33,10 +33,11 @@ long long placeStemTieStrokes(
     x = f <= m1 ? x - w2.pitch[1] : x - w2.pitch[2];
     const bool even = f % 2 == 0;
     const long long rows =
-        static_cast<long long>(std::floor((even ? front - 4 : front - 6) / 4.0)) + 1;
+        static_cast<long long>(std::floor(static_cast<double>(even ? front - 4 : front - 6) / 4.0)) +
+        1;
     const double y0 = even ? z0 + 2 * w4.pitch[1] : z0 + 4 * w4.pitch[1];
     for (long long j = 1; j <= rows; ++j) {
-      double y = y0 + 2 * (j - 1) * s;
+      double y = y0 + static_cast<double>(2 * (j - 1)) * s;
       if (y > z1) y = z1 + w4.pitch[2];
       place({x, y}, f, j);
       ++strokes;
@@ -66,8 +67,8 @@ void drawLineRows(Sheet& sheet, const std::array<LineRow, N>& rows) {
   for (const LineRow& row : rows) {
     Point a = row.from;
     Point b = row.to;
-    sheet.drawLineRow(a, b, row.step, row.copies, row.directionX, row.directionY, kElevationDx,
-                      kElevationDy);
+    sheet.drawLineRow(a, b, {row.step, row.copies, row.directionX, row.directionY},
+                      layout::kStemElevation);
   }
 }
 
@@ -144,7 +145,7 @@ void drawElevationTieMarks(Sheet& sheet, WallDesign& design, BarList& bars) {
   Point A;
   Point Bp;
   sheet.selectLayer("D-STR-STR1");
-  sheet.setViewOffset(kElevationDx, kElevationDy);
+  sheet.setViewOffset(layout::kStemElevation);
   const long long strokes =
       placeStemTieStrokes(design, [&](const Point& p, long long f, long long j) {
         sheet.drawPolyline({{p.x - 50, p.y - 50}, {p.x, p.y}, {p.x + 50, p.y + 50}});
@@ -154,10 +155,10 @@ void drawElevationTieMarks(Sheet& sheet, WallDesign& design, BarList& bars) {
 
   const Point q = {A.x - 1500, A.y + 1000};
   sheet.selectLayer("D-STR-DIM");
-  sheet.scriptLeader(A.x, A.y, q.x, q.y);
-  sheet.drawLeaderArrow(A.x, A.y, q.x, q.y);
-  sheet.scriptLeader(Bp.x, Bp.y, q.x, q.y);
-  sheet.drawLeaderArrow(Bp.x, Bp.y, q.x, q.y);
+  sheet.scriptLeader(A, q);
+  sheet.drawLeaderArrow(A, q);
+  sheet.scriptLeader(Bp, q);
+  sheet.drawLeaderArrow(Bp, q);
   sheet.drawPolyline({q, {q.x - 1000, q.y}});
 
   design.s1Diameter = 13;
@@ -179,8 +180,7 @@ void drawElevationPitchChains(Sheet& sheet, const WallDesign& design) {
   const double z0 = D - ct;
   const double z1f = z0 + w4.count[1] * w4.pitch[1];
   const double z1b = z0 + w3.count[1] * w3.pitch[1];
-  const double dx = kElevationDx;
-  const double dy = kElevationDy;
+  const ViewOffset at = layout::kStemElevation;
 
   auto dimLine = [&](const Points& points) {
     sheet.selectLayer("D-STR-DIM");
@@ -189,29 +189,30 @@ void drawElevationPitchChains(Sheet& sheet, const WallDesign& design) {
   Point e;
 
   sheet.selectLayer("D-STR-DIM");
-  sheet.drawPitchChainHorizontal(w1.pitch[1], 5 * w3.pitch[1] + 100, 1000, w1.pitch[1],
-                                 w1.count[1], 1, dx, dy);
+  sheet.drawPitchChainHorizontal({w1.pitch[1], 5 * w3.pitch[1] + 100},
+                                 {1000, w1.pitch[1], w1.count[1], 1}, at);
   e = sheet.chainEnd;
   drawMark(sheet, e.x - 550, e.y, "W1", w1.diameter[1]);
 
   sheet.selectLayer("D-STR-DIM");
-  sheet.drawPitchChainHorizontal(-w2.pitch[1], 5 * w4.pitch[1] + 100, 1000, w2.pitch[1],
-                                 w2.count[1], -1, dx, dy);
+  sheet.drawPitchChainHorizontal({-w2.pitch[1], 5 * w4.pitch[1] + 100},
+                                 {1000, w2.pitch[1], w2.count[1], -1}, at);
   e = sheet.chainEnd;
   drawMark(sheet, e.x - 50, e.y, "W2", w2.diameter[1]);
 
   sheet.selectLayer("D-STR-DIM");
-  sheet.drawPitchChainVertical(-wL / 2.2, z0, 1000, w4.pitch[1], w4.count[1] + 1LL, 1, dx, dy);
-  sheet.drawPitchChainVertical(-wL / 2.2, z1f + w4.pitch[2], 1000, w4.pitch[2], w4.count[2], 1,
-                               dx, dy);
+  sheet.drawPitchChainVertical({-wL / 2.2, z0}, {1000, w4.pitch[1], w4.count[1] + 1LL, 1},
+                               at);
+  sheet.drawPitchChainVertical({-wL / 2.2, z1f + w4.pitch[2]},
+                               {1000, w4.pitch[2], w4.count[2], 1}, at);
   e = sheet.chainEnd;
   drawMark(sheet, e.x - 1500, e.y, "W4", w4.diameter[1]);
   dimLine({e, {e.x - 1500, e.y}});
 
   sheet.selectLayer("D-STR-DIM");
-  sheet.drawPitchChainVertical(wR / 2.2, z0, 1000, w3.pitch[1], w3.count[1] + 1LL, 1, dx, dy);
-  sheet.drawPitchChainVertical(wR / 2.2, z1b + w3.pitch[2], 1000, w3.pitch[2], w3.count[2], 1,
-                               dx, dy);
+  sheet.drawPitchChainVertical({wR / 2.2, z0}, {1000, w3.pitch[1], w3.count[1] + 1LL, 1}, at);
+  sheet.drawPitchChainVertical({wR / 2.2, z1b + w3.pitch[2]}, {1000, w3.pitch[2], w3.count[2], 1},
+                               at);
   e = sheet.chainEnd;
   drawMark(sheet, e.x, e.y, "W3", w3.diameter[1]);
   dimLine({e, {e.x + 1500, e.y}});
@@ -220,13 +221,13 @@ void drawElevationPitchChains(Sheet& sheet, const WallDesign& design) {
   // first zone.
   const double yc = D + H - 100 - 1.5 * w4.pitch[2];
   sheet.selectLayer("D-STR-DIM");
-  sheet.drawPitchChainHorizontal(-w5.pitch[1], yc, 500, w5.pitch[1], w5.count[1], -1, dx, dy);
+  sheet.drawPitchChainHorizontal({-w5.pitch[1], yc}, {500, w5.pitch[1], w5.count[1], -1}, at);
   e = sheet.chainEnd;
   dimLine({e, {e.x, e.y + 800}, {e.x - 1500, e.y + 800}});
   drawMark(sheet, e.x - 1450, e.y + 800, "W5", w5.diameter[1]);
 
   sheet.selectLayer("D-STR-DIM");
-  sheet.drawPitchChainHorizontal(w5.pitch[1], yc, 500, w5.pitch[1], w5.count[1], 1, dx, dy);
+  sheet.drawPitchChainHorizontal({w5.pitch[1], yc}, {500, w5.pitch[1], w5.count[1], 1}, at);
   e = sheet.chainEnd;
   dimLine({e, {e.x, e.y + 800}, {e.x + 1500, e.y + 800}});
   drawMark(sheet, e.x + 50, e.y + 800, "W5", w5.diameter[1]);

@@ -18,6 +18,10 @@ namespace twall {
 namespace {
 
 using testing::MemorySheet;
+using testing::scriptLine;
+using testing::scriptPoint;
+
+constexpr ViewOffset kPlan = layout::kFootingPlan;
 
 // A text of the DXF file as it was written: its bytes and its first point.
 struct DxfText {
@@ -333,14 +337,14 @@ TEST(FootingPlan, ZoneWalkDrawsOneLineMoreThanTheSpacingsOfAtMostFiveZones) {
       group.count[k] = k + 1;
       group.pitch[k] = 100 * k;
     }
-    m.sheet.setViewOffset(10000, 32000);
+    m.sheet.setViewOffset(layout::kFootingPlan);
     EXPECT_EQ(drawZoneWalk(m.sheet, group, -700, 0, 1000), c.lines);
     const std::vector<std::string> script = m.scriptLines();
     ASSERT_EQ(static_cast<long long>(script.size()), c.lines);
     if (c.zoneCount == 5) {
       // 2×100 + 3×200 + 4×300 + 5×400 + 6×500 = 7000 beyond the first line.
-      EXPECT_EQ(script.front(), "PLINE  9300,32000  9300,33000 ");
-      EXPECT_EQ(script.back(), "PLINE 16300,32000 16300,33000 ");
+      EXPECT_EQ(script.front(), scriptLine("PLINE", kPlan, {{-700, 0}, {-700, 1000}}));
+      EXPECT_EQ(script.back(), scriptLine("PLINE", kPlan, {{6300, 0}, {6300, 1000}}));
     }
   }
 }
@@ -377,8 +381,8 @@ TEST(FootingPlan, DimensionTextsCentredByTheirByteLength) {
     bool found = false;
     for (const DxfText& t : texts) {
       // The DXF rounds the model coordinates to whole millimetres.
-      if (t.text == toCp932(e.text) && t.x == std::floor(e.x + 10000 + 0.5) &&
-          t.y == std::floor(e.y + 32000 + 0.5)) {
+      if (t.text == toCp932(e.text) && t.x == std::floor(e.x + kPlan.dx + 0.5) &&
+          t.y == std::floor(e.y + kPlan.dy + 0.5)) {
         found = true;
       }
     }
@@ -393,12 +397,17 @@ TEST(FootingPlan, ScriptCommandBeforeItsDrawnDimensionsAndTheFullChainText) {
   const std::vector<std::string> script = m.scriptLines();
   // Outline, then P1: its command, its dimension polyline, its four barbs.
   ASSERT_GT(script.size(), 8u);
-  EXPECT_EQ(script[1], "dimlinear  9100,31000  9100,33000 V  8100,31000 ");
-  EXPECT_EQ(script[2], "PLINE  9100,31000  8100,31000  8100,33000  9100,33000 ");
+  EXPECT_EQ(script[1], "dimlinear " + scriptPoint(kPlan, -900, -1000) + " " +
+                           scriptPoint(kPlan, -900, 1000) + " V " +
+                           scriptPoint(kPlan, -1900, -1000) + " ");
+  EXPECT_EQ(script[2], scriptLine("PLINE", kPlan,
+                                  {{-900, -1000}, {-1900, -1000}, {-1900, 1000}, {-900, 1000}}));
   // P2 with its own text, the line end closing the text before the third point.
-  EXPECT_EQ(script[7], toCp932("dimlinear 11700,32000 11700,33000 M 4×250 \\P=  1000"));
-  EXPECT_EQ(script[8], "13700,32000 ");
-  EXPECT_EQ(script[9], "PLINE 11700,32000 13700,32000 13700,33000 11700,33000 ");
+  EXPECT_EQ(script[7], "dimlinear " + scriptPoint(kPlan, 1700, 0) + " " +
+                           scriptPoint(kPlan, 1700, 1000) + " M " + toCp932("4×250 \\P=  1000"));
+  EXPECT_EQ(script[8], scriptPoint(kPlan, 3700, 0) + " ");
+  EXPECT_EQ(script[9],
+            scriptLine("PLINE", kPlan, {{1700, 0}, {3700, 0}, {3700, 1000}, {1700, 1000}}));
 }
 
 // ---- the whole drawing ----
@@ -410,12 +419,13 @@ TEST(RebarArrangement, DrawsFrameTitleBarViewAndPlanInOrder) {
   drawRebarArrangement(m.sheet, design, bars);
 
   const std::vector<std::string> script = m.scriptLines();
-  EXPECT_EQ(script.front(), "PLINE  4000,24000  4000,51500 44000,51500 44000,24000  4000,24000 ");
+  EXPECT_EQ(script.front(), scriptLine("PLINE", layout::kFrame,
+                                       {{0, 0}, {0, 27500}, {40000, 27500}, {40000, 0}, {0, 0}}));
   // The back face of the stem, hidden, last of all.
-  EXPECT_EQ(script.back(), "PLINE 10200,32000 10200,33000 ");
+  EXPECT_EQ(script.back(), scriptLine("PLINE", kPlan, {{200, 0}, {200, 1000}}));
   EXPECT_EQ(m.sheet.pen.layer, "D-STR-DIM");
-  EXPECT_EQ(m.sheet.offset.dx, 10000);
-  EXPECT_EQ(m.sheet.offset.dy, 32000);
+  EXPECT_EQ(m.sheet.offset.dx, kPlan.dx);
+  EXPECT_EQ(m.sheet.offset.dy, kPlan.dy);
 
   std::vector<std::string> marks;
   const std::vector<DxfText> texts = dxfTexts(m.dxfLines());
@@ -430,8 +440,8 @@ TEST(RebarArrangement, DrawsFrameTitleBarViewAndPlanInOrder) {
   // T = 400, D = 500, H = 2800: 1500 above the stem top, 1500 left of its back face.
   ASSERT_FALSE(texts.empty());
   EXPECT_EQ(texts[0].text, toCp932("鉄 筋 組 立 図"));
-  EXPECT_EQ(texts[0].x, 20000 + 200 - 1500);
-  EXPECT_EQ(texts[0].y, 31000 + 3300 + 1500);
+  EXPECT_EQ(texts[0].x, layout::kBarView.dx + 200 - 1500);
+  EXPECT_EQ(texts[0].y, layout::kBarView.dy + 3300 + 1500);
 
   for (int index : {kW1, kW2, kW5, kF1, kF2, kF3, kF4, kF5, kF6, kS2, kS3}) {
     EXPECT_FALSE(bars[index].mark.empty()) << index;

@@ -17,6 +17,7 @@ namespace twall {
 namespace {
 
 using testing::MemorySheet;
+using testing::scriptPoint;
 
 using Entity = testing::DxfEntity;
 
@@ -50,6 +51,12 @@ std::string real(double v) { return format("%5.0lf", {v}); }
 
 PlacedText placed(const char* text, double x, double y, double rotation) {
   return {toCp932(text), real(x), real(y), real(rotation)};
+}
+
+// Places of a table given from its origin on the sheet, so that the tests
+// follow the table wherever the sheet layout puts it.
+PlacedText placedIn(ViewOffset table, const char* text, double x, double y, double rotation) {
+  return placed(text, x + table.dx, y + table.dy, rotation);
 }
 
 // ---------------------------------------------------------------- bar forms
@@ -201,16 +208,20 @@ TEST(MaterialTable, QuantitiesOfConcreteFormworkAndBaseCourse) {
   MemorySheet m;
   drawMaterialTable(m.sheet, testing::tableWall(), RebarMassSummary{});
   const std::vector<std::string> values = m.scriptLines();
+  auto text = [](double x, double y, const char* value) {
+    return "text " + scriptPoint(layout::kMaterialTable, x, y) + " 125     0 " + value + " ";
+  };
+  // The quantity column, the end formwork in the remarks; the base course
+  // under the steel rows.
   const std::vector<std::string> expected = {
-      "text 40550,35500 125     0 1.200 ", "text 40550,35000 125     0 1.400 ",
-      "text 40550,34500 125     0 2.600 ", "text 40550,34000 125     0 6.000 ",
-      "text 40550,33500 125     0 1.000 ", "text 41850,33000 125     0 2.600 ",
-      "text 40550,32500 125     0 7.000 ",
+      text(4050, -500, "1.200"),  text(4050, -1000, "1.400"), text(4050, -1500, "2.600"),
+      text(4050, -2000, "6.000"), text(4050, -2500, "1.000"), text(5350, -3000, "2.600"),
+      text(4050, -3500, "7.000"),
   };
   auto first = std::find(values.begin(), values.end(), expected.front());
   ASSERT_NE(first, values.end());
   EXPECT_EQ(std::vector<std::string>(first, first + 7), expected);
-  for (const char* ab : {"text 40550,30000 125     0   3.0 ", "text 40550,29500 125     0   3.0 "}) {
+  for (const std::string& ab : {text(4050, -6000, "  3.0"), text(4050, -6500, "  3.0")}) {
     EXPECT_NE(std::find(values.begin(), values.end(), ab), values.end()) << ab;
   }
 }
@@ -219,10 +230,13 @@ struct SteelCase {
   const char* name;
   std::vector<std::pair<int, double>> present;  // index into D13..D51, mass
   double totalMass;
-  std::vector<PlacedText> names;                // diameter names and the steel total label
-  std::vector<PlacedText> masses;               // the n masses, j = 1 to n
+  // From the table's origin: the diameter names and the steel total label,
+  // the n masses (j = 1 to n), the base course label, and the table's
+  // bottom line, at the level given.
+  std::vector<PlacedText> names;
+  std::vector<PlacedText> masses;
   PlacedText baseCourseLabel;
-  const char* bottomLine;
+  double bottomY;
 };
 
 void PrintTo(const SteelCase& c, std::ostream* os) { *os << c.name; }
@@ -248,7 +262,8 @@ TEST_P(SteelBlockTest, RowsRunUpwardsFromTheTotalAndPushTheBaseCourseDown) {
   EXPECT_EQ(names, c.names);
   std::vector<PlacedText> masses;
   for (const Entity& e : entities(m)) {
-    if (e.type == "TEXT" && e.get("8") == "D-MTR-MTXT" && e.get("11") == "38850") {
+    if (e.type == "TEXT" && e.get("8") == "D-MTR-MTXT" &&
+        e.get("11") == real(2350 + layout::kMaterialTable.dx)) {
       masses.push_back({e.get("1"), e.get("10"), e.get("20"), e.get("50")});
     }
   }
@@ -256,32 +271,38 @@ TEST_P(SteelBlockTest, RowsRunUpwardsFromTheTotalAndPushTheBaseCourseDown) {
   const std::vector<PlacedText> labels = texts(m, "D-MTR-TXT");
   EXPECT_NE(std::find(labels.begin(), labels.end(), c.baseCourseLabel), labels.end());
   const std::vector<std::string> l = m.scriptLines();
-  EXPECT_NE(std::find(l.begin(), l.end(), c.bottomLine), l.end());
+  const std::string bottomLine = "PLINE " + scriptPoint(layout::kMaterialTable, 0, c.bottomY) +
+                                 " " + scriptPoint(layout::kMaterialTable, 6600, c.bottomY) + " ";
+  EXPECT_NE(std::find(l.begin(), l.end(), bottomLine), l.end());
+}
+
+PlacedText at(const char* text, double x, double y, double rotation) {
+  return placedIn(layout::kMaterialTable, text, x, y, rotation);
 }
 
 const SteelCase kSteelCases[] = {
     {"ThreeDiameters",
      {{0, 10}, {1, 20.5}, {3, 300}},
      330.5,
-     {placed("D13", 38500, 31000, 0), placed("D16", 38500, 31500, 0),
-      placed("D22", 38500, 32000, 0), placed("　計　", 38500, 30500, 0)},
-     {placed("10.000", 40550, 31000, 0), placed("20.500", 40550, 31500, 0),
-      placed("300.000", 40550, 32000, 0)},
-     placed("基礎材", 36700, 29900, 0),
-     "PLINE 36500,29400 43100,29400 "},
+     {at("D13", 2000, -5000, 0), at("D16", 2000, -4500, 0),
+      at("D22", 2000, -4000, 0), at("　計　", 2000, -5500, 0)},
+     {at("10.000", 4050, -5000, 0), at("20.500", 4050, -4500, 0),
+      at("300.000", 4050, -4000, 0)},
+     at("基礎材", 200, -6100, 0),
+     -6600},
     // Five diameters, one of them only in rows with count 0: five rows, the
     // top one without a name.
     {"FiveDiametersOneWithoutBars",
      {{0, 1}, {1, 2}, {2, 3}, {4, 4}, {5, 0}},
      10,
-     {placed("D13", 38500, 30000, 0), placed("D16", 38500, 30500, 0),
-      placed("D19", 38500, 31000, 0), placed("D25", 38500, 31500, 0),
-      placed("　計　", 38500, 29500, 0)},
-     {placed("1.000", 40550, 30000, 0), placed("2.000", 40550, 30500, 0),
-      placed("3.000", 40550, 31000, 0), placed("4.000", 40550, 31500, 0),
-      placed("0.000", 40550, 32000, 0)},
-     placed("基礎材", 36700, 28900, 0),
-     "PLINE 36500,28400 43100,28400 "},
+     {at("D13", 2000, -6000, 0), at("D16", 2000, -5500, 0),
+      at("D19", 2000, -5000, 0), at("D25", 2000, -4500, 0),
+      at("　計　", 2000, -6500, 0)},
+     {at("1.000", 4050, -6000, 0), at("2.000", 4050, -5500, 0),
+      at("3.000", 4050, -5000, 0), at("4.000", 4050, -4500, 0),
+      at("0.000", 4050, -4000, 0)},
+     at("基礎材", 200, -7100, 0),
+     -7600},
 };
 
 INSTANTIATE_TEST_SUITE_P(Material, SteelBlockTest, ::testing::ValuesIn(kSteelCases),

@@ -208,6 +208,20 @@ TEST(RebarRules, UnitMassesAndMultiples) {
   for (const auto& [d, a] : anchorages) EXPECT_EQ(anchorageLength(d), a) << d;
 }
 
+// The tables find a bar's diameter by the text the bar list gives it, so
+// every known diameter's name must be that text.
+TEST(RebarRules, TheDiameterTableNamesEachDiameterAsTheBarListDoes) {
+  int previous = 0;
+  for (const BarDiameter& d : kBarDiameters) {
+    EXPECT_EQ(d.name, diameterText(d.diameter));
+    EXPECT_GT(d.diameter, previous);  // smallest first, as the material table lists them
+    previous = d.diameter;
+  }
+  // A footing hook is 15 d unless the layers lie closer.
+  EXPECT_EQ(footingHook(16, 400), 240);
+  EXPECT_EQ(footingHook(16, 200), 200);
+}
+
 TEST(RebarRules, FootingBarLengths) {
   FootingBarLengths r = footingBarLengths(4300, 16, 19, 800, 100);
   EXPECT_EQ(r.legA, 240);
@@ -333,6 +347,29 @@ LimitedPass drawWithLimits(std::uint64_t dxfLimit, std::uint64_t scriptLimit) {
   OutputBuffer dxf(dxfSink, dxfLimit), script(scriptSink, scriptLimit);
   out.pass = drawSheet(exampleDesignText(), exampleLayersText(), dxf, script);
   return out;
+}
+
+// The pass counts the entities as it writes them; read back pair by pair,
+// the file holds as many records between ENTITIES and ENDSEC.
+TEST(SheetPass, CountsTheEntitiesTheFileHolds) {
+  auto recordsIn = [](const std::string& dxf) {
+    const std::vector<std::string> l = testing::lines(dxf);
+    long long count = 0;
+    bool inEntities = false;
+    for (std::size_t i = 0; i + 1 < l.size(); i += 2) {
+      if (l[i] == "2" && l[i + 1] == "ENTITIES") inEntities = true;
+      if (l[i] != "0" || !inEntities) continue;
+      if (l[i + 1] == "ENDSEC") break;
+      ++count;
+    }
+    return count;
+  };
+  const MemoryRun example = runInMemory(exampleDesignText(), exampleLayersText());
+  ASSERT_EQ(example.status, kExitOk);
+  EXPECT_GT(example.pass.entities, 1000);
+  EXPECT_EQ(example.pass.entities, recordsIn(example.dxf));
+  const MemoryRun refused = runInMemory(exampleWith(2, "1500.5"), exampleLayersText());
+  EXPECT_EQ(refused.pass.entities, 0);
 }
 
 TEST(OutputBound, AFileOfExactlyTheLimitPassesOneByteMoreIsRefused) {

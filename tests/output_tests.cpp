@@ -6,18 +6,21 @@
 #include <cstdio>
 #include <dirent.h>
 #include <fstream>
+#include <limits>
 #include <random>
 #include <set>
 #include <sstream>
 
 #include "output/cp932.h"
 #include "output/dxf_tables.h"
+#include "output/json.h"
 #include "output/number_format.h"
 #include "sheet_fixture.h"
 
 namespace twall {
 namespace {
 
+using testing::formatFixed;
 using testing::MemorySheet;
 
 // ---- number formatting ----
@@ -185,7 +188,7 @@ std::string crlf(std::initializer_list<const char*> lines) {
 
 TEST(DxfTables, LinetypeTableIsFixed) {
   MemorySheet m;
-  writeLinetypeTable(m.sheet);
+  writeLinetypeTable(m.sheet.dxf());
   std::string expected = crlf({"2", "TABLES", "0", "TABLE", "2", "LTYPE", "70", "5", "0"});
   expected += crlf({"LTYPE", "2", "CONTINUOUS", "70", "64", "3"}) + toCp932("実線") + "\r\n" +
               crlf({"72", "65", "73", "0", "40", "    1", "0"});
@@ -207,7 +210,7 @@ TEST(DxfTables, LinetypeTableIsFixed) {
 
 TEST(DxfTables, StyleTableIsFixed) {
   MemorySheet m;
-  writeStyleTable(m.sheet);
+  writeStyleTable(m.sheet.dxf());
   const char* style[] = {"70", "0", "40", "    0", "41", "    1", "50", "    0", "71", "0",
                          "42", "    0", "3", "TXT", "4"};
   std::string expected = crlf({"0", "TABLE", "2", "STYLE", "70", "2", "0", "STYLE", "2",
@@ -225,7 +228,7 @@ LayerTable layersFrom(const std::string& text) {
 
 std::string layerTableBytes(const LayerTable& table) {
   MemorySheet m(table);
-  writeLayerTable(m.sheet, m.layers);
+  writeLayerTable(m.sheet.dxf(), m.layers);
   return m.dxf.str();
 }
 
@@ -282,23 +285,94 @@ TEST(Pen, SelectLayerTakesTheFirstMatchAndKeepsThePenForUnknownNames) {
   EXPECT_DOUBLE_EQ(m.sheet.pen.thickness, 0.5);
 }
 
+TEST(Json, NumbersAreTheShortestThatReadBackAndNeverInfinite) {
+  auto json = [](double v) {
+    std::string out;
+    appendJsonNumber(out, v);
+    return out;
+  };
+  EXPECT_EQ(json(0.13), "0.13");
+  EXPECT_EQ(json(0.1 + 0.2), "0.30000000000000004");
+  EXPECT_EQ(json(-0.0), "-0");
+  EXPECT_EQ(json(1e21), "1e+21");
+  EXPECT_EQ(json(std::numeric_limits<double>::infinity()), "\"inf\"");
+  EXPECT_EQ(json(-std::numeric_limits<double>::infinity()), "\"-inf\"");
+  EXPECT_EQ(json(std::nan("")), "\"nan\"");
+}
+
+TEST(DxfTags, EachCallWritesOneCodeWithItsValue) {
+  MemorySheet m;
+  DxfTags& dxf = m.sheet.dxf();
+  dxf.tag(70, 5);
+  dxf.tag(1071, -3);
+  dxf.tag(40, 62.5);
+  dxf.tag(40, 1e20);                  // past the quick path: the 17-digit expansion
+  dxf.tag(41, 0.49999999999999994);   // just under a half
+  dxf.tag(8, "D-STR");
+  dxf.textTag(1, "前面");
+  dxf.point(10, {1.5, -0.4});         // z is the integer 0
+  EXPECT_EQ(m.dxf.str(), crlf({"70", "5", "1071", "-3", "40", "   63", "40",
+                               "100000000000000000000", "41", "    0", "8", "D-STR", "1"}) +
+                             toCp932("前面") + "\r\n" +
+                             crlf({"10", "    2", "20", "   -0", "30", "0"}));
+  // Values longer than the room written in place go whole.
+  m.clear();
+  const std::string name(2000, 'L');
+  dxf.tag(8, name);
+  dxf.textTag(1, std::string(700, 'x'));
+  EXPECT_EQ(m.dxf.str(), "8\r\n" + name + "\r\n1\r\n" + std::string(700, 'x') + "\r\n");
+}
+
+TEST(DxfTags, EveryRecordCarriesItsOwnPenInItsOwnOrder) {
+  // The head of a record is kept for the records after it: a change of
+  // any part of the pen, or of the entity, must show in the next record.
+  MemorySheet m;
+  const Pen pens[] = {{"A", 7, 0.0}, {"A", 3, 0.0}, {"A", 3, 2.6}, {"B", 3, 2.6}, {"B", 3, -0.0}};
+  for (const Pen& pen : pens) {
+    m.clear();
+    m.sheet.writeDxfLine(pen, {0, 0}, {1, 1});
+    m.sheet.writeDxfCircle(pen, {0, 0}, 5);
+    m.sheet.writeDxfLine(pen, {0, 0}, {1, 1});
+    const std::string layer(pen.layer);
+    const std::string colour = std::to_string(pen.colour);
+    const std::string thickness = formatFixed(pen.thickness, 5, 0);
+    const auto l = m.dxfLines();
+    ASSERT_EQ(l.size(), 56u);
+    EXPECT_EQ(std::vector<std::string>(l.begin(), l.begin() + 7),
+              (std::vector<std::string>{"LINE", "8", layer, "62", colour, "39", thickness}));
+    EXPECT_EQ(std::vector<std::string>(l.begin() + 20, l.begin() + 27),
+              (std::vector<std::string>{"CIRCLE", "8", layer, "39", thickness, "62", colour}));
+    EXPECT_EQ(std::vector<std::string>(l.begin() + 36, l.begin() + 43),
+              (std::vector<std::string>{"LINE", "8", layer, "62", colour, "39", thickness}));
+  }
+  // A plain line after a hidden one on the same pen has no linetype.
+  m.clear();
+  m.sheet.selectLayer("D-STR");
+  m.sheet.drawHiddenPolyline({{0, 0}, {1, 1}});
+  m.sheet.drawPolyline({{0, 0}, {1, 1}});
+  const auto l = m.dxfLines();
+  EXPECT_EQ(std::count(l.begin(), l.end(), "HIDDEN"), 1);
+  EXPECT_EQ(std::count(l.begin(), l.end(), "48"), 1);
+}
+
 TEST(Entities, RecordsFollowTheirDefinitions) {
   MemorySheet m;
-  m.sheet.writeDxfLine("L", 0.13, 7, 1.5, -0.4, 2, 3);
+  m.sheet.writeDxfLine({"L", 7, 0.13}, {1.5, -0.4}, {2, 3});
   EXPECT_EQ(m.dxf.str(), crlf({"LINE", "8", "L", "62", "7", "39", "    0", "10", "    2", "20",
                                "   -0", "30", "0", "11", "    2", "21", "    3", "31", "0", "0"}));
   m.clear();
-  m.sheet.writeDxfHiddenLine("L", 0, 7, 0, 0, 1, 1);
+  m.sheet.selectLayer("L");
+  m.sheet.drawHiddenPolyline({{0, 0}, {1, 1}});
   EXPECT_EQ(m.dxfLines()[7], "48");
   EXPECT_EQ(m.dxfLines()[8], "   10");
   EXPECT_EQ(m.dxfLines()[10], "HIDDEN");
   m.clear();
-  m.sheet.writeDxfText("L", 0, 0, 125, "W1", 1.0, 0, 10, 20);
+  m.sheet.writeDxfText({"L", 0, 0}, {125, 0}, "W1", {10, 20});
   EXPECT_EQ(m.dxf.str(), crlf({"TEXT", "8", "L", "39", "    0", "62", "0", "10", "   10", "20",
                                "   20", "30", "0", "40", "125", "51", "    0", "1", "W1", "41",
                                "    1", "0"}));
   m.clear();
-  m.sheet.writeDxfAlignedText("L", 0, 0, 200, "前面", 1.0, 90, "KANJI", 1, 2, 3, 4);
+  m.sheet.writeDxfAlignedText({"L", 0, 0}, {200, 90}, "前面", {1, 2}, {3, 4});
   EXPECT_EQ(m.dxf.str(), crlf({"TEXT", "8", "L", "39", "    0", "62", "0", "10", "    1", "20",
                                "    2", "30", "0", "11", "    3", "21", "    4", "31", "0", "40",
                                "200", "41", "    1", "50", "   90", "1"}) +
@@ -308,7 +382,7 @@ TEST(Entities, RecordsFollowTheirDefinitions) {
 TEST(Entities, DotIsConcentricCircles) {
   MemorySheet m;
   m.sheet.selectLayer("D-STR-STR1");
-  m.sheet.writeDxfDot(0, 0, 13, 0, 0);
+  m.sheet.writeDxfDot(m.sheet.pen, {0, 0}, 13);
   std::vector<std::string> radii;
   const auto l = m.dxfLines();
   for (std::size_t i = 0; i + 1 < l.size(); ++i) {
@@ -319,7 +393,7 @@ TEST(Entities, DotIsConcentricCircles) {
                                              "    6", "    6", "    7"};
   EXPECT_EQ(radii, expected);
   m.clear();
-  m.sheet.writeDxfDot(0, 0, 0, 0, 0);
+  m.sheet.writeDxfDot(m.sheet.pen, {0, 0}, 0);
   EXPECT_EQ(m.dxf.str(), "");
 }
 
@@ -328,13 +402,14 @@ TEST(Entities, DotIsConcentricCircles) {
 TEST(Script, PolylineWritesOneCommandAndOneLinePerSegment) {
   MemorySheet m;
   m.sheet.selectLayer("D-STR");
-  m.sheet.drawPolyline({{0, 0}, {100, 0}, {100, 50}, {0, 50}, {0, 0}}, m.sheet.pen.layer, 0, 7,
-                       10000, 42000);
+  m.sheet.setViewOffset({10000, 42000});
+  m.sheet.drawPolyline({{0, 0}, {100, 0}, {100, 50}, {0, 50}, {0, 0}});
   EXPECT_EQ(m.script.str(),
             "PLINE 10000,42000 10100,42000 10100,42050 10000,42050 10000,42000 \r\n");
   const auto dxf = m.dxfLines();
   EXPECT_EQ(std::count(dxf.begin(), dxf.end(), "LINE"), 4);
   m.clear();
+  m.sheet.setViewOffset({0, 0});
   m.sheet.drawPolyline({{1, 2}});
   EXPECT_EQ(m.script.str(), "PLINE     1,    2 \r\n");
   EXPECT_EQ(m.dxf.str(), "");
@@ -343,14 +418,14 @@ TEST(Script, PolylineWritesOneCommandAndOneLinePerSegment) {
 TEST(Script, CommandLinesAreExact) {
   MemorySheet m;
   m.sheet.selectLayer("D-STR-HTXT");
-  m.sheet.drawText(1000, 2000, 125, 0, "W1");
-  m.sheet.drawCircle(5, 6, 200);
-  m.sheet.setViewOffset(10, 20);
-  m.sheet.scriptLeader(0, 0, 1, 1);
-  m.sheet.scriptLeader3(0, 0, 1, 1, 2, 2);
-  m.sheet.scriptDimVertical(0, 0, 0, 100, -50, 0);
-  m.sheet.scriptDimHorizontal(0, 0, 100, 0, 0, -50);
-  m.sheet.scriptDimWithText(0, 0, 100, 0, 0, -50, "L1");
+  m.sheet.drawText({1000, 2000}, 125, 0, "W1");
+  m.sheet.drawCircle({5, 6}, 200);
+  m.sheet.setViewOffset({10, 20});
+  m.sheet.scriptLeader({0, 0}, {1, 1});
+  m.sheet.scriptLeader3({0, 0}, {1, 1}, {2, 2});
+  m.sheet.scriptDimVertical({0, 0}, {0, 100}, {-50, 0});
+  m.sheet.scriptDimHorizontal({0, 0}, {100, 0}, {0, -50});
+  m.sheet.scriptDimWithText({0, 0}, {100, 0}, {0, -50}, "L1");
   EXPECT_EQ(m.script.str(),
             "text  1000, 2000 125     0 W1 \r\n"
             "CIRCLE     5,    6   200\r\n\r\n"
@@ -368,16 +443,16 @@ TEST(Script, CommandLinesAreExact) {
 TEST(Script, BarMarkAndDots) {
   MemorySheet m;
   m.sheet.selectLayer("D-STR-HTXT");
-  m.sheet.drawBarMark(0, 0, 150, 125, 0, "W1", "D16");
+  m.sheet.drawBarMark({0, 0}, {150, 125, 0}, "W1", "D16");
   EXPECT_EQ(m.scriptLines()[1], "CIRCLE    70,  150   150");
   EXPECT_EQ(m.scriptLines()[0], "text     0,  125 125     0 W1 ");
   EXPECT_EQ(m.scriptLines()[3], "text   600,    0 125     0 D16 ");
   m.clear();
-  m.sheet.drawBarDots(0, 500, 13, 250, 3, 1, 0, 5, 7);
+  m.sheet.drawBarDots({0, 500}, 13, {250, 3, 1, 0}, {5, 7});
   EXPECT_EQ(m.script.str(),
             "donut 0 13     5,  507 \r\ndonut 0 13   255,  507 \r\ndonut 0 13   505,  507 \r\n");
   m.clear();
-  m.sheet.drawBarDots(0, 0, 13, 250, 0, 1, 0, 11, 12);
+  m.sheet.drawBarDots({0, 0}, 13, {250, 0, 1, 0}, {11, 12});
   EXPECT_EQ(m.script.str(), "");
   EXPECT_EQ(m.sheet.offset.dx, 11);
   EXPECT_EQ(m.sheet.offset.dy, 12);
@@ -390,15 +465,15 @@ TEST(Geometry, PointsAlongAndBesideALine) {
     EXPECT_NEAR(p.x, x, 1e-9);
     EXPECT_NEAR(p.y, y, 1e-9);
   };
-  eq(Sheet::pointAlongLine(0, 0, 100, 0, 50), 50, 0);
-  eq(Sheet::pointAlongLine(0, 0, -100, 0, 50), 50, 0);
-  eq(Sheet::pointAlongLine(0, 0, 0, -100, 50), 0, 50);
-  eq(Sheet::pointAlongLine(0, 0, 0, 100, -50), 0, -50);
-  eq(Sheet::pointAlongLine(0, 0, 3, 4, 5), 3, 4);
-  eq(Sheet::pointBesideLine(0, 0, 100, 0, 10), 0, 10);
-  eq(Sheet::pointBesideLine(0, 0, 100, 0, -10), 0, -10);
-  eq(Sheet::pointBesideLine(0, 0, 0, 100, 10), -10, 0);
-  eq(Sheet::pointBesideLine(0, 0, 0, 100, -10), 10, 0);
+  eq(Sheet::pointAlongLine({0, 0}, {100, 0}, 50), 50, 0);
+  eq(Sheet::pointAlongLine({0, 0}, {-100, 0}, 50), 50, 0);
+  eq(Sheet::pointAlongLine({0, 0}, {0, -100}, 50), 0, 50);
+  eq(Sheet::pointAlongLine({0, 0}, {0, 100}, -50), 0, -50);
+  eq(Sheet::pointAlongLine({0, 0}, {3, 4}, 5), 3, 4);
+  eq(Sheet::pointBesideLine({0, 0}, {100, 0}, 10), 0, 10);
+  eq(Sheet::pointBesideLine({0, 0}, {100, 0}, -10), 0, -10);
+  eq(Sheet::pointBesideLine({0, 0}, {0, 100}, 10), -10, 0);
+  eq(Sheet::pointBesideLine({0, 0}, {0, 100}, -10), 10, 0);
 }
 
 std::vector<std::array<double, 4>> dxfLinesOf(const MemorySheet& m) {
@@ -423,15 +498,15 @@ std::vector<std::array<double, 4>> dxfLinesOf(const MemorySheet& m) {
 
 TEST(Geometry, LeaderArrowDirectionsAndBarbs) {
   const double pi = std::atan(1.0) * 4;
-  EXPECT_EQ(leaderDirection(0, 0, 0, 500, pi), 90);
-  EXPECT_EQ(leaderDirection(0, 0, 0, -500, pi), 270);
-  EXPECT_EQ(leaderDirection(0, 0, -5, 0, pi), 180);
-  EXPECT_NEAR(leaderDirection(0, 0, -300, 300, pi), 135, 1e-12);
-  EXPECT_NEAR(leaderDirection(0, 0, 300, -300, pi), 315, 1e-12);
+  EXPECT_EQ(leaderDirection({0, 0}, {0, 500}, pi), 90);
+  EXPECT_EQ(leaderDirection({0, 0}, {0, -500}, pi), 270);
+  EXPECT_EQ(leaderDirection({0, 0}, {-5, 0}, pi), 180);
+  EXPECT_NEAR(leaderDirection({0, 0}, {-300, 300}, pi), 135, 1e-12);
+  EXPECT_NEAR(leaderDirection({0, 0}, {300, -300}, pi), 315, 1e-12);
 
   MemorySheet m;
   m.sheet.selectLayer("D-STR-DIM");
-  m.sheet.drawLeaderArrow(0, 0, 0, 500);
+  m.sheet.drawLeaderArrow({0, 0}, {0, 500});
   EXPECT_EQ(m.script.str(), "");  // leader arrows are DXF only
   const auto segs = dxfLinesOf(m);
   ASSERT_EQ(segs.size(), 3u);
@@ -439,14 +514,14 @@ TEST(Geometry, LeaderArrowDirectionsAndBarbs) {
   EXPECT_EQ(segs[1], (std::array<double, 4>{0, 0, -40, 150}));  // about (-40.19, 150)
   EXPECT_EQ(segs[2], (std::array<double, 4>{0, 0, 40, 150}));
   m.clear();
-  m.sheet.drawLeaderArrow3(0, 0, 0, 500, 1500, 500);
+  m.sheet.drawLeaderArrow3({0, 0}, {0, 500}, {1500, 500});
   ASSERT_EQ(dxfLinesOf(m).size(), 4u);
 }
 
 TEST(Geometry, VerticalDimensionPointsItsArrowsOutwards) {
   MemorySheet m;
   m.sheet.selectLayer("D-STR-DIM");
-  m.sheet.drawDimVertical(-200, 1000, -200, 0, -2000, 1000, -2020, 200, 125.9, "1000");
+  m.sheet.drawDimVertical({{-200, 1000}, {-200, 0}, -2000}, {{-2020, 200}, 125.9, "1000"});
   const auto segs = dxfLinesOf(m);
   // Three lines of the dimension, then two barbs at each end.
   ASSERT_EQ(segs.size(), 7u);
@@ -466,7 +541,7 @@ TEST(Geometry, VerticalDimensionPointsItsArrowsOutwards) {
 TEST(Geometry, LineRowMovesItsPointsPastTheLastCopy) {
   MemorySheet m;
   Point a{0, 0}, b{0, 100};
-  m.sheet.drawLineRow(a, b, 250, 3, 1, 0, 0, 0);
+  m.sheet.drawLineRow(a, b, {250, 3, 1, 0}, {0, 0});
   EXPECT_EQ(m.scriptLines(), (std::vector<std::string>{"PLINE     0,    0     0,  100 ",
                                                        "PLINE   250,    0   250,  100 ",
                                                        "PLINE   500,    0   500,  100 "}));
@@ -476,7 +551,7 @@ TEST(Geometry, LineRowMovesItsPointsPastTheLastCopy) {
 
 TEST(Geometry, PitchChainWithoutStepsIsOneArrowheadAndItsTail) {
   MemorySheet m;
-  m.sheet.drawPitchChainVertical(100, 200, 1000, 250, 0, -1, 0, 0);
+  m.sheet.drawPitchChainVertical({100, 200}, {1000, 250, 0, -1}, {0, 0});
   // Zero-length segment, two barbs, then the tail downwards.
   EXPECT_EQ(m.scriptLines().size(), 4u);
   EXPECT_EQ(m.scriptLines()[0], "PLINE   100,  200   100,  200 ");
@@ -485,7 +560,7 @@ TEST(Geometry, PitchChainWithoutStepsIsOneArrowheadAndItsTail) {
   EXPECT_EQ(m.sheet.chainEnd.y, -800);
 
   m.clear();
-  m.sheet.drawPitchChainVertical(0, 0, 100, 250, 2, 1, 0, 0);
+  m.sheet.drawPitchChainVertical({0, 0}, {100, 250, 2, 1}, {0, 0});
   // Arrowheads at 0, 0, 250; the line runs to 500 and the tail to 600.
   EXPECT_EQ(m.scriptLines().size(), 3u * 3 + 1);
   EXPECT_EQ(m.scriptLines()[3], "PLINE     0,    0     0,  250 ");
@@ -497,10 +572,10 @@ TEST(Geometry, PitchChainWithoutStepsIsOneArrowheadAndItsTail) {
 TEST(Geometry, HorizontalChainEndsOnTheOuterPoint) {
   MemorySheet m;
   // To the right of the axis: the end with the larger x.
-  m.sheet.drawPitchChainHorizontal(100, 0, 1000, 250, 2, 1, 0, 0);
+  m.sheet.drawPitchChainHorizontal({100, 0}, {1000, 250, 2, 1}, {0, 0});
   EXPECT_NEAR(m.sheet.chainEnd.x, 100.01 + 500 + 1000, 1e-6);
   // Towards the toe with a short tail: the point one pitch beyond the last tick.
-  m.sheet.drawPitchChainHorizontal(-100, 0, 100, 250, 1, -1, 0, 0);
+  m.sheet.drawPitchChainHorizontal({-100, 0}, {100, 250, 1, -1}, {0, 0});
   EXPECT_NEAR(m.sheet.chainEnd.x, -100 + 0.01 - 500, 1e-6);
 }
 

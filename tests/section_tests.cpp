@@ -17,7 +17,13 @@
 namespace twall {
 namespace {
 
+using testing::formatFixed;
 using testing::MemorySheet;
+using testing::scriptLine;
+using testing::scriptPoint;
+
+constexpr ViewOffset kSection = layout::kCrossSection;
+constexpr ViewOffset kElevation = layout::kStemElevation;
 
 using Entity = testing::DxfEntity;
 
@@ -105,18 +111,19 @@ TEST(StemTies, LevelsAndChainStepsFollowTheBackBarCounts) {
     const std::vector<Entity> ties = linesOn(m, "D-STR-STR1");
     ASSERT_EQ(ties.size(), c.levels.size());
     for (std::size_t i = 0; i < ties.size(); ++i) {
-      EXPECT_EQ(ties[i].real("10"), 10000 - 130);
-      EXPECT_EQ(ties[i].real("11"), 10000 + 130);
-      EXPECT_EQ(ties[i].real("20"), 42000 + c.levels[i]);
-      EXPECT_EQ(ties[i].real("21"), 42000 + c.levels[i]);
+      EXPECT_EQ(ties[i].real("10"), kSection.dx - 130);
+      EXPECT_EQ(ties[i].real("11"), kSection.dx + 130);
+      EXPECT_EQ(ties[i].real("20"), kSection.dy + c.levels[i]);
+      EXPECT_EQ(ties[i].real("21"), kSection.dy + c.levels[i]);
       EXPECT_EQ(hidden(ties[i]), i % 2 == 1) << "tie " << i;
     }
 
     // The leader rises at x = -20 from the chain's end to D + H + 1000.
     int leaders = 0;
     for (const Entity& e : linesOn(m, "D-STR-DIM")) {
-      if (e.real("10") == 9980 && e.real("11") == 9980 && e.real("21") == 42000 + 4300) {
-        EXPECT_EQ(e.real("20"), 42000 + c.leaderStart);
+      if (e.real("10") == kSection.dx - 20 && e.real("11") == kSection.dx - 20 &&
+          e.real("21") == kSection.dy + 4300) {
+        EXPECT_EQ(e.real("20"), kSection.dy + c.leaderStart);
         ++leaders;
       }
     }
@@ -191,30 +198,29 @@ TEST(ElevationTieMarks, StrokesAreLiftedAndTheLabelHangsFromColumnsTwoAndFour) {
   for (std::size_t i = 0; i < 8; ++i) {
     const Entity& lower = strokes[2 * i];
     const Entity& upper = strokes[2 * i + 1];
-    EXPECT_EQ(lower.real("10"), 20000 + expected[i].x - 50) << i;
-    EXPECT_EQ(lower.real("20"), 42000 + expected[i].y - 50) << i;
-    EXPECT_EQ(lower.real("11"), 20000 + expected[i].x) << i;
-    EXPECT_EQ(lower.real("21"), 42000 + expected[i].y) << i;
-    EXPECT_EQ(upper.real("11"), 20000 + expected[i].x + 50) << i;
-    EXPECT_EQ(upper.real("21"), 42000 + expected[i].y + 50) << i;
+    EXPECT_EQ(lower.real("10"), kElevation.dx + expected[i].x - 50) << i;
+    EXPECT_EQ(lower.real("20"), kElevation.dy + expected[i].y - 50) << i;
+    EXPECT_EQ(lower.real("11"), kElevation.dx + expected[i].x) << i;
+    EXPECT_EQ(lower.real("21"), kElevation.dy + expected[i].y) << i;
+    EXPECT_EQ(upper.real("11"), kElevation.dx + expected[i].x + 50) << i;
+    EXPECT_EQ(upper.real("21"), kElevation.dy + expected[i].y + 50) << i;
   }
 
   // q = A + (-1500, 1000) with A = (-500, 1250).
   const std::vector<std::string> script = m.scriptLines();
-  EXPECT_NE(std::find(script.begin(), script.end(), "qleader 19500,43250 18000,44250 "),
-            script.end());
-  EXPECT_NE(std::find(script.begin(), script.end(), "qleader 19000,43250 18000,44250 "),
-            script.end());
-  EXPECT_NE(std::find(script.begin(), script.end(), "PLINE 18000,44250 17000,44250 "),
-            script.end());
+  for (const std::string& line : {scriptLine("qleader", kElevation, {{-500, 1250}, {-2000, 2250}}),
+                                 scriptLine("qleader", kElevation, {{-1000, 1250}, {-2000, 2250}}),
+                                 scriptLine("PLINE", kElevation, {{-2000, 2250}, {-3000, 2250}})}) {
+    EXPECT_NE(std::find(script.begin(), script.end(), line), script.end()) << line;
+  }
   const std::vector<Entity> all = entities(m);
   const Entity* mark = textOf(all, "S1");
   const Entity* diameter = textOf(all, "D13");
   ASSERT_NE(mark, nullptr);
   ASSERT_NE(diameter, nullptr);
-  EXPECT_EQ(mark->real("10"), 17000);
-  EXPECT_EQ(mark->real("20"), 44250 + 125);
-  EXPECT_EQ(diameter->real("10"), 17600);
+  EXPECT_EQ(mark->real("10"), kElevation.dx - 3000);
+  EXPECT_EQ(mark->real("20"), kElevation.dy + 2250 + 125);
+  EXPECT_EQ(diameter->real("10"), kElevation.dx - 3000 + 600);
 }
 
 // ---- text centring ----
@@ -247,18 +253,18 @@ TEST(TextCentring, ShiftsByTheCp932Length) {
   const double xl = -1000 - 200;       // the elevation's front side
   const CentredText cases[] = {
       // section: the footing thickness, 20 left of its dimension line
-      {"  500", 0, 10000 + xt - 2500 - 20, 42000 + 250 - 312.5},
+      {"  500", 0, kSection.dx + xt - 2500 - 20, kSection.dy + 250 - 312.5},
       // section: between the layers, 350 right of its dimension line
-      {"  290", 0, 10000 + xt - 1500 + 350, 42000 + 245 - 312.5},
+      {"  290", 0, kSection.dx + xt - 1500 + 350, kSection.dy + 245 - 312.5},
       // elevation: between the layers, a quarter of five characters
-      {"  290", 1, 20000 + xl - 2000 - 50, 42000 + 245 - 156.25},
+      {"  290", 1, kElevation.dx + xl - 2000 - 50, kElevation.dy + 245 - 156.25},
       // elevation: front zone 1 from 390 to 1140
-      {"3×250=  750", 0, 20000 + xl - 2000 - 50, 42000 + (390.0 + 1140) / 2 - 750},
+      {"3×250=  750", 0, kElevation.dx + xl - 2000 - 50, kElevation.dy + (390.0 + 1140) / 2 - 750},
       // elevation: front zone 2 of one spacing, from 1140 to 1620
-      {"  480", 0, 20000 + xl - 2000 - 50, 42000 + 1380 - 312.5},
+      {"  480", 0, kElevation.dx + xl - 2000 - 50, kElevation.dy + 1380 - 312.5},
       // elevation: the two texts of the front pitch dimension
-      {"4×250", 0, 20000 - 500 - 375, 42000 - 1950},
-      {"= 1000", 0, 20000 - 500 - 375, 42000 - 2150},
+      {"4×250", 0, kElevation.dx - 500 - 375, kElevation.dy - 1950},
+      {"= 1000", 0, kElevation.dx - 500 - 375, kElevation.dy - 2150},
   };
   for (const CentredText& c : cases) {
     const Entity* e = textOf(all, c.text, c.occurrence);
@@ -271,10 +277,12 @@ TEST(TextCentring, ShiftsByTheCp932Length) {
   // goes through (0, -2200).
   const std::vector<std::string> script = m.scriptLines();
   const auto dim = std::find(script.begin(), script.end(),
-                             toCp932("dimlinear 20000,41800 19000,41800 M 4×250\\P= 1000"));
+                             "dimlinear " + scriptPoint(kElevation, 0, -200) + " " +
+                                 scriptPoint(kElevation, -1000, -200) + " M " +
+                                 toCp932("4×250\\P= 1000"));
   ASSERT_NE(dim, script.end());
   ASSERT_NE(dim + 1, script.end());
-  EXPECT_EQ(*(dim + 1), "20000,39800 ");
+  EXPECT_EQ(*(dim + 1), scriptPoint(kElevation, 0, -2200) + " ");
 }
 
 // ---- dot rows ----
@@ -300,8 +308,8 @@ void expectDots(const std::vector<Donut>& got, const std::vector<Donut>& expecte
   ASSERT_EQ(got.size(), expected.size());
   for (std::size_t i = 0; i < got.size(); ++i) {
     EXPECT_EQ(got[i].size, expected[i].size) << "dot " << i;
-    EXPECT_EQ(got[i].x, expected[i].x + 10000) << "dot " << i;
-    EXPECT_EQ(got[i].y, expected[i].y + 42000) << "dot " << i;
+    EXPECT_EQ(got[i].x, expected[i].x + kSection.dx) << "dot " << i;
+    EXPECT_EQ(got[i].y, expected[i].y + kSection.dy) << "dot " << i;
   }
 }
 

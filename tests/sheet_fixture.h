@@ -12,8 +12,10 @@
 #include "design/bar_list.h"
 #include "design/wall_design.h"
 #include "output/layer_table.h"
+#include "output/number_format.h"
 #include "output/output_buffer.h"
 #include "output/sheet.h"
+#include "output/sheet_layout.h"
 
 namespace twall::testing {
 
@@ -26,6 +28,28 @@ inline std::string readFile(const std::string& path) {
 
 inline std::string examplePath(const std::string& file) {
   return std::string(TWALL_SOURCE_DIR) + "/examples/basic/" + file;
+}
+
+// "%W.Pf" of one value, as the drawing writes it.
+inline std::string formatFixed(double value, int width, int precision) {
+  std::string out;
+  appendFixed(out, value, width, precision);
+  return out;
+}
+
+// A point of a view, given in the view's own coordinates, as the script
+// writes it on the sheet: "%5.0lf,%5.0lf" after the view's origin is added.
+inline std::string scriptPoint(ViewOffset view, double x, double y) {
+  return formatFixed(x + view.dx, 5, 0) + "," + formatFixed(y + view.dy, 5, 0);
+}
+
+// A script line of a command and points of one view, each point followed
+// by a blank, as the drawing writes PLINE and qleader lines.
+inline std::string scriptLine(const char* command, ViewOffset view,
+                              std::initializer_list<Point> points) {
+  std::string line = command;
+  for (const Point& p : points) line += " " + scriptPoint(view, p.x, p.y);
+  return line + " ";
 }
 
 inline WallDesign exampleDesign() { return readDesign(readFile(examplePath("tempoT.dat"))); }

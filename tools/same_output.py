@@ -1,11 +1,13 @@
 #!/usr/bin/python3
 """Checks that two builds of twall write the same bytes.
 
-    same_output.py --before OLD/twall --after NEW/twall [--count 500]
+    same_output.py --before OLD/twall --after NEW/twall [--count 500] [--commands]
 
 Draws the example, the largest wall and --count random walls (plausible
 and wild, alternately) with both programs and compares exit status,
-console, Twall.dxf and tempoT.scr byte for byte. Meant for a change that
+console, Twall.dxf and tempoT.scr byte for byte. With --commands it also
+compares what draw --header, svg, quantities (CSV and JSON) and check
+(text and JSON, both languages) write for each design. Meant for a change that
 must not alter the drawing, such as a faster number formatter. Exit
 status 1 when any design differs.
 
@@ -28,7 +30,17 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import random_wall  # noqa: E402
 
 
-def draw(program, wall_text, layers):
+COMMANDS = [
+    ["draw", ".", "--header"],
+    ["svg", ".", "-o", "-"],
+    ["quantities", "."],
+    ["quantities", ".", "--format", "json"],
+    ["check", "."],
+    ["check", ".", "--lang", "en", "--format", "json"],
+]
+
+
+def draw(program, wall_text, layers, commands=False):
     folder = tempfile.mkdtemp(prefix="twall-same-")
     try:
         with open(os.path.join(folder, "tempoT.dat"), "wb") as f:
@@ -39,7 +51,16 @@ def draw(program, wall_text, layers):
         for name in ("Twall.dxf", "tempoT.scr"):
             with open(os.path.join(folder, name), "rb") as f:
                 files.append(f.read())
-        return done.returncode, done.stdout, files[0], files[1]
+        result = [done.returncode, done.stdout, files[0], files[1]]
+        for command in COMMANDS if commands else []:
+            ran = subprocess.run([program] + command, cwd=folder, stdout=subprocess.PIPE,
+                                 stderr=subprocess.PIPE, timeout=300)
+            written = b""
+            if command[0] == "draw":
+                with open(os.path.join(folder, "Twall.dxf"), "rb") as f:
+                    written = f.read()
+            result.append((ran.returncode, ran.stdout, ran.stderr, written))
+        return tuple(result)
     finally:
         shutil.rmtree(folder, ignore_errors=True)
 
@@ -56,18 +77,19 @@ def outside_value_bound(wall_text):
     return any(not -1000000 <= v <= 1000000 for v in twin._design_values(design))
 
 
-def compare(before, after, name, wall_text, before_bounds=False):
+def compare(before, after, name, wall_text, before_bounds=False, commands=False):
     """None when the same, "bound" when refused by the newer bounds only,
     else what differs."""
     layers = random_wall.EXAMPLE_LAYERS
-    a = draw(before, wall_text, layers)
-    b = draw(after, wall_text, layers)
+    a = draw(before, wall_text, layers, commands)
+    b = draw(after, wall_text, layers, commands)
     if before_bounds and a[0] == 0 and b[0] == 1:
         if b[1] == VALUE_BOUND and outside_value_bound(wall_text):
             return "bound"
         if b[1] == OUTPUT_BOUND and max(len(a[2]), len(a[3])) > OUTPUT_LIMIT:
             return "bound"
-    labels = ("exit status", "console", "Twall.dxf", "tempoT.scr")
+    labels = ("exit status", "console", "Twall.dxf", "tempoT.scr") + tuple(
+        " ".join(c) for c in (COMMANDS if commands else []))
     for label, x, y in zip(labels, a, b):
         if x != y:
             return "%s: %s differs" % (name, label)
@@ -82,6 +104,8 @@ def main(argv):
     p.add_argument("--jobs", type=int, default=os.cpu_count() or 1)
     p.add_argument("--before-bounds", action="store_true",
                    help="the older build predates the value and output bounds")
+    p.add_argument("--commands", action="store_true",
+                   help="compare the outputs of the commands as well")
     args = p.parse_args(argv)
     before, after = os.path.abspath(args.before), os.path.abspath(args.after)
 
@@ -93,7 +117,8 @@ def main(argv):
                       wall.text().encode()))
     differences = refused = 0
     with concurrent.futures.ThreadPoolExecutor(max_workers=args.jobs) as pool:
-        for problem in pool.map(lambda c: compare(before, after, *c, args.before_bounds), cases):
+        for problem in pool.map(
+                lambda c: compare(before, after, *c, args.before_bounds, args.commands), cases):
             if problem == "bound":
                 refused += 1
             elif problem:

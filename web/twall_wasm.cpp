@@ -6,9 +6,6 @@
 
 #include <emscripten/emscripten.h>
 
-#include <cmath>
-#include <cstdio>
-#include <cstdlib>
 #include <string>
 #include <string_view>
 
@@ -20,6 +17,7 @@
 #include "model/model_view.h"
 #include "model/wall_model.h"
 #include "output/cp932.h"
+#include "output/json.h"
 #include "output/layer_table.h"
 #include "output/svg_sheet.h"
 #include "output/text_scanner.h"
@@ -48,68 +46,6 @@ std::string inputs[kInputCount];
 std::string parts[kPartCount];
 
 std::string_view input(int slot) { return inputs[slot]; }
-
-void appendJsonString(std::string& out, std::string_view text) {
-  static const char kHex[] = "0123456789abcdef";
-  out += '"';
-  for (const char c : text) {
-    const auto u = static_cast<unsigned char>(c);
-    if (c == '"' || c == '\\') {
-      out += '\\';
-      out += c;
-    } else if (u < 0x20) {
-      out += "\\u00";
-      out += kHex[u >> 4];
-      out += kHex[u & 15];
-    } else {
-      out += c;
-    }
-  }
-  out += '"';
-}
-
-// A double as the shortest text that reads back as the same value; JSON has
-// no infinities or NaN, so those become texts.
-void appendJsonNumber(std::string& out, double value) {
-  if (!std::isfinite(value)) {
-    appendJsonString(out, std::isnan(value) ? "nan" : (value < 0 ? "-inf" : "inf"));
-    return;
-  }
-  char buf[40];
-  for (int precision = 1; precision <= 17; ++precision) {
-    std::snprintf(buf, sizeof buf, "%.*g", precision, value);
-    if (std::strtod(buf, nullptr) == value) break;
-  }
-  out += buf;
-}
-
-// The entities of a DXF file: the records between ENTITIES and ENDSEC.
-// Codes and values alternate line by line, so a value that reads "0" is
-// never taken for a code.
-long long countEntities(std::string_view dxf) {
-  long long count = 0;
-  bool inEntities = false;
-  std::size_t at = 0;
-  auto nextLine = [&](std::string_view& line) {
-    if (at >= dxf.size()) return false;
-    std::size_t end = dxf.find('\n', at);
-    if (end == std::string_view::npos) end = dxf.size();
-    line = dxf.substr(at, end - at);
-    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
-    at = end + 1;
-    return true;
-  };
-  std::string_view code, value;
-  while (nextLine(code) && nextLine(value)) {
-    if (code != "0") {
-      if (code == "2" && value == "ENTITIES") inEntities = true;
-      continue;
-    }
-    if (value == "ENDSEC") inEntities = false;
-    else if (inEntities) ++count;
-  }
-  return count;
-}
 
 // The kind of refusal, for a page that words it in its own language; the
 // message beside it is the program's own console line.
@@ -188,7 +124,7 @@ EMSCRIPTEN_KEEPALIVE int twall_part_size(int part) { return static_cast<int>(par
 EMSCRIPTEN_KEEPALIVE int twall_run(int english, int maxEntities) {
   for (std::string& p : parts) p.clear();
   MemoryRun run = runInMemory(input(kDesignText), input(kLayersText));
-  const long long entities = run.status == kExitOk ? countEntities(run.dxf) : 0;
+  const long long entities = run.status == kExitOk ? run.pass.entities : 0;
   if (run.status == kExitOk) {
     if (entities <= maxEntities) {
       writeSvgSheet(run.dxf, parts[kSvg]);

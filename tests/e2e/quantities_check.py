@@ -36,27 +36,38 @@ TWALL = None
 MARKS = ["W1", "W2", "W3", "W4", "W5", "F1", "F2", "F3", "F4", "F5", "F6", "S1", "S2", "S3"]
 BOM = b"\xef\xbb\xbf"
 
-# Fabrication table (view offset 26500, 43000): row i on y = 43000 - 500 i.
+
+
+def sheet_layout():
+    """The origins the sheet layout header names, by name: {"MaterialTable": (x, y)}."""
+    with open(os.path.join(ROOT, "output", "sheet_layout.h"), encoding="utf-8") as f:
+        text = f.read()
+    return {m.group(1): (float(m.group(2)), float(m.group(3)))
+            for m in re.finditer(r"ViewOffset k(\w+)\{(-?[\d.]+), (-?[\d.]+)\}", text)}
+
+
+LAYOUT = sheet_layout()
+# Places from each table's origin. Fabrication table: row i on y = -500 i.
 FABRICATION_COLUMNS = [
-    ("mark", 26550, None), ("form", 27350, ""), ("diameter", 28550, ""), ("count", 29750, "bars"),
-    ("length", 30550, "mm"), ("L1", 31950, "mm"), ("L2", 33350, "mm"), ("L3", 34750, "mm"),
+    ("mark", 50, None), ("form", 850, ""), ("diameter", 2050, ""), ("count", 3250, "bars"),
+    ("length", 4050, "mm"), ("L1", 5450, "mm"), ("L2", 6850, "mm"), ("L3", 8250, "mm"),
 ]
-# Rebar mass table (view offset 26500, 33000): row i on y = 33000 - 500 i.
+# Rebar mass table: row i on y = -500 i.
 MASS_COLUMNS = [
-    ("mark", 26550, None), ("diameter", 27350, None), ("length", 28550, None),
-    ("count", 29750, None), ("unit_mass", 30550, "kg/m"), ("bar_mass", 31850, "kg"),
-    ("mass", 33450, "kg"),
+    ("mark", 50, None), ("diameter", 850, None), ("length", 2050, None),
+    ("count", 3250, None), ("unit_mass", 4050, "kg/m"), ("bar_mass", 5350, "kg"),
+    ("mass", 6950, "kg"),
 ]
-# Material table (view offset 36500, 36000): quantity column x 40550, units
-# at x 40050, row labels at x 38500, remarks at x 41850.
+# Material table: quantity column x 4050, units at x 3550, row labels at
+# x 2000, remarks at x 5350.
 MATERIAL_ROWS = [
-    ("concrete", "stem", "volume", 35500, "たて壁"),
-    ("concrete", "footing", "volume", 35000, "底\u3000版"),
-    ("concrete", "total", "volume", 34500, "\u3000計\u3000"),
-    ("formwork", "stem", "area", 34000, "たて壁"),
-    ("formwork", "footing", "area", 33500, "底\u3000版"),
-    ("formwork", "end", "area", 33000, "端型枠"),
-    ("formwork", "total", "area", 32500, "\u3000計\u3000"),
+    ("concrete", "stem", "volume", -500, "たて壁"),
+    ("concrete", "footing", "volume", -1000, "底\u3000版"),
+    ("concrete", "total", "volume", -1500, "\u3000計\u3000"),
+    ("formwork", "stem", "area", -2000, "たて壁"),
+    ("formwork", "footing", "area", -2500, "底\u3000版"),
+    ("formwork", "end", "area", -3000, "端型枠"),
+    ("formwork", "total", "area", -3500, "\u3000計\u3000"),
 ]
 
 
@@ -90,11 +101,14 @@ class SheetTexts:
 def quantities_of_sheet(sheet):
     """The rows (table, row, item, unit, value) the CSV must hold, read off
     the three tables, in the order the format documents."""
+    fx, fy0 = LAYOUT["FabricationTable"]
+    mx, my0 = LAYOUT["RebarMassTable"]
+    tx, ty = LAYOUT["MaterialTable"]
     rows = []
     for i in range(1, 15):
-        fy, my = 43000 - 500 * i, 33000 - 500 * i
-        fab = {name: sheet.cell("D-MTR-MTXT", x, fy) for name, x, _ in FABRICATION_COLUMNS}
-        mass = {name: sheet.cell("D-MTR-MTXT", x, my) for name, x, _ in MASS_COLUMNS}
+        fy, my = fy0 - 500 * i, my0 - 500 * i
+        fab = {name: sheet.cell("D-MTR-MTXT", fx + x, fy) for name, x, _ in FABRICATION_COLUMNS}
+        mass = {name: sheet.cell("D-MTR-MTXT", mx + x, my) for name, x, _ in MASS_COLUMNS}
         # The mass table prints mark, diameter, length and count again.
         for name in ("mark", "diameter", "length", "count"):
             assert fab[name] == mass[name], (i, name, fab[name], mass[name])
@@ -103,26 +117,29 @@ def quantities_of_sheet(sheet):
         rows += [("bars", mark, name, unit, mass[name]) for name, _, unit in MASS_COLUMNS[4:]]
 
     # The rebar block grows by B downwards; the base course's first remark
-    # stands at y 30000 - B.
-    (levelling_y,) = sheet.where("D-MTR-MTXT", 41850, "t=10cm")
-    B = 30000 - levelling_y
-    for table, row, item, y, label in MATERIAL_ROWS:
-        assert sheet.cell("D-MTR-TXT", 38500, y) == label, (row, y)
-        x = 41850 if row == "end" else 40550
-        rows.append((table, row, item, sheet.cell("D-MTR-TXT", 40050, y), sheet.cell("D-MTR-MTXT", x, y)))
-    n = len(sheet.where("D-MTR-TXT", 40050, "kg"))
+    # stands at y -6000 - B.
+    (levelling_y,) = sheet.where("D-MTR-MTXT", tx + 5350, "t=10cm")
+    B = ty - 6000 - levelling_y
+    quantity, unit, label, remarks = tx + 4050, tx + 3550, tx + 2000, tx + 5350
+    for table, row, item, y, text in MATERIAL_ROWS:
+        assert sheet.cell("D-MTR-TXT", label, ty + y) == text, (row, y)
+        x = remarks if row == "end" else quantity
+        rows.append((table, row, item, sheet.cell("D-MTR-TXT", unit, ty + y),
+                     sheet.cell("D-MTR-MTXT", x, ty + y)))
+    n = len(sheet.where("D-MTR-TXT", unit, "kg"))
+    total_y = ty - 5500 - B
     for j in range(1, n + 1):
-        y = 30500 - B + 500 * j
-        name = sheet.at("D-MTR-TXT", 38500, y)
+        y = total_y + 500 * j
+        name = sheet.at("D-MTR-TXT", label, y)
         if name is not None:
-            rows.append(("steel", name, "mass", sheet.cell("D-MTR-TXT", 40050, y),
-                         sheet.cell("D-MTR-MTXT", 40550, y)))
-    assert sheet.cell("D-MTR-TXT", 38500, 30500 - B) == "\u3000計\u3000"
-    rows.append(("steel", "total", "mass", "kg", sheet.cell("D-MTR-MTXT", 40550, 30500 - B)))
-    for row, y in (("levelling_concrete", 30000 - B), ("crushed_stone", 29500 - B)):
-        rows.append(("base_course", row, "area", sheet.cell("D-MTR-TXT", 40050, y),
-                     sheet.cell("D-MTR-MTXT", 40550, y)))
-        remark = re.fullmatch(r"t=(\d+)(cm)", sheet.cell("D-MTR-MTXT", 41850, y))
+            rows.append(("steel", name, "mass", sheet.cell("D-MTR-TXT", unit, y),
+                         sheet.cell("D-MTR-MTXT", quantity, y)))
+    assert sheet.cell("D-MTR-TXT", label, total_y) == "\u3000計\u3000"
+    rows.append(("steel", "total", "mass", "kg", sheet.cell("D-MTR-MTXT", quantity, total_y)))
+    for row, y in (("levelling_concrete", ty - 6000 - B), ("crushed_stone", ty - 6500 - B)):
+        rows.append(("base_course", row, "area", sheet.cell("D-MTR-TXT", unit, y),
+                     sheet.cell("D-MTR-MTXT", quantity, y)))
+        remark = re.fullmatch(r"t=(\d+)(cm)", sheet.cell("D-MTR-MTXT", remarks, y))
         assert remark, y
         rows.append(("base_course", row, "thickness", remark.group(2), remark.group(1)))
     return rows

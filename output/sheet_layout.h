@@ -1,0 +1,33 @@
+#pragma once
+
+// Where everything stands on the sheet, in model millimetres: the origin of
+// each view and table, and the frame. The drawings place themselves by
+// these names and the tests find their coordinates by them, so moving a
+// view is one line here.
+
+#include "output/sheet.h"
+
+namespace twall::layout {
+
+// The frame: the 800 by 550 sheet at 1:50, its lower left corner here.
+inline constexpr ViewOffset kFrame{4000, 24000};
+inline constexpr double kFrameWidth = 40000;
+inline constexpr double kFrameHeight = 27500;
+
+// The cross-section, with the stem elevation beside it.
+inline constexpr ViewOffset kCrossSection{10000, 42000};
+inline constexpr ViewOffset kStemElevation{20000, 42000};
+
+// The rebar arrangement drawing: its title and the view of the bent bars,
+// and the footing plan below the section.
+inline constexpr ViewOffset kBarView{20000, 31000};
+inline constexpr ViewOffset kFootingPlan{10000, 32000};
+
+// The tables, each from the upper left corner of its body; the bending
+// details stand above the fabrication table, the mass table's sketches in
+// its last column.
+inline constexpr ViewOffset kFabricationTable{26500, 43000};
+inline constexpr ViewOffset kRebarMassTable{26500, 33000};
+inline constexpr ViewOffset kMaterialTable{36500, 36000};
+
+}  // namespace twall::layout
