@@ -9,7 +9,7 @@
 #include <optional>
 #include <string_view>
 
-#include "details/detail_drawings.h"
+#include "design/rebar_rules.h"
 #include "driver/files.h"
 #include "driver/quantities.h"
 #include "output/json.h"
@@ -18,9 +18,14 @@ namespace twall {
 
 namespace {
 
+// Integers of 128 bits: room for 38 digits, more than a product of a table
+// value and a length and the sum of a road's walls will take.
+__extension__ typedef __int128 Wide;
+__extension__ typedef unsigned __int128 UnsignedWide;
+
 // An exact decimal number: units of ten to the minus "places".
 struct Decimal {
-  __int128 units = 0;
+  Wide units = 0;
   int places = 0;
 };
 
@@ -82,8 +87,7 @@ std::optional<Decimal> plus(Decimal a, Decimal b) {
 // three places, 71.248 × 12.25 is 872.788.
 std::string decimalText(const Decimal& d, int fewest) {
   const bool negative = d.units < 0;
-  unsigned __int128 u = negative ? -static_cast<unsigned __int128>(d.units)
-                                 : static_cast<unsigned __int128>(d.units);
+  UnsignedWide u = negative ? -static_cast<UnsignedWide>(d.units) : static_cast<UnsignedWide>(d.units);
   std::string digits;
   do {
     digits.insert(digits.begin(), static_cast<char>('0' + static_cast<int>(u % 10)));
@@ -126,10 +130,10 @@ int totalsPlace(const Quantity& q) {
   if (table == "concrete") return q.row == "stem" ? 0 : q.row == "footing" ? 1 : 2;
   if (table == "formwork") return q.row == "stem" ? 3 : q.row == "footing" ? 4 : 5;
   if (table == "steel") {
-    for (std::size_t i = 0; i < kListedDiameterNames.size(); ++i) {
-      if (q.row == kListedDiameterNames[i]) return kSteel + static_cast<int>(i);
+    for (std::size_t i = 0; i < kBarDiameters.size(); ++i) {
+      if (q.row == kBarDiameters[i].name) return kSteel + static_cast<int>(i);
     }
-    return kSteel + static_cast<int>(kListedDiameterNames.size()) + (q.row == "total" ? 1 : 0);
+    return kSteel + static_cast<int>(kBarDiameters.size()) + (q.row == "total" ? 1 : 0);
   }
   return 100 + (q.row == "levelling_concrete" ? 0 : 1);
 }
