@@ -1791,7 +1791,40 @@ int runCheck(const Invocation& call) {
                                : findingsText(all, designPath, layersPath, language);
   const int written = writeStandardOutput(call, out);
   if (written != kExitOk) return written;
+  if (call.report != nullptr) call.report->findings = !findings.empty();
   return findingsFail(findings, call.has("--strict")) ? 1 : 0;
+}
+
+int gatherFindings(const Invocation& call, const std::vector<FolderRun>& runs, const std::any&,
+                   std::string&) {
+  std::string out;
+  if (call.value("--format", "text") != "json") {
+    for (const FolderRun& run : runs) out += run.out;
+  } else {
+    // One list of the findings of every folder, in the order of the
+    // folders: each folder's list holds one finding a line between its
+    // brackets.
+    std::vector<std::string_view> items;
+    for (const FolderRun& run : runs) {
+      std::string_view list(run.out);
+      if (list.size() < 4 || list.substr(0, 2) != "[\n") continue;
+      list.remove_prefix(2);
+      while (!list.empty() && list.front() != ']') {
+        std::size_t end = list.find('\n');
+        if (end == std::string_view::npos) end = list.size();
+        std::string_view item = list.substr(0, end);
+        if (!item.empty() && item.back() == ',') item.remove_suffix(1);
+        items.push_back(item);
+        list.remove_prefix(std::min(end + 1, list.size()));
+      }
+    }
+    out = items.empty() ? "[]\n" : "[\n";
+    for (std::size_t i = 0; i < items.size(); ++i) {
+      out += items[i];
+      out += i + 1 < items.size() ? ",\n" : "\n]\n";
+    }
+  }
+  return writeStandardOutput(call, out);
 }
 
 }  // namespace twall

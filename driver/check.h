@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "driver/commands.h"
+#include "driver/folders.h"
 #include "output/output_buffer.h"
 
 namespace twall {
@@ -138,6 +139,11 @@ std::string designReadingJson(std::string_view designText);
 // a warning under --strict; 66 when a file cannot be read, 73 when a file
 // cannot be written.
 int runCheck(const Invocation& call);
+
+// twall check over several folders: the findings of every folder in the
+// order given, as one text or one JSON list.
+int gatherFindings(const Invocation& call, const std::vector<FolderRun>& runs, const std::any& state,
+                   std::string& note);
 
 // The one table of message definitions: every key once, with the severity
 // of a finding that carries it, in both languages, "{name}" where a value

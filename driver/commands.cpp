@@ -10,6 +10,7 @@
 
 #include "design/wall_design.h"
 #include "driver/check.h"
+#include "driver/folders.h"
 #include "driver/pdf_command.h"
 #include "driver/quantities.h"
 #include "driver/run.h"
@@ -59,6 +60,12 @@ bool readInputFiles(const Invocation& call, std::string& design, std::string& la
   return true;
 }
 
+int refuseDesign(const Invocation& call, const std::string& message) {
+  printLine(call.err, message);
+  if (call.report != nullptr) call.report->refused = true;
+  return kExitLimit;
+}
+
 void noteUnreadDesign(const Invocation& call, std::string_view designText) {
   DesignReading reading;
   readDesign(designText, &reading);
@@ -85,8 +92,7 @@ bool drawSheetInMemory(const Invocation& call, MemoryRun& run, int& status) {
   // without being drawn.
   run = runInMemory(design, layers, {}, kOutputLimit, true);
   if (run.status != kExitOk) {
-    printLine(call.err, run.message);
-    status = run.status;
+    status = refuseDesign(call, run.message);
     return false;
   }
   noteUnreadDesign(call, design);
@@ -109,7 +115,13 @@ int runBare(const Invocation& call) { return runInDirectory("", call.out); }
 int runDraw(const Invocation& call) {
   DrawOptions options;
   options.header = call.has("--header");
-  return runInDirectory(call.dir, call.out, options);
+  if (call.report == nullptr) return runInDirectory(call.dir, call.out, options);
+  // Among several folders the console line is that folder's line on the
+  // error stream, in UTF-8 as every line there.
+  const DirectoryRun run = drawInDirectory(call.dir, options);
+  if (!run.message.empty()) printLine(call.err, run.message);
+  call.report->refused = run.refused;
+  return run.status;
 }
 
 // The sheet is drawn in memory as the bare run would write it, and the
@@ -132,17 +144,13 @@ int runIfc(const Invocation& call) {
   NullSink nowhere;
   OutputBuffer dxf(nowhere), script(nowhere);
   const SheetPass pass = drawSheet(design, layers, dxf, script);
-  if (pass.refusal != Refusal::None) {
-    printLine(call.err, refusalMessage(pass.refusal));
-    return kExitLimit;
-  }
+  if (pass.refusal != Refusal::None) return refuseDesign(call, refusalMessage(pass.refusal));
   noteUnreadDesign(call, design);
   std::string ifc;
   const WallModel model = buildWallModel(pass.drawn, pass.bars);
   if (!writeIfcFile(model, pass.drawn, pass.bars, pass.tables, design, ifc,
                     kOutputLimit)) {
-    printLine(call.err, refusalMessage(Refusal::Output));
-    return kExitLimit;
+    return refuseDesign(call, refusalMessage(Refusal::Output));
   }
   const std::string path = call.has("-o") ? call.value("-o", "") : call.inDir("Twall.ifc");
   if (path == "-") return writeStandardOutput(call, ifc);
@@ -165,29 +173,48 @@ struct CommandRow {
   const char* summary;
   int (*run)(const Invocation&);
   std::vector<OptionRow> options;
+  // How the command runs over two or more folders; nullptr where it takes one.
+  const ManyFolders* many = nullptr;
   std::vector<const char*> exitStatuses = {};  // "0  ...", listed by --help
 };
+
+const ManyFolders kDrawnInEach{"drawn"};
+const ManyFolders kWrittenInEach{"written"};
+const ManyFolders kCheckedInEach{"clean", false, nullptr, gatherFindings};
+const ManyFolders kCountedInEach{"counted", true, prepareWalls, gatherWalls, "--length"};
+
+const OptionRow kJobs{"-j", "N", "run N folders at once, when there are several (default: the machine's cores)"};
 
 const std::vector<CommandRow>& commands() {
   static const std::vector<CommandRow> rows = {
       {"draw", "draw the sheet into DIR/Twall.dxf and DIR/tempoT.scr, as the bare run does",
        runDraw,
-       {{"--header", nullptr, "start the DXF with a HEADER section naming code page ANSI_932"}}},
+       {{"--header", nullptr, "start the DXF with a HEADER section naming code page ANSI_932"}, kJobs},
+       &kDrawnInEach},
       {"svg", "draw the sheet as an SVG picture, DIR/Twall.svg unless -o names another file",
        runSvg,
-       {{"-o", "FILE", "write the picture to FILE, relative to the current folder"}}},
+       {{"-o", "FILE", "write the picture to FILE, relative to the current folder (one folder only)"},
+        kJobs},
+       &kWrittenInEach},
       {"pdf", "draw the sheet as a one-page PDF at true scale, DIR/Twall.pdf unless -o names another file",
        runPdf,
-       {{"-o", "FILE", "write the PDF to FILE, relative to the current folder; - for standard output"},
+       {{"-o", "FILE", "write the PDF to FILE, relative to the current folder; - for standard output (one folder only)"},
         {"--paper", "A1|A3", "A1 landscape at 1:50 or A3 landscape at 1:100", "A1"},
-        {"--mono", nullptr, "draw every line and text black, for plotting"}}},
+        {"--mono", nullptr, "draw every line and text black, for plotting"},
+        kJobs},
+       &kWrittenInEach},
       {"ifc", "write the wall, its concrete and every bar as an IFC model, DIR/Twall.ifc unless -o names another file",
        runIfc,
-       {{"-o", "FILE", "write the model to FILE, relative to the current folder"}}},
+       {{"-o", "FILE", "write the model to FILE, relative to the current folder (one folder only)"},
+        kJobs},
+       &kWrittenInEach},
       {"quantities", "print the quantities of the three tables per metre of wall as CSV or JSON",
        runQuantities,
        {{"--format", "csv|json", "csv (UTF-8 with BOM, one value a line) or json", "csv"},
-        {"-o", "FILE", "write to FILE instead of standard output"}}},
+        {"-o", "FILE", "write to FILE instead of standard output"},
+        {"--length", "FILE", "the length of each wall, a CSV wall,length_m: totals for the lengths"},
+        kJobs},
+       &kCountedInEach},
       {"check", "say what the drawing will get wrong in DIR/tempoT.dat and DIR/GasouT.dat",
        runCheck,
        {{"--lang", "ja|en", "language of the findings", "ja"},
@@ -196,10 +223,13 @@ const std::vector<CommandRow>& commands() {
         {"--fix", nullptr,
          "mend slips of typing with one meaning (full-width digits, commas and blanks, a blank "
          "before a comma, 4.0 for a count, a byte order mark, UTF-8 or UTF-16 text), keeping "
-         "each changed file as FILE.orig"}},
+         "each changed file as FILE.orig"},
+        kJobs},
+       &kCheckedInEach,
        {"0   no error (warnings are printed)", "1   an error, or a warning with --strict",
         "64  a wrong argument", "66  a missing folder or input file",
-        "73  an output file cannot be written"}},
+        "73  an output file cannot be written",
+        "    with several folders, the largest of the folders' statuses"}},
   };
   return rows;
 }
@@ -212,7 +242,7 @@ const CommandRow* findCommand(std::string_view name) {
 }
 
 std::string usageOf(const CommandRow& row) {
-  std::string line = std::string("usage: twall ") + row.name + " [DIR]";
+  std::string line = std::string("usage: twall ") + row.name + (row.many ? " [DIR...]" : " [DIR]");
   for (const OptionRow& o : row.options) {
     line += std::string(" [") + o.name;
     if (o.argument != nullptr) line += std::string(" ") + o.argument;
@@ -221,7 +251,7 @@ std::string usageOf(const CommandRow& row) {
   return line;
 }
 
-const char kProgramUsage[] = "usage: twall [--help | --version | COMMAND [DIR] [OPTIONS]]";
+const char kProgramUsage[] = "usage: twall [--help | --version | COMMAND [DIR...] [OPTIONS]]";
 
 void printProgramHelp(std::FILE* out) {
   printLine(out, kProgramUsage);
@@ -229,7 +259,8 @@ void printProgramHelp(std::FILE* out) {
   printLine(out, "With no arguments, twall reads tempoT.dat and GasouT.dat in the current folder and");
   printLine(out, "writes the drawing sheet to Twall.dxf and tempoT.scr there.");
   printLine(out, "");
-  printLine(out, "Commands (DIR is the folder of the two input files, the current one when omitted):");
+  printLine(out, "Commands (DIR is the folder of the two input files, the current one when omitted;");
+  printLine(out, "given two or more, a command runs in each of them, on all cores):");
   for (const CommandRow& row : commands()) {
     std::string line = std::string("  ") + row.name;
     line.append(line.size() < 14 ? 14 - line.size() : 1, ' ');
@@ -251,7 +282,8 @@ void printProgramHelp(std::FILE* out) {
            "      the bare run and draw)",
            "  69  pdf: this twall has no PDF writer, or the sheet's font is not installed",
            "  73  an output file or standard output cannot be written (every command but the",
-           "      bare run and draw)"}) {
+           "      bare run and draw)",
+           "  With several folders a command ends with the largest of the folders' statuses."}) {
     printLine(out, line);
   }
 }
@@ -332,7 +364,7 @@ int runCommandLine(const std::vector<std::string>& args, std::FILE* out, std::FI
   if (row == nullptr) return usageError(err, "no command \"" + first + "\"", kProgramUsage);
 
   call.command = row->name;
-  bool haveDir = false;
+  std::vector<std::string> dirs;
   for (std::size_t i = 1; i < args.size(); ++i) {
     const std::string& a = args[i];
     if (a == "--help" || a == "-h") {
@@ -375,20 +407,35 @@ int runCommandLine(const std::vector<std::string>& args, std::FILE* out, std::FI
       call.options[a] = value;
       continue;
     }
-    if (haveDir) return usageError(err, "one folder at most, not also \"" + a + "\"", usageOf(*row));
+    if (!dirs.empty() && row->many == nullptr) {
+      return usageError(err, "one folder at most, not also \"" + a + "\"", usageOf(*row));
+    }
     if (a.empty()) return usageError(err, "an empty folder name", usageOf(*row));
-    call.dir = a;
-    haveDir = true;
+    dirs.push_back(a);
   }
   for (const OptionRow& o : row->options) {
     if (o.otherwise != nullptr && !call.has(o.name)) call.options[o.name] = o.otherwise;
   }
-  if (haveDir) {
-    std::error_code error;
-    if (!std::filesystem::is_directory(call.dir, error)) {
-      const bool exists = std::filesystem::exists(call.dir, error);
-      printLine(err, "twall " + call.command + ": " + (exists ? "not a folder: " : "no such folder: ") +
-                         call.dir);
+  unsigned jobs = 0;
+  if (call.has("-j") && !readJobs(call.value("-j", ""), jobs)) {
+    return usageError(err, "-j takes a number of folders from 1 to 1024, not \"" +
+                               call.value("-j", "") + "\"", usageOf(*row));
+  }
+  const bool gathered = row->many != nullptr && (dirs.size() >= 2 || (row->many->gatheredBy != nullptr &&
+                                                                    call.has(row->many->gatheredBy)));
+  if (gathered) {
+    if (call.has("-o") && !row->many->oneOutput) {
+      return usageError(err, "-o names one file, and each of several folders gets its own",
+                        usageOf(*row));
+    }
+    call.dirs = dirs.empty() ? std::vector<std::string>{"."} : dirs;
+    return runInFolders(*row->many, row->run, call, jobs == 0 ? machineCores() : jobs);
+  }
+  if (!dirs.empty()) {
+    call.dir = dirs.front();
+    const std::string problem = folderProblem(call.dir);
+    if (!problem.empty()) {
+      printLine(err, "twall " + call.command + ": " + problem + ": " + call.dir);
       return kExitNoInput;
     }
   }

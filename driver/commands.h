@@ -1,5 +1,6 @@
 #pragma once
 
+#include <any>
 #include <cstdio>
 #include <map>
 #include <string>
@@ -16,6 +17,14 @@ constexpr int kExitNoInput = 66;    // the folder or an input file does not exis
 constexpr int kExitUnavailable = 69;  // no PDF writer, or its font is missing
 constexpr int kExitCantCreate = 73;  // an output file cannot be written
 
+// What a command's run in one of several folders tells the run over all of
+// them, beside its status and what it printed.
+struct FolderReport {
+  bool refused = false;   // the design was refused (its one line says why)
+  bool findings = false;  // check found something to say
+  std::any product;       // what the command gathers from each folder, if anything
+};
+
 // One call of a command, as the dispatcher parsed it.
 struct Invocation {
   std::string command;
@@ -23,6 +32,11 @@ struct Invocation {
   std::map<std::string, std::string> options;  // "--header" -> "", "-o" -> "FILE"
   std::FILE* out = stdout;
   std::FILE* err = stderr;
+  // Every folder named, in the order given, when there are two or more.
+  std::vector<std::string> dirs;
+  // Set while the command runs in one of several folders: it then says
+  // what became of the folder here, and needs not format what is gathered.
+  FolderReport* report = nullptr;
 
   bool has(const std::string& option) const { return options.count(option) != 0; }
   std::string value(const std::string& option, const std::string& otherwise) const;
@@ -56,6 +70,10 @@ int writeOutput(const Invocation& call, const std::string& path, const std::stri
 // (missing, not a regular file, past the input bound), prints "twall
 // COMMAND: cannot read PATH: why" on the error stream and returns false.
 bool readInputFiles(const Invocation& call, std::string& design, std::string& layers);
+
+// A design refused by the size or value limits: its one line on the error
+// stream, and status 1.
+int refuseDesign(const Invocation& call, const std::string& message);
 
 // A design that is not read as written (an empty or garbled tempoT.dat) is
 // still drawn, but a command that draws it says so in one line on the

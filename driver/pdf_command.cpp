@@ -4,6 +4,7 @@
 #include "driver/pdf_command.h"
 
 #include <filesystem>
+#include <mutex>
 #include <string>
 
 #include "driver/run.h"
@@ -72,7 +73,16 @@ int runPdf(const Invocation& call) {
   pdf.mono = call.has("--mono") ? 1 : 0;
   pdf.context = &bytes;
   pdf.append = appendTo;
-  if (writePdf(&pdf) != kPdfWritten) {
+  // The writer lets cairo's and fontconfig's process-wide caches go after
+  // every page: among several folders drawn at once, the sheets are drawn
+  // side by side and their pages written one at a time.
+  static std::mutex onePageAtATime;
+  int written = kPdfNotDrawn;
+  {
+    const std::lock_guard<std::mutex> turn(onePageAtATime);
+    written = writePdf(&pdf);
+  }
+  if (written != kPdfWritten) {
     printLine(call.err, std::string("twall pdf: ") + pdf.message);
     return kExitUnavailable;
   }

@@ -13,17 +13,6 @@ namespace twall {
 
 namespace {
 
-// One value of a table: which table, which row of it, which item of the
-// row, its unit ("" for none) and the text the table prints.
-struct Quantity {
-  const char* table;
-  std::string row;
-  const char* item;
-  const char* unit;
-  std::string value;
-  bool number;  // false for the texts that name something: form, diameter
-};
-
 // The items of a bar mark: its identity, size, count and lengths as the
 // fabrication table prints them, then its masses as the mass table does.
 struct FabricationItem {
@@ -94,7 +83,9 @@ std::string centimetres(std::string_view remark) {
   return std::string(remark);
 }
 
-std::vector<Quantity> quantities(const SheetPass& pass) {
+}  // namespace
+
+std::vector<Quantity> quantityList(const SheetPass& pass) {
   std::vector<Quantity> out;
   for (int i = 1; i <= BarList::kEntries; ++i) {
     const std::size_t row = static_cast<std::size_t>(i - 1);
@@ -124,6 +115,8 @@ std::vector<Quantity> quantities(const SheetPass& pass) {
   }
   return out;
 }
+
+namespace {
 
 // A CSV field, quoted when it holds a separator, a quote or a line end.
 void appendCsvField(std::string& out, std::string_view field) {
@@ -159,6 +152,8 @@ bool isJsonNumber(std::string_view t) {
   return i == t.size();
 }
 
+}  // namespace
+
 void appendJsonValue(std::string& out, const Quantity& q) {
   if (!q.number) return appendJsonString(out, q.value);
   // A cell that should hold a number but prints something else has no
@@ -166,28 +161,32 @@ void appendJsonValue(std::string& out, const Quantity& q) {
   out += isJsonNumber(q.value) ? q.value : std::string("null");
 }
 
-}  // namespace
+void appendCsvLine(std::string& out, std::initializer_list<std::string_view> fields) {
+  bool first = true;
+  for (std::string_view field : fields) {
+    if (!first) out += ',';
+    appendCsvField(out, field);
+    first = false;
+  }
+  out += "\r\n";
+}
 
 std::string quantitiesCsv(const SheetPass& pass) {
   // The byte-order mark tells a spreadsheet on a Japanese system that the
   // file is UTF-8; CR LF is the line end of RFC 4180.
-  std::string out = "\xEF\xBB\xBF" "table,row,item,unit,value\r\n";
-  for (const Quantity& q : quantities(pass)) {
-    for (std::string_view field : {std::string_view(q.table), std::string_view(q.row),
-                                   std::string_view(q.item), std::string_view(q.unit)}) {
-      appendCsvField(out, field);
-      out += ',';
-    }
-    appendCsvField(out, q.value);
-    out += "\r\n";
+  std::string out = kCsvHead;
+  out += "table,row,item,unit,value\r\n";
+  for (const Quantity& q : quantityList(pass)) {
+    appendCsvLine(out, {q.table, q.row, q.item, q.unit, q.value});
   }
   return out;
 }
 
-std::string quantitiesJson(const SheetPass& pass) {
+std::string quantitiesJson(const SheetPass& pass) { return quantitiesJson(quantityList(pass)); }
+
+std::string quantitiesJson(const std::vector<Quantity>& values) {
   // Each table an object of its rows, each row on one line as an object of
   // its items, in the order of the CSV.
-  const std::vector<Quantity> values = quantities(pass);
   std::string out = "{";
   for (std::size_t i = 0; i < values.size(); ++i) {
     const Quantity& q = values[i];
@@ -220,11 +219,13 @@ int runQuantities(const Invocation& call) {
   NullSink dxfSink, scriptSink;
   OutputBuffer dxf(dxfSink), script(scriptSink);
   const SheetPass pass = drawSheet(designText, layersText, dxf, script);
-  if (pass.refusal != Refusal::None) {
-    printLine(call.err, refusalMessage(pass.refusal));
-    return kExitLimit;
-  }
+  if (pass.refusal != Refusal::None) return refuseDesign(call, refusalMessage(pass.refusal));
   noteUnreadDesign(call, designText);
+  if (call.report != nullptr) {
+    // One wall of several: its values go into the one table of them all.
+    call.report->product = quantityList(pass);
+    return kExitOk;
+  }
   const std::string bytes =
       call.value("--format", "csv") == "json" ? quantitiesJson(pass) : quantitiesCsv(pass);
   const std::string path = call.value("-o", "-");

@@ -5,12 +5,42 @@
 // CSV for a spreadsheet or as JSON. Every value is the text its table cell
 // shows, without padding; nothing is worked out a second time here.
 
+#include <any>
+#include <initializer_list>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "driver/commands.h"
+#include "driver/folders.h"
 #include "driver/run.h"
 
 namespace twall {
+
+// One value of a table: which table, which row of it, which item of the
+// row, its unit ("" for none) and the text the table prints.
+struct Quantity {
+  const char* table;
+  std::string row;
+  const char* item;
+  const char* unit;
+  std::string value;
+  bool number;  // false for the texts that name something: form, diameter
+};
+
+// Every value of the three tables, in the order of the CSV.
+std::vector<Quantity> quantityList(const SheetPass& pass);
+
+// The byte-order mark that starts every CSV the program writes: it tells a
+// spreadsheet on a Japanese system that the file is UTF-8.
+constexpr char kCsvHead[] = "\xEF\xBB\xBF";
+
+// One CSV line, fields quoted where they must be (RFC 4180), ended with CR LF.
+void appendCsvLine(std::string& out, std::initializer_list<std::string_view> fields);
+
+// A value as JSON: a string for a text item, a number as the table prints
+// it, null for a number cell that holds no number.
+void appendJsonValue(std::string& out, const Quantity& q);
 
 // Long form: a UTF-8 byte-order mark, the header "table,row,item,unit,value",
 // then one line per value; every line ends with CR LF.
@@ -19,8 +49,16 @@ std::string quantitiesCsv(const SheetPass& pass);
 // One JSON object, tables → rows → items → values, the same values in the
 // same order as the CSV; LF line ends, no byte-order mark.
 std::string quantitiesJson(const SheetPass& pass);
+std::string quantitiesJson(const std::vector<Quantity>& values);
 
 // twall quantities [DIR] [--format csv|json] [-o FILE]
 int runQuantities(const Invocation& call);
+
+// twall quantities DIR... [--length FILE]: before the walls are drawn, the
+// lengths file is read and every wall's length found; after, the one table
+// of all the walls with their totals for the lengths.
+int prepareWalls(const Invocation& call, std::any& state);
+int gatherWalls(const Invocation& call, const std::vector<FolderRun>& runs, const std::any& state,
+                std::string& note);
 
 }  // namespace twall

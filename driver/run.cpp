@@ -135,12 +135,11 @@ void writeConsoleLine(std::FILE* console, std::string_view utf8) {
 
 }  // namespace
 
-int runInDirectory(const std::string& dir, std::FILE* console, const DrawOptions& options,
-                   std::uint64_t limit) {
+DirectoryRun drawInDirectory(const std::string& dir, const DrawOptions& options,
+                             std::uint64_t limit) {
   const std::string prefix = dir.empty() ? std::string() : dir + "/";
   auto cannotOpen = [&](const char* name, int status) {
-    writeConsoleLine(console, std::string("can't create ") + name);
-    return status;
+    return DirectoryRun{status, std::string("can't create ") + name, false};
   };
   // Two runs in one folder take turns, so that the two files always come
   // from the same run.
@@ -202,11 +201,15 @@ int runInDirectory(const std::string& dir, std::FILE* console, const DrawOptions
     if (blank.open(prefix + "Twall.dxf", OutputFile::Target::Fixed)) blank.commit();
     return cannotOpen("tempoT.scr", kExitScript);
   }
-  if (pass.refusal != Refusal::None) {
-    writeConsoleLine(console, refusalMessage(pass.refusal));
-    return kExitLimit;
-  }
-  return kExitOk;
+  if (pass.refusal != Refusal::None) return {kExitLimit, refusalMessage(pass.refusal), true};
+  return {};
+}
+
+int runInDirectory(const std::string& dir, std::FILE* console, const DrawOptions& options,
+                   std::uint64_t limit) {
+  const DirectoryRun run = drawInDirectory(dir, options, limit);
+  if (!run.message.empty()) writeConsoleLine(console, run.message);
+  return run.status;
 }
 
 }  // namespace twall

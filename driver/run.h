@@ -89,8 +89,18 @@ MemoryRun runInMemory(std::string_view designText, std::string_view layersText,
                       bool measureFirst = false);
 
 // The whole program in a folder ("" for the current one): opens the four
-// files in their order, draws the sheet, writes its one console line (cp932,
-// CR LF) to "console". Returns the exit status.
+// files in their order and draws the sheet. What the run leaves beside the
+// files: its exit status and its one console line in UTF-8 ("" when none).
+struct DirectoryRun {
+  int status = kExitOk;
+  std::string message;
+  bool refused = false;  // the design was refused, not a file
+};
+DirectoryRun drawInDirectory(const std::string& dir, const DrawOptions& options = {},
+                             std::uint64_t limit = kOutputLimit);
+
+// The same, with the console line written to "console" (cp932, CR LF), as
+// the bare program writes it. Returns the exit status.
 int runInDirectory(const std::string& dir, std::FILE* console, const DrawOptions& options = {},
                    std::uint64_t limit = kOutputLimit);
 

@@ -536,7 +536,8 @@ TEST(CommandLine, AWrongArgumentGetsOneLineSayingWhatAndHow) {
       {{"check", "--lang"}, "--lang needs ja|en"},
       {{"check", "--format", "xml"}, "--format takes text|json, not \"xml\""},
       {{"check", "--format=xml"}, "--format takes text|json, not \"xml\""},
-      {{"svg", example, example}, "one folder at most"},
+      {{"svg", example, example, "-o", "x.svg"}, "-o names one file, and each of several folders gets its own"},
+      {{"draw", example, example, "-j", "0"}, "-j takes a number of folders from 1 to 1024, not \"0\""},
       {{"--version", "x"}, "--version takes no argument"},
   };
   for (const auto& c : cases) {

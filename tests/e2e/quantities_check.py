@@ -325,7 +325,7 @@ class QuantitiesTest(unittest.TestCase):
         self.assertEqual(run(["quantities", f.path], f.path),
                          (66, b"", ("twall quantities: cannot read %s/GasouT.dat: no such file\n" % f.path).encode()))
         self.assertEqual(run(["quantities", f.path + "/none"], f.path)[:2], (66, b""))
-        for args in (["--format", "xml"], ["--format"], ["-o"], ["--frmat", "csv"], ["a", "b"]):
+        for args in (["--format", "xml"], ["--format"], ["-o"], ["--frmat", "csv"], ["a", "b", "-j", "x"]):
             with self.subTest(args=args):
                 status, out, err = run(["quantities"] + args, f.path)
                 self.assertEqual((status, out), (64, b""))
@@ -338,7 +338,7 @@ class QuantitiesTest(unittest.TestCase):
     def test_help_is_utf8_with_lf(self):
         status, out, err = run(["quantities", "--help"], ROOT)
         self.assertEqual((status, err), (0, b""))
-        self.assertTrue(out.startswith(b"usage: twall quantities [DIR] [--format csv|json] [-o FILE]\n"))
+        self.assertTrue(out.startswith(b"usage: twall quantities [DIR...] [--format csv|json] [-o FILE] [--length FILE] [-j N]\n"))
         self.assertNotIn(b"\r", out)
         out.decode("utf-8")
 
