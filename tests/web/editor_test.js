@@ -849,10 +849,10 @@ async function main() {
         await page.mouse.up();
         await page.waitForFunction((k) => Number(document.getElementById('sheet').dataset.paints) > k, {}, n);
         assert.equal(await page.evaluate(() => String(window.getSelection())), '');
-        n = await paints();
+        // Fitted again, the whole sheet is painted again (a painting of the
+        // drag may still come first).
         await page.click('#zoom-fit');
-        await page.waitForFunction((k) => Number(document.getElementById('sheet').dataset.paints) > k, {}, n);
-        assert.equal(Number(await page.$eval('#sheet', (s) => s.dataset.painted)), whole);
+        await page.waitForFunction((w) => Number(document.getElementById('sheet').dataset.painted) === w, { timeout: 10000 }, whole);
         sameBytes((await downloads.take(page, '[data-download="dxf"]')).bytes, native.dxf, 'Twall.dxf');
       }
       const back = await shown(page);
