@@ -11,6 +11,7 @@
 //   text(key, ...args)                    a text in the page's language
 
 import { DesignStore, NewerSave } from './store.js';
+import { zipDesigns } from './zip.js';
 
 const $ = (id) => document.getElementById(id);
 
@@ -147,6 +148,38 @@ export class Keeping {
     $('designs').addEventListener('toggle', () => this.refreshList());
     $('design-new').addEventListener('click', () => this.newDesign());
     $('design-example').addEventListener('click', () => this.backToExample());
+    $('design-zip').addEventListener('click', () => this.downloadAll());
+  }
+
+  // Every kept design as one zip of folders, one per design, which the
+  // command line draws as a project once unpacked. The design being edited
+  // goes in as it stands now, saved or not.
+  async downloadAll() {
+    if (!this.store) {
+      this.line(this.t('zipNoStore'), 'error');
+      return;
+    }
+    const designs = [];
+    let current = false;
+    for (const d of await this.store.list()) {
+      const files = d.name === this.name ? this.editor.files() : await this.store.get(d.name);
+      current = current || d.name === this.name;
+      designs.push({ name: d.name, files: [
+        { name: 'tempoT.dat', bytes: files.design }, { name: 'GasouT.dat', bytes: files.layers }] });
+    }
+    if (!current && this.name) {
+      const files = this.editor.files();
+      designs.push({ name: this.name, files: [
+        { name: 'tempoT.dat', bytes: files.design }, { name: 'GasouT.dat', bytes: files.layers }] });
+    }
+    const url = URL.createObjectURL(new Blob([zipDesigns(designs)], { type: 'application/zip' }));
+    const a = document.createElement('a');
+    a.href = url;
+    a.download = 'designs.zip';
+    document.body.append(a);
+    a.click();
+    a.remove();
+    setTimeout(() => URL.revokeObjectURL(url), 60000);
   }
 
   async refreshList() {

@@ -1101,6 +1101,24 @@ async function main() {
       await answer(true, 'wall 2');
       await page.waitForFunction(() => document.querySelector('#design-list li[data-name="wall 2"]'));
       assert.deepEqual((await names()).sort(), [first, 'wall 2'].sort());
+      // All kept designs as one zip of folders, which the program draws as a project.
+      const zip = await downloads.take(page, '#design-zip');
+      assert.equal(zip.name, 'designs.zip');
+      const unpacked = fs.mkdtempSync(path.join(os.tmpdir(), 'twall-zip-'));
+      fs.writeFileSync(path.join(unpacked, 'designs.zip'), zip.bytes);
+      assert.equal(childProcess.spawnSync('unzip', ['-q', 'designs.zip'], { cwd: unpacked }).status, 0);
+      fs.rmSync(path.join(unpacked, 'designs.zip'));
+      assert.deepEqual(fs.readdirSync(unpacked).sort(), [first, 'wall 2'].sort());
+      const wallTwo = fs.readFileSync(path.join(unpacked, 'wall 2', 'tempoT.dat'), 'latin1');
+      assert.ok(wallTwo.split(/\r?\n/)[1].startsWith('2700,'), wallTwo.slice(0, 40));
+      const project = childProcess.spawnSync(o.twall, ['draw', path.join(unpacked, first),
+        path.join(unpacked, 'wall 2')]);
+      // The first design is 3100 high on 500 of footing: refused, and said so by its folder.
+      assert.equal(project.status, 1, String(project.stderr));
+      assert.ok(String(project.stderr).startsWith(`${path.join(unpacked, first)}: 高さの制限を超えています。`),
+        String(project.stderr));
+      assert.ok(fs.existsSync(path.join(unpacked, 'wall 2', 'Twall.dxf')));
+      fs.rmSync(unpacked, { recursive: true, force: true });
       before = await shown(page);
       await page.click(`#design-list li[data-name="${first}"] .open`);
       await settle(page, before);
