@@ -37,23 +37,24 @@ struct SketchRow {
 };
 
 // One sketch per row, in bar-list order, each in the form the list gives
-// that mark. The hooked footing bars F1 and F2 sit 200 higher, since their
-// hooks hang down.
+// that mark, placed from the table's origin beside the row's line. The
+// hooked footing bars F1 and F2 sit 200 higher, since their hooks hang
+// down.
 constexpr SketchRow kSketches[] = {
-    {1, {1000, 500, 0}, 35000, 32500},   // W1
-    {1, {1000, 500, 0}, 35000, 32000},   // W2
-    {5, {1500, 0, 0}, 35000, 31500},     // W3
-    {5, {1500, 0, 0}, 35000, 31000},     // W4
-    {6, {1500, 800, 0}, 35000, 30500},   // W5
-    {4, {450, 1200, 0}, 35000, 30200},   // F1
-    {4, {450, 1200, 0}, 35000, 29700},   // F2
-    {2, {1500, 800, 0}, 35000, 29000},   // F3
-    {5, {1500, 0, 0}, 35000, 28500},     // F4
-    {5, {1500, 0, 0}, 35000, 28000},     // F5
-    {5, {1500, 0, 0}, 35000, 27500},     // F6
-    {6, {1500, 800, 0}, 35000, 27000},   // S1
-    {3, {1500, 800, 500}, 35000, 26500}, // S2
-    {3, {1500, 800, 500}, 35000, 26000}, // S3
+    {1, {1000, 500, 0}, 8500, -500},    // W1
+    {1, {1000, 500, 0}, 8500, -1000},   // W2
+    {5, {1500, 0, 0}, 8500, -1500},     // W3
+    {5, {1500, 0, 0}, 8500, -2000},     // W4
+    {6, {1500, 800, 0}, 8500, -2500},   // W5
+    {4, {450, 1200, 0}, 8500, -2800},   // F1
+    {4, {450, 1200, 0}, 8500, -3300},   // F2
+    {2, {1500, 800, 0}, 8500, -4000},   // F3
+    {5, {1500, 0, 0}, 8500, -4500},     // F4
+    {5, {1500, 0, 0}, 8500, -5000},     // F5
+    {5, {1500, 0, 0}, 8500, -5500},     // F6
+    {6, {1500, 800, 0}, 8500, -6000},   // S1
+    {3, {1500, 800, 500}, 8500, -6500}, // S2
+    {3, {1500, 800, 500}, 8500, -7000}, // S3
 };
 
 }  // namespace
@@ -118,7 +119,8 @@ RebarMassSummary drawRebarMassTable(Sheet& sheet, const BarList& bars, ShapePoin
 
   sheet.selectLayer("D-STR-STR1");
   for (const SketchRow& sketch : kSketches) {
-    sheet.setViewOffset({sketch.dx, sketch.dy});
+    sheet.setViewOffset(
+        {layout::kRebarMassTable.dx + sketch.dx, layout::kRebarMassTable.dy + sketch.dy});
     drawBarForm(sheet, sketch.form, sketch.dimensions, points, 0.4);
   }
   return summary;

@@ -24,9 +24,11 @@ inline constexpr ViewOffset kBarView{20000, 31000};
 inline constexpr ViewOffset kFootingPlan{10000, 32000};
 
 // The tables, each from the upper left corner of its body; the bending
-// details stand above the fabrication table, the mass table's sketches in
-// its last column.
+// details stand above the fabrication table, from the place of the first
+// form; the mass table's sketches stand in its last column, placed from
+// the table's origin.
 inline constexpr ViewOffset kFabricationTable{26500, 43000};
+inline constexpr ViewOffset kBendingDetails{28000, 48000};
 inline constexpr ViewOffset kRebarMassTable{26500, 33000};
 inline constexpr ViewOffset kMaterialTable{36500, 36000};
 

@@ -11,6 +11,7 @@
 #include "output/cp932.h"
 #include "output/dxf_picture.h"
 #include "output/number_format.h"
+#include "output/sheet_layout.h"
 
 namespace twall {
 namespace {
@@ -204,7 +205,7 @@ class SvgSheet final : public PictureSink {
 
   static std::string head(const PictureBox& extents) {
     // An empty drawing still gets a blank sheet of the frame's size.
-    double minX = 0.0, minY = -27500.0, maxX = 40000.0, maxY = 0.0;
+    double minX = 0.0, minY = -layout::kFrameHeight, maxX = layout::kFrameWidth, maxY = 0.0;
     if (extents.any) {
       // Held within a range whose width and margin stay finite numbers.
       auto held = [](double v) { return std::max(-1e300, std::min(1e300, v)); };
