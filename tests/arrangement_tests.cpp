@@ -419,8 +419,10 @@ TEST(RebarArrangement, DrawsFrameTitleBarViewAndPlanInOrder) {
   drawRebarArrangement(m.sheet, design, bars);
 
   const std::vector<std::string> script = m.scriptLines();
+  const double w = layout::kFrameWidth;
+  const double h = layout::kFrameHeight;
   EXPECT_EQ(script.front(), scriptLine("PLINE", layout::kFrame,
-                                       {{0, 0}, {0, 27500}, {40000, 27500}, {40000, 0}, {0, 0}}));
+                                       {{0, 0}, {0, h}, {w, h}, {w, 0}, {0, 0}}));
   // The back face of the stem, hidden, last of all.
   EXPECT_EQ(script.back(), scriptLine("PLINE", kPlan, {{200, 0}, {200, 1000}}));
   EXPECT_EQ(m.sheet.pen.layer, "D-STR-DIM");

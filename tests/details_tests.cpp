@@ -17,6 +17,7 @@ namespace twall {
 namespace {
 
 using testing::MemorySheet;
+using testing::scriptLine;
 using testing::scriptPoint;
 
 using Entity = testing::DxfEntity;
@@ -160,11 +161,15 @@ TEST(RebarMassTable, CountsEachRowWithTheMassOfOneBarAsPrinted) {
   auto has = [&](const std::string& line) {
     return std::find(l.begin(), l.end(), line) != l.end();
   };
-  EXPECT_TRUE(has("text 31850,32500 125     0 2.388 "));
-  EXPECT_TRUE(has("text 33450,32500 125     0 9.552 "));
-  EXPECT_TRUE(has("text 31850,32000 125     0 2.333 "));
-  EXPECT_TRUE(has("text 33450,32000 125     0 23.330 "));
-  EXPECT_TRUE(has("text 33450,31500 125     0 0.000 "));
+  // The mass of one bar and of the row, from the table's origin.
+  auto text = [](double x, double y, const char* value) {
+    return "text " + scriptPoint(layout::kRebarMassTable, x, y) + " 125     0 " + value + " ";
+  };
+  EXPECT_TRUE(has(text(5350, -500, "2.388")));
+  EXPECT_TRUE(has(text(6950, -500, "9.552")));
+  EXPECT_TRUE(has(text(5350, -1000, "2.333")));
+  EXPECT_TRUE(has(text(6950, -1000, "23.330")));
+  EXPECT_TRUE(has(text(6950, -1500, "0.000")));
 
   EXPECT_DOUBLE_EQ(s.massByDiameter[0], 9.552 + 23.330);
   EXPECT_TRUE(s.diameterPresent[1]);
@@ -178,9 +183,14 @@ TEST(RebarMassTable, HooksOfTheFootingBarSketchesEndAboveTheirRow) {
   ShapePoints points;
   drawRebarMassTable(m.sheet, BarList{}, points);
   const std::vector<std::string> l = m.scriptLines();
-  EXPECT_NE(std::find(l.begin(), l.end(), "PLINE 35000,30200 35480,30200 35480,30020 "), l.end());
-  EXPECT_EQ(l.back(),
-            "PLINE 35320,26000 35000,26000 35000,26320 35600,26320 35600,26000 35400,26000 ");
+  // The sketches stand in the table's last column, from its origin.
+  const ViewOffset table = layout::kRebarMassTable;
+  EXPECT_NE(std::find(l.begin(), l.end(),
+                      scriptLine("PLINE", table, {{8500, -2800}, {8980, -2800}, {8980, -2980}})),
+            l.end());
+  EXPECT_EQ(l.back(), scriptLine("PLINE", table,
+                                 {{8820, -7000}, {8500, -7000}, {8500, -6680}, {9100, -6680},
+                                  {9100, -7000}, {8900, -7000}}));
 }
 
 // ------------------------------------------------------- fabrication table
@@ -196,8 +206,8 @@ TEST(FabricationTable, ThirdLegIsPrintedAlsoWhereItEqualsTheFirst) {
   const std::vector<PlacedText> row = texts(m, "D-MTR-MTXT");
   ASSERT_EQ(row.size(), 14u * 8u);
   // Row 13 of 14, cells L2 and L3; a straight bar's empty legs print as zeros.
-  EXPECT_EQ(row[12 * 8 + 6], (PlacedText{"  300", "33350", "36500", "    0"}));
-  EXPECT_EQ(row[12 * 8 + 7], (PlacedText{"  700", "34750", "36500", "    0"}));
+  EXPECT_EQ(row[12 * 8 + 6], placedIn(layout::kFabricationTable, "  300", 6850, -6500, 0));
+  EXPECT_EQ(row[12 * 8 + 7], placedIn(layout::kFabricationTable, "  700", 8250, -6500, 0));
   EXPECT_EQ(row[2 * 8 + 7].text, "    0");
 }
 
@@ -313,7 +323,9 @@ INSTANTIATE_TEST_SUITE_P(Material, SteelBlockTest, ::testing::ValuesIn(kSteelCas
 TEST(BarDetailsAndTables, DrawsTheDetailsThenTheThreeTables) {
   MemorySheet m;
   drawBarDetailsAndTables(m.sheet, testing::tableWall(), BarList{});
-  EXPECT_EQ(m.scriptLines().at(0), "PLINE 28000,49200 28000,48000 28400,48000 ");
+  // The first form's bar, from the place of the bending details.
+  EXPECT_EQ(m.scriptLines().at(0),
+            scriptLine("PLINE", layout::kBendingDetails, {{0, 1200}, {0, 0}, {400, 0}}));
   std::vector<std::string> order;
   for (const PlacedText& t : texts(m)) {
     for (const char* title : {"形 式 １", "形 式 ２", "形 式 ３", "形 式 ４", "形 式 ５",

@@ -19,8 +19,8 @@ namespace {
 using testing::MemorySheet;
 
 // The plan's view offset.
-constexpr double kPlanDx = 10000;
-constexpr double kPlanDy = 32000;
+constexpr double kPlanDx = layout::kFootingPlan.dx;
+constexpr double kPlanDy = layout::kFootingPlan.dy;
 
 // The bar lines of the plan: rows across it (their y and where they start)
 // and the distribution bars' lines along it (their x and where they end).

@@ -479,16 +479,29 @@ TEST(SvgSheet, WritesJapaneseTextsInUtf8AtTheirFirstPoint) {
   EXPECT_NE(svg.find("<desc>Texts set in IPAGothic (Debian's fonts-ipafont-gothic)"), std::string::npos);
 }
 
+// The picture's box around the frame where the layout puts it, with the y
+// axis turned over and a fortieth of the frame's width added around it:
+// from (4000, 24000) to (44000, 51500) the box 3000 -52500 42000 29500.
+struct FrameBox {
+  std::string x, y, width, height;
+  std::string viewBox() const { return x + " " + y + " " + width + " " + height; }
+};
+
+FrameBox frameBox(ViewOffset corner) {
+  const double margin = layout::kFrameWidth / 40;
+  return {number(corner.dx - margin), number(-(corner.dy + layout::kFrameHeight) - margin),
+          number(layout::kFrameWidth + 2 * margin), number(layout::kFrameHeight + 2 * margin)};
+}
+
 TEST(SvgSheet, CoversTheFrameWithAMargin) {
-  // The sheet frame runs from (4000, 24000) to (44000, 51500); a fortieth
-  // of its width, 1000, is added around it.
+  const FrameBox box = frameBox(layout::kFrame);
   const std::string svg = svgOf(exampleDxf());
-  EXPECT_NE(svg.find("viewBox=\"3000 -52500 42000 29500\""), std::string::npos);
+  EXPECT_NE(svg.find("viewBox=\"" + box.viewBox() + "\""), std::string::npos);
   const Element background = drawables(svg)[0];
-  EXPECT_EQ(background["x"], "3000");
-  EXPECT_EQ(background["y"], "-52500");
-  EXPECT_EQ(background["width"], "42000");
-  EXPECT_EQ(background["height"], "29500");
+  EXPECT_EQ(background["x"], box.x);
+  EXPECT_EQ(background["y"], box.y);
+  EXPECT_EQ(background["width"], box.width);
+  EXPECT_EQ(background["height"], box.height);
 }
 
 TEST(SvgSheet, PassesOverAHeaderSection) {
@@ -734,8 +747,9 @@ TEST(SvgSheet, AnEmptyOrCutFileStillGivesAPicture) {
   const std::string empty = svgOf("");
   EXPECT_TRUE(wellFormed(empty));
   ASSERT_EQ(drawables(empty).size(), 1u);
-  // A blank sheet of the frame's size, with its margin.
-  EXPECT_NE(empty.find("viewBox=\"-1000 -28500 42000 29500\""), std::string::npos);
+  // A blank sheet of the frame's size, with its margin, its lower left
+  // corner at the origin: -1000 -28500 42000 29500.
+  EXPECT_NE(empty.find("viewBox=\"" + frameBox({0, 0}).viewBox() + "\""), std::string::npos);
 
   const std::string dxf = exampleDxf();
   for (const std::size_t cut : {dxf.size() / 3, dxf.size() / 2 + 1, dxf.size() - 7}) {
