@@ -15,6 +15,7 @@
 #include "driver/commands.h"
 #include "driver/run.h"
 #include "tests/check_cases.h"
+#include "tests/command_fixture.h"
 
 namespace twall {
 namespace {
@@ -144,43 +145,9 @@ TEST(CheckFix, WhatHasMoreThanOneMeaningStays) {
 
 // ---- the command ----
 
-struct Scratch {
-  std::string dir;
-  Scratch() {
-    char pattern[] = "/tmp/twall_fix_XXXXXX";
-    dir = mkdtemp(pattern);
-  }
-  ~Scratch() { std::filesystem::remove_all(dir); }
-  void write(const std::string& name, const std::string& bytes) const {
-    std::FILE* f = std::fopen((dir + "/" + name).c_str(), "wb");
-    std::fwrite(bytes.data(), 1, bytes.size(), f);
-    std::fclose(f);
-  }
-  std::string read(const std::string& name) const { return testing::readFile(dir + "/" + name); }
-};
-
-std::string contents(std::FILE* f) {
-  std::rewind(f);
-  std::string s;
-  char block[4096];
-  std::size_t n;
-  while ((n = std::fread(block, 1, sizeof block, f)) > 0) s.append(block, n);
-  std::fclose(f);
-  return s;
-}
-
-struct Result {
-  int status;
-  std::string out;
-};
-
-Result run(const std::vector<std::string>& args) {
-  std::FILE* out = std::tmpfile();
-  std::FILE* err = std::tmpfile();
-  const int status = runCommandLine(args, out, err);
-  contents(err);
-  return {status, contents(out)};
-}
+using testing::CommandResult;
+using testing::runCommand;
+using testing::Scratch;
 
 TEST(CheckCommand, FixKeepsTheOriginalsAndNeverOverwritesThem) {
   const std::string typedDesign = design({{2, "\x82\x51" "800,500"}});
@@ -188,8 +155,8 @@ TEST(CheckCommand, FixKeepsTheOriginalsAndNeverOverwritesThem) {
   Scratch s;
   s.write("tempoT.dat", typedDesign);
   s.write("GasouT.dat", typedLayers);
-  EXPECT_EQ(run({"check", s.dir}).status, 1);
-  const Result fixed = run({"check", s.dir, "--fix", "--lang", "en"});
+  EXPECT_EQ(runCommand({"check", s.dir}).status, 1);
+  const CommandResult fixed = runCommand({"check", s.dir, "--fix", "--lang", "en"});
   EXPECT_EQ(fixed.status, 0) << fixed.out;
   EXPECT_EQ(fixed.out,
             s.dir + "/tempoT.dat:2:1: fixed: the full-width '２' to the half-width 2\n" + s.dir +
@@ -199,7 +166,7 @@ TEST(CheckCommand, FixKeepsTheOriginalsAndNeverOverwritesThem) {
   EXPECT_EQ(s.read("tempoT.dat.orig"), typedDesign);
   EXPECT_EQ(s.read("GasouT.dat.orig"), typedLayers);
   // Nothing left to mend: nothing is written, the .orig files stay.
-  const Result again = run({"check", s.dir, "--fix"});
+  const CommandResult again = runCommand({"check", s.dir, "--fix"});
   EXPECT_EQ(again.status, 0);
   EXPECT_EQ(again.out, "");
   EXPECT_EQ(s.read("tempoT.dat.orig"), typedDesign);
@@ -210,7 +177,7 @@ TEST(CheckCommand, FixKeepsTheOriginalsAndNeverOverwritesThem) {
   kept.write("tempoT.dat", typedDesign);
   kept.write("GasouT.dat", typedLayers);
   kept.write("tempoT.dat.orig", "an older original");
-  const Result refused = run({"check", kept.dir, "--fix", "--lang", "en"});
+  const CommandResult refused = runCommand({"check", kept.dir, "--fix", "--lang", "en"});
   EXPECT_EQ(refused.status, 1);
   EXPECT_NE(refused.out.find(kept.dir + "/tempoT.dat: not fixed: left as it is: " + kept.dir +
                              "/tempoT.dat.orig exists already\n"),
@@ -233,7 +200,7 @@ TEST(CheckCommand, FixNeverWritesThroughALinkNamedLikeTheOriginal) {
   s.write("GasouT.dat", exampleLayersText());
   const std::string target = s.dir + "/elsewhere";
   ASSERT_EQ(symlink(target.c_str(), (s.dir + "/tempoT.dat.orig").c_str()), 0);
-  const Result refused = run({"check", s.dir, "--fix", "--lang", "en"});
+  const CommandResult refused = runCommand({"check", s.dir, "--fix", "--lang", "en"});
   EXPECT_EQ(refused.status, 1);
   EXPECT_EQ(s.read("tempoT.dat"), typedDesign);
   EXPECT_FALSE(std::filesystem::exists(target));
@@ -244,14 +211,14 @@ TEST(CheckCommand, StrictCountsWarnings) {
   Scratch s;
   s.write("tempoT.dat", design({{50, "16,13,4,0"}}));
   s.write("GasouT.dat", exampleLayersText());
-  const Result plain = run({"check", s.dir, "--lang", "en"});
+  const CommandResult plain = runCommand({"check", s.dir, "--lang", "en"});
   EXPECT_EQ(plain.status, 0);
   EXPECT_EQ(plain.out, s.dir +
                            "/tempoT.dat:50:1: warning: S1 diameter 16: S1 is always drawn and "
                            "listed as D13; write 13 to say so\n");
-  EXPECT_EQ(run({"check", s.dir, "--strict"}).status, 1);
+  EXPECT_EQ(runCommand({"check", s.dir, "--strict"}).status, 1);
   s.write("tempoT.dat", exampleDesignText());
-  EXPECT_EQ(run({"check", s.dir, "--strict"}).status, 0);
+  EXPECT_EQ(runCommand({"check", s.dir, "--strict"}).status, 0);
 }
 
 }  // namespace

@@ -22,6 +22,7 @@
 #include "output/json.h"
 #include "output/layer_table.h"
 #include "tests/check_cases.h"
+#include "tests/command_fixture.h"
 #include "tests/sheet_fixture.h"
 #include "tools/fuzz/fuzz_entries.h"
 
@@ -895,41 +896,9 @@ TEST(CheckJson, TheDesignAsRead) {
 
 // ---- the command ----
 
-struct Scratch {
-  std::string dir;
-  Scratch() {
-    char pattern[] = "/tmp/twall_check_XXXXXX";
-    dir = mkdtemp(pattern);
-  }
-  ~Scratch() { std::filesystem::remove_all(dir); }
-  void write(const std::string& name, const std::string& bytes) const {
-    std::FILE* f = std::fopen((dir + "/" + name).c_str(), "wb");
-    std::fwrite(bytes.data(), 1, bytes.size(), f);
-    std::fclose(f);
-  }
-};
-
-struct CommandResult {
-  int status;
-  std::string out, err;
-};
-
-std::string contents(std::FILE* f) {
-  std::rewind(f);
-  std::string s;
-  char block[4096];
-  std::size_t n;
-  while ((n = std::fread(block, 1, sizeof block, f)) > 0) s.append(block, n);
-  std::fclose(f);
-  return s;
-}
-
-CommandResult runCommand(const std::vector<std::string>& args) {
-  std::FILE* out = std::tmpfile();
-  std::FILE* err = std::tmpfile();
-  const int status = runCommandLine(args, out, err);
-  return {status, contents(out), contents(err)};
-}
+using testing::CommandResult;
+using testing::runCommand;
+using testing::Scratch;
 
 TEST(CheckCommand, ExitStatusesAndOutput) {
   Scratch sound, faulty, missing;

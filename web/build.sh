@@ -38,12 +38,7 @@ for f in "${site_files[@]}"; do cp "$here/$f" "$out/"; done
 # changed); its modules are copied into the site, so the page loads nothing
 # from elsewhere.
 npm_dir="$obj/npm"
-if ! cmp -s "$here/package-lock.json" "$npm_dir/package-lock.json" || [ ! -d "$npm_dir/node_modules/three" ]; then
-  rm -rf "$npm_dir"
-  mkdir -p "$npm_dir"
-  cp "$here/package.json" "$here/package-lock.json" "$npm_dir/"
-  (cd "$npm_dir" && npm ci --no-audit --no-fund --loglevel=error)
-fi
+"$here/npm_install.sh" "$here" "$npm_dir" three
 three="$npm_dir/node_modules/three"
 mkdir -p "$out/vendor/three"
 cp "$three/build/three.module.js" "$three/build/three.core.js" "$three/LICENSE" "$out/vendor/three/"

@@ -13,7 +13,6 @@ line and their status. Needs Debian's poppler-utils, librsvg2-bin,
 python3-numpy, python3-ezdxf and fonts-ipafont-gothic.
 """
 
-import argparse
 import os
 import re
 import shutil
@@ -244,14 +243,7 @@ class PdfSheet(unittest.TestCase):
         self.assertIn("libcairo2-dev", message)
 
 
-def main():
-    global TWALL
-    parser = argparse.ArgumentParser()
-    parser.add_argument("--twall", required=True)
-    args, rest = parser.parse_known_args()
-    TWALL = os.path.abspath(args.twall)
-    unittest.main(argv=[sys.argv[0], *rest], verbosity=2)
-
-
 if __name__ == "__main__":
-    main()
+    import run_with_twall
+
+    run_with_twall.main(sys.modules[__name__])

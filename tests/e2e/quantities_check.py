@@ -10,7 +10,6 @@ A design the bare run refuses must be refused with the same message.
     quantities_check.py --twall build/twall
 """
 
-import argparse
 import csv
 import io
 import json
@@ -343,14 +342,7 @@ class QuantitiesTest(unittest.TestCase):
         out.decode("utf-8")
 
 
-def main():
-    global TWALL
-    parser = argparse.ArgumentParser()
-    parser.add_argument("--twall", required=True)
-    args, rest = parser.parse_known_args()
-    TWALL = os.path.abspath(args.twall)
-    unittest.main(argv=[sys.argv[0]] + rest, verbosity=2)
-
-
 if __name__ == "__main__":
-    main()
+    import run_with_twall
+
+    run_with_twall.main(sys.modules[__name__])

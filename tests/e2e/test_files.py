@@ -9,7 +9,6 @@ written through by the bare run; -o behaves like a shell redirection; an
 input that is not a regular file or is past the bound is refused at once.
 """
 
-import argparse
 import os
 import random
 import shutil
@@ -23,7 +22,7 @@ import time
 import unittest
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from test_program import EXAMPLE, design_setting, example_layers  # noqa: E402
+from test_program import design_setting, example_layers  # noqa: E402
 
 TWALL = None
 INPUTS = ["GasouT.dat", "tempoT.dat"]
@@ -376,14 +375,7 @@ class FilesTest(unittest.TestCase):
                     self.assertEqual(read(os.path.join(mount, "Twall.dxf")), dxf_after)
 
 
-def main():
-    global TWALL
-    parser = argparse.ArgumentParser()
-    parser.add_argument("--twall", required=True)
-    args, rest = parser.parse_known_args()
-    TWALL = os.path.abspath(args.twall)
-    unittest.main(argv=[sys.argv[0]] + rest, verbosity=2)
-
-
 if __name__ == "__main__":
-    main()
+    import run_with_twall
+
+    run_with_twall.main(sys.modules[__name__])

@@ -1,6 +1,5 @@
 """End-to-end runs of the built program in scratch folders."""
 
-import argparse
 import os
 import shutil
 import subprocess
@@ -295,14 +294,7 @@ class ProgramTest(unittest.TestCase):
                 f.remove()
 
 
-def main():
-    global TWALL
-    parser = argparse.ArgumentParser()
-    parser.add_argument("--twall", required=True)
-    args, rest = parser.parse_known_args()
-    TWALL = os.path.abspath(args.twall)
-    unittest.main(argv=[sys.argv[0]] + rest, verbosity=2)
-
-
 if __name__ == "__main__":
-    main()
+    import run_with_twall
+
+    run_with_twall.main(sys.modules[__name__])

@@ -11,7 +11,6 @@ for its length and the totals, which must equal the sum of the one-wall
 tables' printed values times the lengths in exact decimals.
 """
 
-import argparse
 import csv
 import io
 import json
@@ -26,7 +25,7 @@ from decimal import Decimal
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from quantities_check import check_schema  # noqa: E402
-from test_program import EXAMPLE, design_setting, example_layers  # noqa: E402
+from test_program import design_setting, example_layers  # noqa: E402
 
 ROOT = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
 DOCS = os.path.join(ROOT, "docs")
@@ -395,14 +394,7 @@ class ProjectTest(unittest.TestCase):
         self.assertEqual(err, b"twall draw: 10 folders: 10 drawn\n")
 
 
-def main():
-    global TWALL
-    parser = argparse.ArgumentParser()
-    parser.add_argument("--twall", required=True)
-    args, rest = parser.parse_known_args()
-    TWALL = os.path.abspath(args.twall)
-    unittest.main(argv=[sys.argv[0]] + rest)
-
-
 if __name__ == "__main__":
-    main()
+    import run_with_twall
+
+    run_with_twall.main(sys.modules[__name__])

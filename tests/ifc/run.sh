@@ -16,11 +16,6 @@ for tool in node npm; do
   command -v "$tool" >/dev/null || { echo "tests/ifc/run.sh: $tool is missing (Debian: apt-get install nodejs npm)" >&2; exit 1; }
 done
 npm_dir="$work/npm"
-if ! cmp -s "$here/package-lock.json" "$npm_dir/package-lock.json" || [ ! -d "$npm_dir/node_modules/web-ifc" ]; then
-  rm -rf "$npm_dir"
-  mkdir -p "$npm_dir"
-  cp "$here/package.json" "$here/package-lock.json" "$npm_dir/"
-  (cd "$npm_dir" && npm ci --no-audit --no-fund --loglevel=error)
-fi
+"$here/../../web/npm_install.sh" "$here" "$npm_dir" web-ifc
 export NODE_PATH="$npm_dir/node_modules"
 exec node "$here/ifc_test.js" --twall "$twall" --work "$work/walls" "$@"

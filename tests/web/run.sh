@@ -29,12 +29,7 @@ done
 "$root/web/build.sh" "$work/site" >"$work/build.log" 2>&1 || { cat "$work/build.log" >&2; exit 1; }
 
 npm_dir="$work/npm"
-if ! cmp -s "$here/package-lock.json" "$npm_dir/package-lock.json" || [ ! -d "$npm_dir/node_modules/puppeteer-core" ]; then
-  rm -rf "$npm_dir"
-  mkdir -p "$npm_dir"
-  cp "$here/package.json" "$here/package-lock.json" "$npm_dir/"
-  (cd "$npm_dir" && npm ci --no-audit --no-fund --loglevel=error)
-fi
+"$root/web/npm_install.sh" "$here" "$npm_dir" puppeteer-core
 export NODE_PATH="$npm_dir/node_modules"
 
 case "$what" in
