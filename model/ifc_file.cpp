@@ -493,21 +493,19 @@ bool writeIfcFile(const WallModel& model, const WallDesign& drawn, const BarList
       w.end();
       values.push_back(n);
     }
-    for (const auto& v : {std::pair<const char*, double>{"L1", e.leg1}, {"L2", e.leg2},
-                          {"L3", e.leg3}}) {
+    struct Measured {
+      const char* name;
+      const char* measure;
+      double value;
+    };
+    for (const Measured& v : {Measured{"L1", "IFCLENGTHMEASURE", e.leg1},
+                              Measured{"L2", "IFCLENGTHMEASURE", e.leg2},
+                              Measured{"L3", "IFCLENGTHMEASURE", e.leg3},
+                              Measured{"UnitMass", "IFCMASSPERLENGTHMEASURE", e.unitMass}}) {
       const long long n = w.begin("IFCPROPERTYSINGLEVALUE");
-      w.text(v.first);
+      w.text(v.name);
       w.unset();
-      w.typedReal("IFCLENGTHMEASURE", v.second);
-      w.unset();
-      w.end();
-      values.push_back(n);
-    }
-    {
-      const long long n = w.begin("IFCPROPERTYSINGLEVALUE");
-      w.text("UnitMass");
-      w.unset();
-      w.typedReal("IFCMASSPERLENGTHMEASURE", e.unitMass);
+      w.typedReal(v.measure, v.value);
       w.unset();
       w.end();
       values.push_back(n);

@@ -86,6 +86,17 @@ constexpr InputFile L = InputFile::Layers;
 constexpr Severity E = Severity::Error;
 constexpr Severity W = Severity::Warning;
 
+// Findings one to a line, for a failing test's message.
+inline std::string describe(const std::vector<Finding>& findings) {
+  std::string out;
+  for (const Finding& f : findings) {
+    out += std::string(f.file == D ? "D " : "L ") + std::to_string(f.line) + ":" +
+           std::to_string(f.column) + " " + (f.severity == E ? "error " : "warning ") + f.code +
+           ": " + findingText(f, Language::English) + "\n";
+  }
+  return out;
+}
+
 struct First {
   InputFile file;
   int line;

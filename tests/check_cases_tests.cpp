@@ -10,16 +10,6 @@ namespace {
 
 using namespace slips;
 
-std::string describe(const std::vector<Finding>& findings) {
-  std::string out;
-  for (const Finding& f : findings) {
-    out += std::string(f.file == D ? "D " : "L ") + std::to_string(f.line) + ":" +
-           std::to_string(f.column) + " " + (f.severity == E ? "error " : "warning ") + f.code +
-           ": " + findingText(f, Language::English) + "\n";
-  }
-  return out;
-}
-
 TEST(CheckCases, EachCaseIsToldItsCauseFirstAtItsPlace) {
   std::vector<Case> all = faults();
   const std::size_t faultCount = all.size();

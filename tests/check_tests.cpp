@@ -31,6 +31,7 @@ namespace {
 
 using testing::examplePath;
 using testing::readFile;
+using slips::describe;
 
 std::string exampleDesignText() { return readFile(examplePath("tempoT.dat")); }
 std::string exampleLayersText() { return readFile(examplePath("GasouT.dat")); }
@@ -346,16 +347,6 @@ std::vector<Case> cases() {
        replaced(layersWith("6 3 0.0 D-BMK\r\n", ""), "9\r\n", "8\r\n"),
        {{L, 0, 0, E, "layer-undefined"}}},
   };
-}
-
-std::string describe(const std::vector<Finding>& findings) {
-  std::string out;
-  for (const Finding& f : findings) {
-    out += std::string(f.file == D ? "D " : "L ") + std::to_string(f.line) + ":" +
-           std::to_string(f.column) + " " + (f.severity == E ? "error " : "warning ") + f.code +
-           ": " + findingText(f, Language::English) + "\n";
-  }
-  return out;
 }
 
 TEST(Check, EachFaultGetsItsFindingAtItsPlace) {
