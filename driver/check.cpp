@@ -1280,9 +1280,7 @@ Refusal checkPass(std::string_view designText, const DesignReading& reading,
                   const WallDesign& design, std::string_view layersText,
                   const LayerReading& layerReading, const LayerTable& layers,
                   const UnreadLayers& unread, std::uint64_t limit, std::vector<Finding>& out) {
-  NullSink dxfSink, scriptSink;
-  OutputBuffer dxf(dxfSink, limit), script(scriptSink, limit);
-  const SheetPass pass = drawSheet(design, layers, dxf, script);
+  const SheetPass pass = countSheet(design, layers, limit).pass;
   if (pass.refusal == Refusal::Output && !pass.tablesWritten) {
     const LineIndex lines(layersText);
     const LayerReading::Value& count = layerReading.count;

@@ -141,9 +141,7 @@ int runIfc(const Invocation& call) {
   std::string design, layers;
   if (!readInputFiles(call, design, layers)) return kExitNoInput;
   // The model needs the pass, not the drawing's bytes.
-  NullSink nowhere;
-  OutputBuffer dxf(nowhere), script(nowhere);
-  const SheetPass pass = drawSheet(design, layers, dxf, script);
+  const SheetPass pass = countSheet(design, layers).pass;
   if (pass.refusal != Refusal::None) return refuseDesign(call, refusalMessage(pass.refusal));
   noteUnreadDesign(call, design);
   std::string ifc;

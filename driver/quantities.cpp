@@ -216,9 +216,7 @@ int runQuantities(const Invocation& call) {
   if (!readInputFiles(call, designText, layersText)) return kExitNoInput;
   // The sheet is drawn in full, so that the size limits and both bounds
   // refuse a design here exactly as they do in the bare run.
-  NullSink dxfSink, scriptSink;
-  OutputBuffer dxf(dxfSink), script(scriptSink);
-  const SheetPass pass = drawSheet(designText, layersText, dxf, script);
+  const SheetPass pass = countSheet(designText, layersText).pass;
   if (pass.refusal != Refusal::None) return refuseDesign(call, refusalMessage(pass.refusal));
   noteUnreadDesign(call, designText);
   if (call.report != nullptr) {

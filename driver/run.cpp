@@ -91,23 +91,38 @@ SheetPass drawSheet(std::string_view designText, std::string_view layersText, Ou
   return drawSheet(design, layers, dxf, script, options);
 }
 
+CountedPass countSheet(const WallDesign& design, const LayerTable& layers, std::uint64_t limit,
+                       const DrawOptions& options) {
+  NullSink nowhere;
+  OutputBuffer dxf(nowhere, limit), script(nowhere, limit);
+  CountedPass counted;
+  counted.pass = drawSheet(design, layers, dxf, script, options);
+  counted.dxfBytes = dxf.bytes();
+  counted.scriptBytes = script.bytes();
+  return counted;
+}
+
+CountedPass countSheet(std::string_view designText, std::string_view layersText,
+                       std::uint64_t limit, const DrawOptions& options) {
+  const LayerTable layers = readLayerTable(layersText, limit);
+  return countSheet(readDesign(designText), layers, limit, options);
+}
+
 MemoryRun runInMemory(std::string_view designText, std::string_view layersText,
                       const DrawOptions& options, std::uint64_t limit, bool measureFirst) {
   MemoryRun run;
   if (measureFirst) {
     // A pass that only counts: a sheet refused for its size takes no
     // memory, and one that fits is given its room at once.
-    NullSink nowhere;
-    OutputBuffer dxf(nowhere, limit), script(nowhere, limit);
-    const SheetPass measured = drawSheet(designText, layersText, dxf, script, options);
-    if (measured.refusal == Refusal::Output) {
-      run.pass = measured;
+    const CountedPass measured = countSheet(designText, layersText, limit, options);
+    if (measured.pass.refusal == Refusal::Output) {
+      run.pass = measured.pass;
       run.status = kExitLimit;
-      run.message = refusalMessage(measured.refusal);
+      run.message = refusalMessage(measured.pass.refusal);
       return run;
     }
-    run.dxf.reserve(static_cast<std::size_t>(dxf.bytes()));
-    run.script.reserve(static_cast<std::size_t>(script.bytes()));
+    run.dxf.reserve(static_cast<std::size_t>(measured.dxfBytes));
+    run.script.reserve(static_cast<std::size_t>(measured.scriptBytes));
   }
   StringSink dxfSink(run.dxf), scriptSink(run.script);
   OutputBuffer dxf(dxfSink, limit), script(scriptSink, limit);

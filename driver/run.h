@@ -73,6 +73,19 @@ SheetPass drawSheet(const WallDesign& design, const LayerTable& layers, OutputBu
 SheetPass drawSheet(std::string_view designText, std::string_view layersText, OutputBuffer& dxf,
                     OutputBuffer& script, const DrawOptions& options = {});
 
+// A pass that draws the sheet into buffers that count and keep nothing,
+// for what the pass leaves (the bars, the tables, a refusal) and the bytes
+// each file would have taken.
+struct CountedPass {
+  SheetPass pass;
+  std::uint64_t dxfBytes = 0;
+  std::uint64_t scriptBytes = 0;
+};
+CountedPass countSheet(const WallDesign& design, const LayerTable& layers,
+                       std::uint64_t limit = kOutputLimit, const DrawOptions& options = {});
+CountedPass countSheet(std::string_view designText, std::string_view layersText,
+                       std::uint64_t limit = kOutputLimit, const DrawOptions& options = {});
+
 // A whole run with both files in memory, as the bare program would leave
 // them: after an output refusal both are empty. "measureFirst" draws the
 // sheet twice, first only counting its bytes, so that memory follows the
