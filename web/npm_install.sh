@@ -12,5 +12,13 @@ if ! cmp -s "$from/package-lock.json" "$into/package-lock.json" || [ ! -d "$into
   rm -rf "$into"
   mkdir -p "$into"
   cp "$from/package.json" "$from/package-lock.json" "$into/"
-  (cd "$into" && npm ci --no-audit --no-fund --loglevel=error)
+  # A registry that drops the connection now and then is no fault of the
+  # lock file: three tries, a little apart.
+  for attempt in 1 2 3; do
+    if (cd "$into" && npm ci --no-audit --no-fund --loglevel=error); then break; fi
+    if [ "$attempt" = 3 ]; then exit 1; fi
+    echo "web/npm_install.sh: npm ci failed, trying again" >&2
+    rm -rf "$into/node_modules"
+    sleep $((attempt * 5))
+  done
 fi

@@ -368,13 +368,16 @@ class ProjectTest(unittest.TestCase):
         self.assertIn(b"cannot read nothing.csv", err)
 
     def test_progress_only_on_a_terminal(self):
+        # Folders drawn one at a time, enough of them that the progress line
+        # shows before the last is drawn however fast the program is (with a
+        # few at once, a quick build drew all ten before the line was due).
         names = []
-        for i in range(10):
+        for i in range(30):
             name = "many/%02d" % i
             shutil.copytree(self.project.dir("walls/a"), self.project.dir(name))
             names.append(name)
         master, slave = pty.openpty()
-        done = subprocess.run([TWALL, "draw", "-j", "3"] + names, cwd=self.cwd, stderr=slave,
+        done = subprocess.run([TWALL, "draw", "-j", "1"] + names, cwd=self.cwd, stderr=slave,
                               stdout=subprocess.PIPE, timeout=600)
         os.close(slave)
         seen = b""
@@ -388,10 +391,10 @@ class ProjectTest(unittest.TestCase):
             seen += chunk
         os.close(master)
         self.assertEqual(done.returncode, 0)
-        self.assertIn(b"of 10 folders", seen)
-        self.assertTrue(seen.endswith(b"twall draw: 10 folders: 10 drawn\r\n"), seen[-80:])
+        self.assertIn(b"of 30 folders", seen)
+        self.assertTrue(seen.endswith(b"twall draw: 30 folders: 30 drawn\r\n"), seen[-80:])
         status, out, err = run(["draw"] + names, self.cwd)
-        self.assertEqual(err, b"twall draw: 10 folders: 10 drawn\n")
+        self.assertEqual(err, b"twall draw: 30 folders: 30 drawn\n")
 
 
 if __name__ == "__main__":
