@@ -557,6 +557,11 @@ function stepHistory(forward) {
   if (s) replaceFiles(s.design, s.layers, 'history');
 }
 
+// The page's forms only group fields: Enter in one never submits it.
+function setUpForms() {
+  document.addEventListener('submit', (e) => e.preventDefault(), true);
+}
+
 function setUpHistory() {
   $('undo').addEventListener('click', () => stepHistory(false));
   $('redo').addEventListener('click', () => stepHistory(true));
@@ -603,13 +608,20 @@ function answered(answer, newerWaiting) {
   state.result = answer;
   const { summary } = answer;
   $('status').dataset.runMs = answer.runMs.toFixed(1);
-  showFindings();
-  showTextMarks();
-  // What a download button said of a refused design holds until it is drawn.
-  if (summary.status === 0) put($('download-note'), 'textContent', '');
-  showQuantities(summary.status === 0 ? utf8.decode(answer.csv) : '');
   const keystroke = state.inputAt.get(answer.version);
   state.inputAt.clear();
+  // What a run shows besides the sheet: the findings, their marks in the
+  // text views, the quantities.
+  const rest = () => {
+    showFindings();
+    showTextMarks();
+    // What a download button said of a refused design holds until it is drawn.
+    if (summary.status === 0) put($('download-note'), 'textContent', '');
+    showQuantities(summary.status === 0 ? utf8.decode(answer.csv) : '');
+    state.shown += 1;
+    document.body.dataset.shown = String(state.shown);
+    document.body.dataset.run = runner.idle() ? 'idle' : 'busy';
+  };
   if (summary.status !== 0) {
     clearSheet();
     setStatus(text('refused') + refusalText(summary), 'refused');
@@ -627,19 +639,20 @@ function answered(answer, newerWaiting) {
                 showSheet(answer.svgText, answer.svgStyle, answer.svgPatch)))) {
     setStatus(text('drawn'), 'drawn');
     if (keystroke !== undefined) {
-      // The picture is on the screen once the frame that holds it is painted.
-      const shownNow = state.shown + 1;
+      // After a keystroke the new sheet goes on the screen first, in a
+      // frame of its own, and the rest follows in the next: the picture is
+      // on the screen once the frame that holds it is painted.
       requestAnimationFrame(() => setTimeout(() => {
-        if (state.shown !== shownNow) return;  // another answer came since
+        if (state.result !== answer) return;  // a newer answer shows its own
         const ms = Math.round(performance.now() - keystroke);
         $('status').dataset.pictureMs = String(ms);
         setStatus(text('drawnIn', ms), 'drawn');
+        rest();
       }, 0));
+      return;
     }
   }
-  state.shown += 1;
-  document.body.dataset.shown = String(state.shown);
-  document.body.dataset.run = runner.idle() ? 'idle' : 'busy';
+  rest();
 }
 
 // The findings of the last run marked in the text views, at their places
@@ -915,7 +928,12 @@ function buildForm() {
           fieldInput(name), notes.get(name), refusals.get(name)));
       }
     }
-    form.append(set);
+    // Each group in a form of its own: the browser's form filling reads
+    // the whole form of a field on every change of it, which for one form
+    // of all the design's fields costs more than drawing the sheet.
+    const own = element('form', { autocomplete: 'off', noValidate: true });
+    own.append(set);
+    form.append(own);
   }
   showReading();
   shownFindings.key = null;
@@ -1024,17 +1042,36 @@ function showFindings() {
   shownFindings.key = key;
   const list = $('findings');
   list.replaceChildren();
-  for (const note of [...notes.values(), ...new Set(zoneNotes.values())]) {
-    if (!note.dataset.unread) {
-      put(note, 'textContent', '');
-      put(note, 'className', note.classList.contains('zone-note') ? 'zone-note field-note' : 'field-note');
+  // What each field, its note and each layer row is to show, set at the
+  // end only where it changes: a class or text set anew, even to what it
+  // was, makes the browser style and lay out that element again, and a run
+  // touches only the few that change.
+  const marked = new Map();  // element -> the severities it is marked with
+  const said = new Map();    // note -> its text
+  const mark = (e, severity) => {
+    if (!marked.has(e)) marked.set(e, new Set());
+    marked.get(e).add(severity);
+  };
+  const say = (note, words) => {
+    said.set(note, said.has(note) ? `${said.get(note)} ／ ${words}` : words);
+  };
+  const layerNote = (tr) => tr.cells[tr.cells.length - 1].querySelector('.field-note');
+  const show = () => {
+    for (const note of [...notes.values(), ...new Set(zoneNotes.values())]) {
+      if (note.dataset.unread) continue;
+      const base = note.classList.contains('zone-note') ? 'zone-note field-note' : 'field-note';
+      put(note, 'className', [base, ...(marked.get(note) || [])].join(' '));
+      put(note, 'textContent', said.get(note) || '');
     }
-  }
-  for (const input of inputs.values()) input.classList.remove('error', 'warning');
-  for (const tr of $('layer-table').tBodies[0].rows) {
-    tr.classList.remove('error', 'warning');
-    tr.cells[tr.cells.length - 1].querySelector('.field-note').textContent = '';
-  }
+    const rows = Array.from($('layer-table').tBodies[0].rows);
+    for (const e of [...inputs.values(), ...rows]) {
+      for (const severity of ['error', 'warning']) {
+        const on = marked.has(e) && marked.get(e).has(severity);
+        if (e.classList.contains(severity) !== on) e.classList.toggle(severity, on);
+      }
+    }
+    for (const tr of rows) put(layerNote(tr), 'textContent', said.get(tr) || '');
+  };
   if (fixes.length) {
     // What check --fix would mend, all at once, as it would.
     const all = element('li', { className: 'fixes' },
@@ -1045,6 +1082,7 @@ function showFindings() {
   }
   if (findings.length === 0) {
     list.append(element('li', { className: 'none', text: text('noFindings') }));
+    show();
     return;
   }
   const layerRows = layerRowsByLine();
@@ -1066,9 +1104,9 @@ function showFindings() {
     let placed = false;
     const beside = (input, fieldNote) => {
       const note = zoneNotes.get(input.dataset.field) || fieldNote;
-      note.textContent = note.textContent ? `${note.textContent} ／ ${f.text}` : f.text;
-      note.classList.add(f.severity);
-      input.classList.add(f.severity);
+      say(note, f.text);
+      mark(note, f.severity);
+      mark(input, f.severity);
       placed = true;
     };
     for (const name of f.fields || []) {
@@ -1077,7 +1115,7 @@ function showFindings() {
       if (!input || note.dataset.unread) continue;
       // Beside the first field the finding names; the others are marked.
       if (!placed) beside(input, note);
-      else input.classList.add(f.severity);
+      else mark(input, f.severity);
     }
     if (!placed && f.file === 'tempoT.dat' && f.line !== null) {
       // None of its fields is on the form (they were not read): beside the
@@ -1087,11 +1125,11 @@ function showFindings() {
     }
     if (f.file === 'GasouT.dat' && f.line !== null && layerRows.has(f.line)) {
       const tr = layerRows.get(f.line);
-      tr.classList.add(f.severity);
-      const note = tr.cells[tr.cells.length - 1].querySelector('.field-note');
-      note.textContent = note.textContent ? `${note.textContent} ／ ${f.text}` : f.text;
+      mark(tr, f.severity);
+      say(tr, f.text);
     }
   }
+  show();
 }
 
 const shownFindings = { key: null };
@@ -1738,6 +1776,7 @@ async function main() {
   textMarks.design = new TextMarks($('design-text'));
   textMarks.layers = new TextMarks($('layers-text'));
   setUpSheetView();
+  setUpForms();
   setUpHistory();
   setUpPanes();
   $('design-text').addEventListener('input', (e) => {

@@ -20,7 +20,6 @@ export class TextMarks {
     area.setAttribute('wrap', 'off');
     area.addEventListener('scroll', () => this.follow());
     this.marks = [];
-    this.shownText = null;
     this.shownKey = null;
   }
 
@@ -37,10 +36,6 @@ export class TextMarks {
 
   render() {
     const text = this.area.value;
-    const key = JSON.stringify(this.marks);
-    if (text === this.shownText && key === this.shownKey) return;
-    this.shownText = text;
-    this.shownKey = key;
     const parts = [];
     // The findings' values, and the bytes shown as their values (raw_bytes.js).
     // A finding's underline that meets such a mark runs under all of it.
@@ -65,7 +60,9 @@ export class TextMarks {
       parts.push(u);
       at = Math.min(m.end, text.length);
     }
-    parts.push(document.createTextNode(text.slice(at) + '\n'));
+    // The text after the last underline places nothing: it is left out, so
+    // that a keystroke in a view with no marks changes nothing here.
+    const shown = text.slice(0, at);
     const lines = new Map();
     for (const m of this.marks) {
       if (m.line >= 1 && (!lines.has(m.line) || m.severity === 'error')) lines.set(m.line, m);
@@ -79,6 +76,9 @@ export class TextMarks {
       g.style.top = `calc(${line - 1} * var(--textview-line))`;
       parts.push(g);
     }
+    const key = JSON.stringify([shown, spans.map((m) => [m.start, m.end, m.severity, m.under && m.under.code, m.code]), [...lines]]);
+    if (key === this.shownKey) return;
+    this.shownKey = key;
     // The layer keeps its scroll offset (set by follow() on each scroll of
     // the view); reading the scroll here would make the browser lay out the
     // page at once.

@@ -359,6 +359,25 @@ async function main() {
       const native = nativeRun(o.twall, file, path.join(EXAMPLE, 'GasouT.dat'));
       sameBytes((await downloads.take(page, '[data-download="dxf"]')).bytes, native.dxf, 'Twall.dxf');
       assert.equal(await drawableCount(page), dxfEntityCount(native.dxf));
+      // Enter in a field, a layer cell or a text view submits nothing: the
+      // page stays as it is.
+      await page.evaluate(() => { window.stayed = true; });
+      for (const field of ['#field-stemHeight', '#field-lastSpare', '#layer-table input', '#design-text']) {
+        const input = await page.$(field);
+        if (!input) continue;
+        await input.focus();
+        if (field === '#design-text') await page.$eval(field, (t) => t.setSelectionRange(0, 0));
+        const n = await shown(page);
+        await page.keyboard.press('Enter');
+        if (field === '#design-text') {
+          await settle(page, n);
+          await page.keyboard.press('Backspace');
+          await settle(page, n + 1);
+        }
+      }
+      await new Promise((r) => setTimeout(r, 300));
+      assert.equal(await page.evaluate(() => window.stayed), true, 'the page was left');
+      sameBytes((await downloads.take(page, '[data-download="design"]')).bytes, design.bytes, 'tempoT.dat');
     });
 
     await step('a form field takes one value of its kind without blanks and refuses anything else, the file unchanged', async () => {

@@ -1,13 +1,65 @@
 // Measures, for the bundled example, the time from a keystroke in the stem
 // height field to the new picture on the screen, as the page itself times
 // it (from the key event to the frame after the new sheet is in place), and
-// prints the times. Not a test: nothing is asserted.
+// prints the times; then says where the time goes, from a trace of a few
+// more keystrokes. Not a test: nothing is asserted.
 //
 //   tests/web/run.sh measure WORKDIR [--count N]
 'use strict';
 
 const { launch } = require('./browser');
 const { serve } = require('./static_server');
+
+// Where the time of traced keystrokes goes, from the browser's trace: the
+// page's thread by what it did (the key's own handling, the frames and
+// their steps, the answer of the run, the rest), the worker's run beside
+// it, in milliseconds per keystroke from the key to the picture.
+function whereTimeGoes(trace, windows) {
+  const events = JSON.parse(trace).traceEvents;
+  const names = new Map();
+  for (const e of events) {
+    if (e.ph === 'M' && e.name === 'thread_name') names.set(`${e.pid}:${e.tid}`, e.args.name);
+  }
+  const on = (e, thread) => names.get(`${e.pid}:${e.tid}`) === thread && e.ph === 'X';
+  const main = events.filter((e) => on(e, 'CrRendererMain')).sort((a, b) => a.ts - b.ts);
+  const worker = events.filter((e) => on(e, 'DedicatedWorker thread') && e.name === 'HandlePostMessage');
+  const keys = main.filter((e) => e.name === 'EventDispatch' && e.args.data && e.args.data.type === 'keydown');
+  const sum = {};
+  const add = (k, ms) => { sum[k] = (sum[k] || 0) + ms; };
+  const steps = [['Document::UpdateStyleAndLayout', 'style and layout'], ['PrePaint', 'pre-paint'],
+    ['Blink.Paint.UpdateTime', 'paint'], ['Layerize', 'layers'], ['Commit', 'commit to the compositor']];
+  let counted = 0;
+  for (let i = 0; i < keys.length && i < windows.length; i += 1) {
+    const from = keys[i].ts;
+    const to = from + windows[i] * 1000;
+    counted += 1;
+    for (const t of main) {
+      if (t.name !== 'RunTask' || t.ts < from - 2000 || t.ts > to || t.ts + t.dur < from) continue;
+      const inside = main.filter((e) => e.ts >= t.ts && e.ts + e.dur <= t.ts + t.dur);
+      const has = (n) => inside.some((e) => e.name === n);
+      const ms = (Math.min(t.ts + t.dur, to) - Math.max(t.ts, from)) / 1000;
+      if (has('ProxyMain::BeginMainFrame')) {
+        add('frames', ms);
+        for (const [n, what] of steps) {
+          for (const e of inside) if (e.name === n) add(`  ${what}`, e.dur / 1000);
+        }
+      } else if (has('EventDispatch')) {
+        add('the key handled (the page\'s input handler, the field edited)', ms);
+      } else if (inside.some((e) => e.name === 'FunctionCall' && e.args.data && e.args.data.functionName === 'worker.onmessage')) {
+        add('the run\'s answer taken in (the sheet patched)', ms);
+      } else {
+        add('other tasks (storage, the browser\'s own)', ms);
+      }
+    }
+    for (const w of worker) if (w.ts >= from && w.ts <= to) add('the run in the worker (beside the page\'s thread)', w.dur / 1000);
+    add('keystroke to picture', windows[i]);
+  }
+  const busy = Object.entries(sum).filter(([k]) => !k.startsWith(' ') && !k.startsWith('the run in') && k !== 'keystroke to picture')
+    .reduce((n, [, v]) => n + v, 0);
+  sum['the page\'s thread idle (waiting for the worker or the next frame)'] = sum['keystroke to picture'] - busy;
+  const order = (k) => (k === 'keystroke to picture' ? 0 : k.startsWith('the run in') ? 2 : 1);
+  return Object.entries(sum).map(([k, v]) => [k, v / Math.max(1, counted)]).sort((a, b) => order(a[0]) - order(b[0]));
+}
 
 async function main() {
   const args = process.argv.slice(2);
@@ -66,6 +118,11 @@ async function main() {
       const q = (p) => v[Math.min(v.length - 1, Math.floor(p * v.length))];
       return `median ${q(0.5).toFixed(1)} ms, 90% ${q(0.9).toFixed(1)} ms, max ${v[v.length - 1].toFixed(1)} ms`;
     };
+    // A few more digits under the browser's trace, which slows them a little.
+    const traced = [];
+    await page.tracing.start({ categories: ['devtools.timeline', 'disabled-by-default-devtools.timeline', 'blink', 'cc', 'toplevel', 'v8.execute'] });
+    for (let i = 0; i < 10; i += 1) traced.push((await keystroke('digit', i)).picture);
+    const trace = Buffer.from(await page.tracing.stop()).toString();
     for (const [kind, what] of [['digit', 'a digit typed over the last one (2800 -> 2801 ...)'],
       ['backspace', 'the last digit taken away and typed again (2800 -> 280 -> 2800)']]) {
       console.log(`${rows[kind].length} keystrokes in the example's stem height, ${what}:`);
@@ -73,6 +130,8 @@ async function main() {
       console.log(`  of which the run in the worker:     ${stat(rows[kind], 'run')}`);
       console.log(`  of which the sheet put on the page: ${stat(rows[kind], 'show')}`);
     }
+    console.log(`where the time goes, ${traced.length} more digits traced (ms per keystroke, on the page's thread unless said):`);
+    for (const [what, ms] of whereTimeGoes(trace, traced)) console.log(`  ${what.padEnd(68)} ${ms.toFixed(1).padStart(6)}`);
   } finally {
     await close();
     await server.close();

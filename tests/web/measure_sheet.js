@@ -101,7 +101,8 @@ async function main() {
       value = key === 'Backspace' ? value.slice(0, -1) : value + key;
       row(`  ${key === 'Backspace' ? 'Backspace' : `"${key}"`} -> ${value}`, ms, await figures(), await kind());
     }
-    for (const count of [3000, 4000, 5000]) {
+    // The example's own 4 first, an SVG sheet, for its zoom.
+    for (const count of [4, 3000, 4000, 5000]) {
       const file = path.join(work, `w2-${count}.dat`);
       fs.writeFileSync(file, designWithW2Count(count), 'latin1');
       await reset();

@@ -5,7 +5,8 @@
 #
 #   tests/web/run.sh test WORKDIR TWALL [ARGS...]   the browser test against the native TWALL
 #   tests/web/run.sh measure WORKDIR [ARGS...]      times printed: keystroke to picture on the
-#                                                   example, and large sheets drawn and zoomed
+#                                                   example and where its time goes, and large
+#                                                   sheets drawn and zoomed
 #   tests/web/run.sh view3d WORKDIR TWALL [ARGS...] the browser test of the 3D view
 #   tests/web/run.sh print WORKDIR TWALL            the print view against TWALL pdf
 #
