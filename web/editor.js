@@ -125,7 +125,7 @@ const TEXTS = {
     layersPartial: (kept, announced) =>
       `ファイルは ${announced} 個の画層を宣言していますが、読めたのは ${kept} 個です。行の追加と削除はできません。`,
     layersCut: (shown, kept) => `${kept} 個の画層のうち最初の ${shown} 個を表示しています。`,
-    notCp932: 'cp932 にない文字は GasouT.dat に書けません（⟨81 7F⟩ のような印は文字でないバイトです。印ごと消すか、元に戻してください）',
+    notCp932: (file) => `cp932 にない文字は ${file} に書けません（⟨81 7F⟩ のような印は文字でないバイトです。印ごと消すか、元に戻してください）`,
     notUtf8: 'このファイルには UTF-8 でないバイトがあります。本文の欄で編集すると、その部分は置き換わります。',
     loadFailed: 'ファイルを読めませんでした：',
     newLayer: 'NEW-LAYER',
@@ -216,7 +216,7 @@ const TEXTS = {
     layersPartial: (kept, announced) =>
       `The file announces ${announced} layers, of which ${kept} could be read. Rows cannot be added or removed.`,
     layersCut: (shown, kept) => `The first ${shown} of ${kept} layers are shown.`,
-    notCp932: 'characters outside cp932 cannot be written to GasouT.dat (a mark such as ⟨81 7F⟩ stands for bytes that are no character: delete the whole mark, or undo)',
+    notCp932: (file) => `characters outside cp932 cannot be written to ${file} (a mark such as ⟨81 7F⟩ stands for bytes that are no character: delete the whole mark, or undo)`,
     notUtf8: 'This file holds bytes that are not UTF-8; editing its text view replaces them.',
     loadFailed: 'Could not read the file: ',
     newLayer: 'NEW-LAYER',
@@ -323,9 +323,11 @@ let example = null;   // the bundled example's bytes
 const replacing = { history: false, save: false };
 const textMarks = {};  // the marks of the findings in the two text views
 
-// The text the layer text view shows for bytes of GasouT.dat: the bytes
-// that are no cp932 character as their values (raw_bytes.js).
+// The text a text view shows for the bytes of its file, both files being
+// cp932: the bytes that are no cp932 character as their values
+// (raw_bytes.js).
 const layersView = (bytes) => viewOf(bytes, toCp932);
+const designView = layersView;
 
 const $ = (id) => document.getElementById(id);
 const text = (key, ...args) => {
@@ -524,7 +526,7 @@ function showHistory() {
 // included.
 function replaceFiles(design, layers, how) {
   const focused = document.activeElement;
-  const before = utf8.decode(state.design);
+  const before = designView(state.design);
   setDesign(design);
   setLayers(layers);
   replacing.history = how !== 'edit';
@@ -660,7 +662,7 @@ function answered(answer, newerWaiting) {
 function showTextMarks() {
   if (!textMarks.design) return;
   const findings = state.result ? state.result.findings : [];
-  for (const [file, key, bytes, decode] of [['tempoT.dat', 'design', state.design, (b) => utf8.decode(b)],
+  for (const [file, key, bytes, decode] of [['tempoT.dat', 'design', state.design, designView],
     ['GasouT.dat', 'layers', state.layers, layersView]]) {
     const view = textMarks[key];
     view.show(findings.filter((f) => f.file === file).map((f) => markOf(bytes, view.area.value, f, decode)).filter(Boolean));
@@ -733,9 +735,10 @@ function setStatus(message, kind) {
 
 const FILES = {
   design: {
+    name: 'tempoT.dat',
     get: () => state.design,
     set: (b) => { state.design = b; },
-    encode: (v) => encoder.encode(v),
+    encode: (v) => toCp932(v),
     read: designReading,
     // The same fields read, the edited one from exactly the new bytes.
     keeps: (next, key, offset, length) => {
@@ -746,6 +749,7 @@ const FILES = {
     },
   },
   layers: {
+    name: 'GasouT.dat',
     get: () => state.layers,
     set: (b) => { state.layers = b; },
     encode: (v) => toCp932(v),
@@ -793,7 +797,7 @@ function ownSpan(input, kind, key, spanOf, valueKind, refusalNote) {
     }
     const bytes = file.encode(value);
     if (bytes === null) {
-      refuse(input, refusalNote(), text('notCp932'));
+      refuse(input, refusalNote(), text('notCp932', file.name));
       return;
     }
     const next = splice(file.get(), span.offset, span.length, bytes);
@@ -976,7 +980,7 @@ function showReading() {
 }
 
 function setDesignText() {
-  setViewText($('design-text'), utf8.decode(state.design));
+  setViewText($('design-text'), designView(state.design));
 }
 
 // A text view brought to a new text by replacing only the characters that
@@ -1779,30 +1783,29 @@ async function main() {
   setUpForms();
   setUpHistory();
   setUpPanes();
-  $('design-text').addEventListener('input', (e) => {
-    // The text area keeps its lines with LF alone; the file keeps its own.
-    const t = $('design-text').value;
-    state.design = encoder.encode(state.designEol === '\r\n' ? t.replace(/\r?\n/g, '\r\n') : t);
-    changed(e, 'design');
-  });
-  $('layers-text').addEventListener('beforeinput', keepMarksWhole);
-  $('layers-text').addEventListener('input', (e) => {
-    const area = $('layers-text');
-    const t = area.value;
-    const bytes = bytesOfView(state.layersEol === '\r\n' ? t.replace(/\r?\n/g, '\r\n') : t, toCp932);
-    if (bytes === null) {
-      // Refused, and said so beside the view, not only in its title.
-      area.setAttribute('aria-invalid', 'true');
-      area.title = text('notCp932');
-      $('layers-text-refusal').textContent = text('notCp932');
-      return;
-    }
-    area.removeAttribute('aria-invalid');
-    area.title = '';
-    $('layers-text-refusal').textContent = '';
-    state.layers = bytes;
-    changed(e, 'layers');
-  });
+  for (const kind of ['design', 'layers']) {
+    const area = $(`${kind}-text`);
+    const refusal = $(`${kind}-text-refusal`);
+    area.addEventListener('beforeinput', keepMarksWhole);
+    area.addEventListener('input', (e) => {
+      // The text area keeps its lines with LF alone; the file keeps its own.
+      const t = area.value;
+      const eol = kind === 'design' ? state.designEol : state.layersEol;
+      const bytes = bytesOfView(eol === '\r\n' ? t.replace(/\r?\n/g, '\r\n') : t, toCp932);
+      if (bytes === null) {
+        // Refused, and said so beside the view, not only in its title.
+        area.setAttribute('aria-invalid', 'true');
+        area.title = text('notCp932', FILES[kind].name);
+        refusal.textContent = area.title;
+        return;
+      }
+      area.removeAttribute('aria-invalid');
+      area.title = '';
+      refusal.textContent = '';
+      FILES[kind].set(bytes);
+      changed(e, kind);
+    });
+  }
   $('open-design').addEventListener('change', (e) => openFile(e.target, 'design'));
   $('open-layers').addEventListener('change', (e) => openFile(e.target, 'layers'));
   $('layer-add').addEventListener('click', addLayer);

@@ -952,6 +952,47 @@ async function main() {
       assert.equal(await page.$$eval('.textview .raw-bytes', (l) => l.length), 0);
     });
 
+    await step('the design text view shows its file as cp932, bytes that are no character as their values, and keeps them exact', async () => {
+      // A note after the tie line: 「メモ」 in cp932, then a byte that is no
+      // character of it.
+      const odd = Buffer.concat([exampleDesign, Buffer.from([0x83, 0x81, 0x83, 0x82, 0x20, 0xff, 0x0d, 0x0a])]);
+      const file = path.join(work, 'raw-design.dat');
+      fs.writeFileSync(file, odd);
+      let before = await shown(page);
+      await setFile(page, '#open-design', file);
+      await settle(page, before);
+      const view = await designText(page);
+      const lines = view.split('\n');
+      assert.equal(lines[lines.length - 2], '\u30e1\u30e2 \u27e8FF\u27e9');
+      assert.deepEqual(await page.$$eval('.textview .raw-bytes', (l) => l.map((e) => e.textContent)), ['\u27e8FF\u27e9']);
+      // The checker says where the bytes are.
+      assert.ok(await page.$$eval('#findings li', (l) => l.some((e) => e.dataset.code === 'not-cp932')),
+        'a finding for the byte');
+      // The stem height typed over in the text view: the note is written back
+      // as it was.
+      const at = view.indexOf('2800,500');
+      before = await shown(page);
+      await page.focus('#design-text');
+      await page.$eval('#design-text', (t, i) => t.setSelectionRange(i, i + 1), at);
+      await page.keyboard.type('3');
+      await settle(page, before);
+      const edited = Buffer.from(odd.toString('latin1').replace('2800,500', '3800,500'), 'latin1');
+      sameBytes((await downloads.take(page, '[data-download="design"]')).bytes, edited, 'tempoT.dat');
+      // Backspace after the mark takes the byte away whole.
+      const close = (await designText(page)).indexOf('\u27e9') + 1;
+      await page.focus('#design-text');
+      await page.$eval('#design-text', (t, i) => t.setSelectionRange(i, i), close);
+      before = await shown(page);
+      await page.keyboard.press('Backspace');
+      await settle(page, before);
+      sameBytes((await downloads.take(page, '[data-download="design"]')).bytes,
+        Buffer.concat([edited.subarray(0, edited.length - 3), Buffer.from([0x0d, 0x0a])]), 'tempoT.dat');
+      await page.focus('#zoom-fit');
+      before = await shown(page);
+      await setFile(page, '#open-design', path.join(EXAMPLE, 'tempoT.dat'));
+      await settle(page, before);
+    });
+
     await step('a mend check --fix would make is offered beside its finding and applied with one click', async () => {
       // A full-width number on line 2 and a blank before a comma on line 3.
       // "２８００" in cp932 for the stem height's 2800.
