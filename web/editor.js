@@ -13,7 +13,7 @@ import { Keeping } from './keeping.js';
 import { registerOffline } from './offline.js';
 import { TextMarks, markOf } from './text_marks.js';
 import { elementsByLine, rewrite } from './sheet_patch.js';
-import { viewOf, bytesOf as bytesOfView, RAW } from './raw_bytes.js';
+import { viewOf, bytesOf as bytesOfView, RAW, joinBytes, sameBytes } from './raw_bytes.js';
 
 export { createTwall };
 
@@ -1149,10 +1149,48 @@ function fixButton(mends) {
     const r = state.result;
     // Only a fix made for the files as they are now.
     if (!r || !r.fix || r.version !== state.version) return;
-    replaceFiles(r.fix.design || state.design, r.fix.layers || state.layers, 'edit');
+    let fixed = { design: r.fix.design || state.design, layers: r.fix.layers || state.layers };
+    // The mends of one line, beside their finding, change that line alone
+    // where the fixer changed each line by itself; a mend of the whole file
+    // (its encoding, say) takes the whole fix.
+    const lines = new Set(mends.map((f) => f.line));
+    const files = new Set(mends.map((f) => f.file));
+    if (lines.size === 1 && files.size === 1 && !lines.has(null)) {
+      const [file] = files;
+      const key = file === 'GasouT.dat' ? 'layers' : 'design';
+      const other = key === 'design' ? 'layers' : 'design';
+      const mended = JSON.parse(r.fix.findings).filter((f) => f.severity === 'fixed' && f.file === file).map((f) => f.line);
+      const one = fixedLine(state[key], fixed[key], [...lines][0], mended);
+      if (one) fixed = { [key]: one, [other]: state[other] };
+    }
+    replaceFiles(fixed.design, fixed.layers, 'edit');
   });
   b.addEventListener('keydown', (e) => e.stopPropagation());
   return b;
+}
+
+// The lines of "bytes", each with its line end.
+function linesOf(bytes) {
+  const out = [];
+  let start = 0;
+  for (let i = 0; i < bytes.length; i += 1) {
+    if (bytes[i] === 10) {
+      out.push(bytes.subarray(start, i + 1));
+      start = i + 1;
+    }
+  }
+  out.push(bytes.subarray(start));
+  return out;
+}
+
+// "now" with line "line" as in "fixed", when the fixer changed no line but
+// those of its mends ("mended", the lines of all of them): null otherwise.
+function fixedLine(now, fixed, line, mended) {
+  const a = linesOf(now);
+  const b = linesOf(fixed);
+  if (a.length !== b.length || line < 1 || line > a.length) return null;
+  if (a.some((l, i) => !mended.includes(i + 1) && !sameBytes(l, b[i]))) return null;
+  return joinBytes([...a.slice(0, line - 1), b[line - 1], ...a.slice(line)]);
 }
 
 // The byte offset of a line and byte column, both from 1.

@@ -12,7 +12,19 @@ export const RAW = /\u27e8((?:[0-9A-F]{2} )*[0-9A-F]{2})\u27e9/g;
 const strict = new TextDecoder('shift_jis', { fatal: true });
 const loose = new TextDecoder('shift_jis');
 
-const same = (a, b) => a !== null && a.length === b.length && a.every((x, i) => x === b[i]);
+// Whether two runs of bytes are the same ("a" may be null: never).
+export const sameBytes = (a, b) => a !== null && a.length === b.length && a.every((x, i) => x === b[i]);
+
+// The runs of bytes "parts" one after another.
+export function joinBytes(parts) {
+  const out = new Uint8Array(parts.reduce((n, p) => n + p.length, 0));
+  let k = 0;
+  for (const p of parts) {
+    out.set(p, k);
+    k += p.length;
+  }
+  return out;
+}
 const hex = (bytes) => `${OPEN}${Array.from(bytes, (b) => b.toString(16).toUpperCase().padStart(2, '0')).join(' ')}${CLOSE}`;
 const isLead = (b) => (b >= 0x81 && b <= 0x9f) || (b >= 0xe0 && b <= 0xfc);
 // A lead byte takes the byte after it along, a trail or not (so that "81
@@ -24,7 +36,7 @@ const takesNext = (b) => b >= 0x40;
 // from text to cp932 bytes (null when a character has none).
 export function viewOf(bytes, encode) {
   const whole = loose.decode(bytes);
-  if (!whole.includes(OPEN) && !whole.includes(CLOSE) && same(encode(whole), bytes)) return whole;
+  if (!whole.includes(OPEN) && !whole.includes(CLOSE) && sameBytes(encode(whole), bytes)) return whole;
   let out = '';
   let raw = [];
   for (let i = 0; i < bytes.length;) {
@@ -40,7 +52,7 @@ export function viewOf(bytes, encode) {
       } catch {
         s = null;
       }
-      if (s !== null && !same(encode(s), unit)) s = null;
+      if (s !== null && !sameBytes(encode(s), unit)) s = null;
     }
     if (s === null) {
       raw.push(...unit);
@@ -67,11 +79,5 @@ export function bytesOf(text, encode) {
   }
   parts.push(encode(text.slice(at)));
   if (parts.some((p) => p === null)) return null;
-  const out = new Uint8Array(parts.reduce((n, p) => n + p.length, 0));
-  let k = 0;
-  for (const p of parts) {
-    out.set(p, k);
-    k += p.length;
-  }
-  return out;
+  return joinBytes(parts);
 }

@@ -1012,12 +1012,23 @@ async function main() {
       await settle(page, before);
       assert.ok(await page.$('#findings li.finding[data-code="full-width"] button.fix'));
       assert.ok(await page.$('#findings li.fixes button.fix'));
+      // The mend beside a finding mends its line alone: the blank before the
+      // comma keeps its own offer.
       before = await shown(page);
       await page.click('#findings li.finding[data-code="full-width"] button.fix');
       await settle(page, before);
-      sameBytes((await downloads.take(page, '[data-download="design"]')).bytes, fixed, 'tempoT.dat');
+      const lineFixed = Buffer.concat([Buffer.from('600,400,1400\r\n2800', 'latin1'), slips.subarray('600,400,1400\r\n'.length + 8)]);
+      sameBytes((await downloads.take(page, '[data-download="design"]')).bytes, lineFixed, 'tempoT.dat');
       assert.equal(await page.$('#findings li.finding[data-code="full-width"]'), null);
+      assert.ok(await page.$('#findings li.finding[data-code="blank-before-comma"] button.fix'));
+      // The offer of every mend at once writes what check --fix writes.
+      before = await shown(page);
+      await page.click('#findings li.fixes button.fix');
+      await settle(page, before);
+      sameBytes((await downloads.take(page, '[data-download="design"]')).bytes, fixed, 'tempoT.dat');
       assert.equal(await page.$('#findings button.fix'), null);
+      await page.click('#undo');
+      sameBytes((await downloads.take(page, '[data-download="design"]')).bytes, lineFixed, 'tempoT.dat');
       await page.click('#undo');
       sameBytes((await downloads.take(page, '[data-download="design"]')).bytes, slips, 'tempoT.dat');
       before = await shown(page);
