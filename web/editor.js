@@ -1402,19 +1402,22 @@ function patchSheet(patch, rules) {
   return true;
 }
 
-function showSheet(svgText, rules, patch) {
-  shownLines.id = null;
+// The root of the picture "svgText" parsed, or null when it is not a
+// picture of the sheet alone (no script, no foreign content).
+function parsePicture(svgText) {
   const doc = new DOMParser().parseFromString(svgText, 'image/svg+xml');
   const root = doc.documentElement;
   if (root.namespaceURI !== SVG_NS || root.localName !== 'svg' ||
       doc.getElementsByTagName('parsererror').length || root.querySelector('script, foreignObject')) {
-    clearSheet();
-    setStatus(text('failed'), 'error');
-    return false;
+    return null;
   }
-  // The picture's own style sheet, which the program hands over apart, goes
-  // in through the style-sheet object model: the page's policy admits no
-  // inline style.
+  return root;
+}
+
+// The picture's own style sheet, which the program hands over apart, goes
+// in through the style-sheet object model: the page's policy admits no
+// inline style.
+function adoptPictureRules(rules) {
   if (!sheetRules.sheet) sheetRules.sheet = new CSSStyleSheet();
   if (rules !== sheetRules.text) {
     sheetRules.sheet.replaceSync(rules);
@@ -1423,6 +1426,31 @@ function showSheet(svgText, rules, patch) {
   if (!document.adoptedStyleSheets.includes(sheetRules.sheet)) {
     document.adoptedStyleSheets = [...document.adoptedStyleSheets, sheetRules.sheet];
   }
+}
+
+// The sheet shown, for the print view: {svg, frame}, the SVG on the page or,
+// while a large sheet is painted on the canvas, its picture read anew; null
+// when no sheet is shown.
+export function shownPicture() {
+  const shown = currentSvg();
+  if (shown) return { svg: shown, frame: shown.dataset.frame };
+  const answer = state.result;
+  if (!$('sheet').querySelector('canvas') || !answer || !answer.svg) return null;
+  const root = parsePicture(utf8.decode(answer.svg));
+  if (!root) return null;
+  adoptPictureRules(answer.svgStyle);
+  return { svg: root, frame: root.getAttribute('viewBox') };
+}
+
+function showSheet(svgText, rules, patch) {
+  shownLines.id = null;
+  const root = parsePicture(svgText);
+  if (!root) {
+    clearSheet();
+    setStatus(text('failed'), 'error');
+    return false;
+  }
+  adoptPictureRules(rules);
   takeFrame((root.getAttribute('viewBox') || '0 0 1 1').trim().split(/[\s,]+/).map(Number));
   const shown = currentSvg();
   if (shown && shown.dataset.frame === root.getAttribute('viewBox')) {

@@ -2,7 +2,10 @@
 // 1:50 on A1 (the frame of 40000 by 27500 is then 800 by 550 mm) or 1:100 on
 // A3, with the one thin line weight of twall pdf. It is made whenever the
 // browser prints, from the sheet the editor shows, so the browser's print
-// to PDF gives the sheet as twall pdf draws it.
+// to PDF gives the sheet as twall pdf draws it, a large sheet painted on
+// the canvas included.
+
+import { shownPicture } from './editor.js';
 
 const PAPERS = {
   A1: { width: 841, height: 594, scale: 50 },
@@ -15,19 +18,20 @@ const pageRules = new CSSStyleSheet();
 
 function preparePrint() {
   const holder = document.getElementById('print-page');
-  const shown = document.getElementById('sheet-svg');
-  if (!shown || !shown.dataset.frame) {
+  const shown = shownPicture();
+  if (!shown || !shown.frame) {
     holder.replaceChildren();
     return;
   }
   const paper = PAPERS[document.getElementById('print-paper').value] || PAPERS.A1;
   // The picture's own box holds the drawing with an even margin: its
   // middle is the drawing's, which goes into the middle of the page.
-  const [x, y, w, h] = shown.dataset.frame.trim().split(/[\s,]+/).map(Number);
+  const [x, y, w, h] = shown.frame.trim().split(/[\s,]+/).map(Number);
   const width = paper.width * paper.scale;
   const height = paper.height * paper.scale;
-  const sheet = shown.cloneNode(true);
+  const sheet = document.importNode(shown.svg, true);
   sheet.removeAttribute('id');
+  delete sheet.dataset.frame;
   sheet.setAttribute('viewBox', [x + w / 2 - width / 2, y + h / 2 - height / 2, width, height].join(' '));
   sheet.setAttribute('width', `${paper.width}mm`);
   sheet.setAttribute('height', `${paper.height}mm`);

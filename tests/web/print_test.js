@@ -48,6 +48,16 @@ function inkBox(pdf) {
   return [left / w, top / h, (right + 1) / w, (bottom + 1) / h];
 }
 
+// The example with "count" spacings of "pitch" in the first zone of W2: 600
+// of 1 mm make a sheet past the page's budget for an SVG, painted on a
+// canvas, that still stands in the frame.
+function designWithW2(count, pitch) {
+  const lines = fs.readFileSync(path.join(EXAMPLE, 'tempoT.dat'), 'latin1').split('\r\n');
+  lines[35] = lines[35].replace(/^\d+/, String(pitch));
+  lines[36] = lines[36].replace(/^\d+/, String(count));
+  return Buffer.from(lines.join('\r\n'), 'latin1');
+}
+
 const withoutBlanks = (pdf) => run('pdftotext', ['-raw', pdf, '-']).toString().replace(/\s+/g, '');
 
 async function main() {
@@ -64,12 +74,21 @@ async function main() {
     await page.waitForSelector('#sheet-svg text', { timeout: 60000 });
     // The button prints at once; here the test prints instead.
     await page.evaluate(() => { window.print = () => {}; });
-    for (const [paper, width, height] of [['A1', 2384, 1684], ['A3', 1191, 842]]) {
+    const example = fs.readFileSync(path.join(EXAMPLE, 'tempoT.dat'));
+    for (const [paper, width, height, what, design] of [['A1', 2384, 1684, 'the example', example],
+      ['A3', 1191, 842, 'the example', example], ['A1', 2384, 1684, 'a large sheet on the canvas', designWithW2(600, 1)]]) {
       try {
-        const folder = path.join(work, paper);
+        const folder = path.join(work, `${paper}-${what.replace(/ /g, '-')}`);
         fs.mkdirSync(folder);
-        for (const name of ['tempoT.dat', 'GasouT.dat']) fs.copyFileSync(path.join(EXAMPLE, name), path.join(folder, name));
+        fs.writeFileSync(path.join(folder, 'tempoT.dat'), design);
+        fs.copyFileSync(path.join(EXAMPLE, 'GasouT.dat'), path.join(folder, 'GasouT.dat'));
         run(twall, ['pdf', folder, '--paper', paper]);
+        if (design !== example) {
+          const input = await page.$('#open-design');
+          await input.uploadFile(path.join(folder, 'tempoT.dat'));
+          await page.waitForFunction(() => document.querySelector('#sheet canvas') && document.getElementById('sheet').dataset.painted,
+            { timeout: 120000 });
+        }
         const native = path.join(folder, 'Twall.pdf');
 
         await page.select('#print-paper', paper);
@@ -85,10 +104,10 @@ async function main() {
         const a = inkBox(printed);
         const b = inkBox(native);
         for (let i = 0; i < 4; i += 1) assert.ok(Math.abs(a[i] - b[i]) < 1.5 / 660, `frame ${a} against ${b}`);
-        console.log(`ok    the print view on ${paper} is the sheet of twall pdf`);
+        console.log(`ok    the print view of ${what} on ${paper} is the sheet of twall pdf`);
       } catch (e) {
         failed += 1;
-        console.log(`FAIL  the print view on ${paper}: ${e && e.stack ? e.stack : e}`);
+        console.log(`FAIL  the print view of ${what} on ${paper}: ${e && e.stack ? e.stack : e}`);
       }
     }
   } finally {
