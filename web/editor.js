@@ -126,7 +126,6 @@ const TEXTS = {
       `ファイルは ${announced} 個の画層を宣言していますが、読めたのは ${kept} 個です。行の追加と削除はできません。`,
     layersCut: (shown, kept) => `${kept} 個の画層のうち最初の ${shown} 個を表示しています。`,
     notCp932: (file) => `cp932 にない文字は ${file} に書けません（⟨81 7F⟩ のような印は文字でないバイトです。印ごと消すか、元に戻してください）`,
-    notUtf8: 'このファイルには UTF-8 でないバイトがあります。本文の欄で編集すると、その部分は置き換わります。',
     loadFailed: 'ファイルを読めませんでした：',
     newLayer: 'NEW-LAYER',
     undo: '元に戻す',
@@ -217,7 +216,6 @@ const TEXTS = {
       `The file announces ${announced} layers, of which ${kept} could be read. Rows cannot be added or removed.`,
     layersCut: (shown, kept) => `The first ${shown} of ${kept} layers are shown.`,
     notCp932: (file) => `characters outside cp932 cannot be written to ${file} (a mark such as ⟨81 7F⟩ stands for bytes that are no character: delete the whole mark, or undo)`,
-    notUtf8: 'This file holds bytes that are not UTF-8; editing its text view replaces them.',
     loadFailed: 'Could not read the file: ',
     newLayer: 'NEW-LAYER',
     undo: 'Undo',
@@ -956,7 +954,7 @@ function showReading() {
     put(input.dataset, 'read', field.read ? 'yes' : 'no');
     if (field.read) {
       put(input, 'disabled', false);
-      put(input, 'value', utf8.decode(state.design.subarray(field.offset, field.offset + field.length)));
+      put(input, 'value', designView(state.design.subarray(field.offset, field.offset + field.length)));
       put(input, 'title', `${field.line}.${field.position}`);
       if (note.dataset.unread) {
         delete note.dataset.unread;
@@ -1002,15 +1000,6 @@ function setViewText(area, value) {
 function eolOf(bytes) {
   const lf = bytes.indexOf(10);
   return lf > 0 && bytes[lf - 1] === 13 ? '\r\n' : lf >= 0 ? '\n' : '\r\n';
-}
-
-function isUtf8(bytes) {
-  try {
-    new TextDecoder('utf-8', { fatal: true }).decode(bytes);
-    return true;
-  } catch {
-    return false;
-  }
 }
 
 function setDesign(bytes) {
@@ -1766,7 +1755,6 @@ async function openFile(input, kind) {
     if (kind === 'design') setDesign(bytes);
     else setLayers(bytes);
     changed({ target: input }, kind);
-    if (kind === 'design' && !isUtf8(bytes)) setStatus(text('notUtf8'), 'refused');
   } catch (e) {
     setStatus(text('loadFailed') + file.name, 'error');
   }
