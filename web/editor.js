@@ -63,6 +63,8 @@ const MAX_PICTURE_ENTITIES = 100000;
 // the SVG holds the page's thread longer than a tenth of a second
 // (tests/web/run.sh measure prints what it costs).
 const SVG_ENTITIES = 4000;
+// The largest input file the program reads (64 MiB, its output limit too).
+const MAX_INPUT_BYTES = 64 * 1024 * 1024;
 // A run that has taken this long is abandoned when a newer change waits.
 const RESTART_AFTER_MS = 250;
 // Rows of the layer table shown at most.
@@ -127,6 +129,7 @@ const TEXTS = {
     layersCut: (shown, kept) => `${kept} 個の画層のうち最初の ${shown} 個を表示しています。`,
     notCp932: (file) => `cp932 にない文字は ${file} に書けません（⟨81 7F⟩ のような印は文字でないバイトです。印ごと消すか、元に戻してください）`,
     loadFailed: 'ファイルを読めませんでした：',
+    tooLarge: (name) => `${name} は 64 MiB を超えるため開きません（プログラムも読みません）。ファイルはそのままです。`,
     newLayer: 'NEW-LAYER',
     undo: '元に戻す',
     redo: 'やり直す',
@@ -217,6 +220,7 @@ const TEXTS = {
     layersCut: (shown, kept) => `The first ${shown} of ${kept} layers are shown.`,
     notCp932: (file) => `characters outside cp932 cannot be written to ${file} (a mark such as ⟨81 7F⟩ stands for bytes that are no character: delete the whole mark, or undo)`,
     loadFailed: 'Could not read the file: ',
+    tooLarge: (name) => `${name} is larger than 64 MiB, which the program does not read either: not opened, the files are as they were.`,
     newLayer: 'NEW-LAYER',
     undo: 'Undo',
     redo: 'Redo',
@@ -537,6 +541,7 @@ function replaceFiles(design, layers, how) {
   }
   if (how === 'open' || how === 'start') history.reset(state.design, state.layers);
   showHistory();
+  for (const kind of ['design', 'layers']) clearTextRefusal(kind);
   setDesignText();
   setViewText($('layers-text'), layersView(state.layers));
   if (focused === $('design-text')) {
@@ -550,6 +555,14 @@ function replaceFiles(design, layers, how) {
     // A field keeps the focus and owns its value's bytes anew.
     focused.dispatchEvent(new FocusEvent('focus'));
   }
+}
+
+// A text view's refusal of an edit, gone once its text is the file's again.
+function clearTextRefusal(kind) {
+  const area = $(`${kind}-text`);
+  area.removeAttribute('aria-invalid');
+  area.title = '';
+  $(`${kind}-text-refusal`).textContent = '';
 }
 
 function stepHistory(forward) {
@@ -996,6 +1009,49 @@ function setViewText(area, value) {
   area.setRangeText(value.slice(start, value.length - end), start, old.length - end, 'preserve');
 }
 
+// The bytes of a text view's text "t" (its lines ended by LF alone, as a
+// text area keeps them): each line the edit left keeps the line end it has
+// in the file, so a file of mixed line ends stays as it is; a line the edit
+// made takes the file's first line end. Null when a character is no cp932.
+function bytesOfText(kind, t) {
+  const before = FILES[kind].get();
+  const bytes = bytesOfView(t, toCp932);
+  if (bytes === null) return null;
+  const ends = [];  // the file's line ends, one a line but the last
+  for (let i = 0; i < before.length; i += 1) {
+    if (before[i] === 13 && before[i + 1] === 10) {
+      ends.push('\r\n');
+      i += 1;
+    } else if (before[i] === 10) {
+      ends.push('\n');
+    } else if (before[i] === 13) {
+      ends.push('\r');
+    }
+  }
+  const oldLines = viewOf(before, toCp932).split(/\r\n|\r|\n/);
+  const newLines = t.split('\n');
+  // The lines before the edit are the file's own; those after it are
+  // counted from the end.
+  let same = 0;
+  while (same < oldLines.length && same < newLines.length && oldLines[same] === newLines[same]) same += 1;
+  const eol = kind === 'design' ? state.designEol : state.layersEol;
+  const endOf = (i) => {
+    const old = i < same ? i : oldLines.length - newLines.length + i;
+    return old >= 0 && old < ends.length && (i < same || old >= same) ? ends[old] : eol;
+  };
+  const parts = [];
+  let from = 0;
+  let line = 0;
+  for (let i = 0; i < bytes.length; i += 1) {
+    if (bytes[i] !== 10) continue;
+    parts.push(bytes.subarray(from, i), encoder.encode(endOf(line)));
+    line += 1;
+    from = i + 1;
+  }
+  parts.push(bytes.subarray(from));
+  return joinBytes(parts);
+}
+
 // The line end a text view writes: the file's own, CR LF for a new file.
 function eolOf(bytes) {
   const lf = bytes.indexOf(10);
@@ -1232,13 +1288,21 @@ function jumpTo(finding) {
     }
   }
   // A place the form has no field for: the text view, at that line.
-  const area = finding.file === 'GasouT.dat' ? $('layers-text') : $('design-text');
-  const lines = area.value.split('\n');
-  let at = 0;
-  for (let i = 0; i < Math.min((finding.line || 1) - 1, lines.length); i += 1) at += lines[i].length + 1;
-  at += Math.max(0, (finding.column || 1) - 1);
+  // The checker's column counts bytes: the place is found as its underline
+  // is, a mark of bytes that are no character taken whole.
+  const layers = finding.file === 'GasouT.dat';
+  const area = layers ? $('layers-text') : $('design-text');
+  const m = markOf(layers ? state.layers : state.design, area.value, { ...finding, line: finding.line || 1 },
+    layers ? layersView : designView);
+  let [start, end] = [m.start, Math.max(m.end, m.start + 1)];
+  for (const raw of area.value.matchAll(RAW)) {
+    if (raw.index < end && raw.index + raw[0].length > start) {
+      start = Math.min(start, raw.index);
+      end = Math.max(end, raw.index + raw[0].length);
+    }
+  }
   area.focus();
-  area.setSelectionRange(at, at + 1);
+  area.setSelectionRange(start, end);
 }
 
 // ---------------------------------------------------------------------------
@@ -1750,6 +1814,11 @@ async function download(which) {
 async function openFile(input, kind) {
   const file = input.files && input.files[0];
   if (!file) return;
+  if (file.size > MAX_INPUT_BYTES) {
+    setStatus(text('tooLarge', file.name), 'error');
+    input.value = '';
+    return;
+  }
   try {
     const bytes = new Uint8Array(await file.arrayBuffer());
     if (kind === 'design') setDesign(bytes);
@@ -1843,9 +1912,7 @@ async function main() {
     area.addEventListener('beforeinput', keepMarksWhole);
     area.addEventListener('input', (e) => {
       // The text area keeps its lines with LF alone; the file keeps its own.
-      const t = area.value;
-      const eol = kind === 'design' ? state.designEol : state.layersEol;
-      const bytes = bytesOfView(eol === '\r\n' ? t.replace(/\r?\n/g, '\r\n') : t, toCp932);
+      const bytes = bytesOfText(kind, area.value);
       if (bytes === null) {
         // Refused, and said so beside the view, not only in its title.
         area.setAttribute('aria-invalid', 'true');
@@ -1853,9 +1920,7 @@ async function main() {
         refusal.textContent = area.title;
         return;
       }
-      area.removeAttribute('aria-invalid');
-      area.title = '';
-      refusal.textContent = '';
+      clearTextRefusal(kind);
       FILES[kind].set(bytes);
       changed(e, kind);
     });

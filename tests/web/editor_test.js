@@ -993,6 +993,71 @@ async function main() {
       await settle(page, before);
     });
 
+    await step('a text view edit leaves every other line end as the file has it; a click on a finding selects its place; undo takes a refusal away', async () => {
+      // The example with LF alone after line 3, and a note after the tie
+      // line: 「メモ」 in cp932 and a byte that is no character of it.
+      const crlf = exampleDesign.toString('latin1').split('\r\n');
+      const mixed = Buffer.concat([Buffer.from(`${crlf.slice(0, 3).join('\r\n')}\n${crlf.slice(3).join('\r\n')}`, 'latin1'),
+        Buffer.from([0x83, 0x81, 0x83, 0x82, 0x20, 0xff, 0x0d, 0x0a])]);
+      const file = path.join(work, 'mixed.dat');
+      fs.writeFileSync(file, mixed);
+      let before = await shown(page);
+      await setFile(page, '#open-design', file);
+      await settle(page, before);
+      // 600 typed over as 650: those bytes change, no line end.
+      await page.focus('#design-text');
+      await page.$eval('#design-text', (t) => t.setSelectionRange(1, 2));
+      before = await shown(page);
+      await page.keyboard.type('5');
+      await settle(page, before);
+      const edited = Buffer.concat([Buffer.from('650'), mixed.subarray(3)]);
+      sameBytes((await downloads.take(page, '[data-download="design"]')).bytes, edited, 'tempoT.dat');
+      // A line typed after the LF line takes the file's first line end, CR LF;
+      // taken away again, the file is as it was.
+      const third = (await designText(page)).split('\n').slice(0, 3).join('\n').length;
+      await page.focus('#design-text');
+      await page.$eval('#design-text', (t, i) => t.setSelectionRange(i, i), third);
+      before = await shown(page);
+      await page.keyboard.press('Enter');
+      await settle(page, before);
+      const lf = edited.indexOf(0x0a, edited.indexOf(0x0a, edited.indexOf(0x0a) + 1) + 1);
+      sameBytes((await downloads.take(page, '[data-download="design"]')).bytes,
+        Buffer.concat([edited.subarray(0, lf), Buffer.from('\n\r\n', 'latin1'), edited.subarray(lf + 1)]), 'tempoT.dat');
+      await page.focus('#design-text');
+      before = await shown(page);
+      await page.keyboard.press('Backspace');
+      await settle(page, before);
+      sameBytes((await downloads.take(page, '[data-download="design"]')).bytes, edited, 'tempoT.dat');
+      // The finding of the byte, clicked: its mark is selected, the checker's
+      // byte column counted past the two Japanese characters.
+      await page.focus('#zoom-fit');
+      await page.click('#findings li.finding[data-code="not-cp932"]');
+      assert.deepEqual(await page.$eval('#design-text', (t) => [document.activeElement === t, t.value.slice(t.selectionStart, t.selectionEnd)]),
+        [true, '\u27e8FF\u27e9']);
+      // A character cp932 lacks is refused beside the view; undone, the
+      // refusal goes with it.
+      await page.$eval('#design-text', (t) => t.setSelectionRange(0, 0));
+      await page.keyboard.type('\u00e9');
+      assert.notEqual(await page.$eval('#design-text-refusal', (r) => r.textContent), '');
+      await page.click('#undo');
+      assert.deepEqual(await page.$eval('#design-text', (t) => [t.getAttribute('aria-invalid'), document.getElementById('design-text-refusal').textContent]),
+        [null, '']);
+      // A file past the 64 MiB the program reads is not opened, and says so.
+      const kept = (await downloads.take(page, '[data-download="design"]')).bytes;
+      const huge = path.join(work, 'huge.dat');
+      fs.writeFileSync(huge, '');
+      fs.truncateSync(huge, 64 * 1024 * 1024 + 1);
+      await setFile(page, '#open-design', huge);
+      await page.waitForFunction(() => document.getElementById('status').dataset.state === 'error');
+      assert.ok((await page.$eval('#status', (e) => e.textContent)).includes('huge.dat'));
+      sameBytes((await downloads.take(page, '[data-download="design"]')).bytes, kept, 'tempoT.dat');
+      fs.rmSync(huge);
+      await page.focus('#zoom-fit');
+      before = await shown(page);
+      await setFile(page, '#open-design', path.join(EXAMPLE, 'tempoT.dat'));
+      await settle(page, before);
+    });
+
     await step('a mend check --fix would make is offered beside its finding and applied with one click', async () => {
       // A full-width number on line 2 and a blank before a comma on line 3.
       // "２８００" in cp932 for the stem height's 2800.
