@@ -619,6 +619,7 @@ function answered(answer, newerWaiting) {
   answer.findingsText = findingsText;
   answer.findings = previous && previous.findingsText === findingsText ? previous.findings : JSON.parse(findingsText);
   state.result = answer;
+  if (answer.version === state.version) for (const resolve of waitingForRun.splice(0)) resolve(answer);
   const { summary } = answer;
   $('status').dataset.runMs = answer.runMs.toFixed(1);
   const keystroke = state.inputAt.get(answer.version);
@@ -726,6 +727,7 @@ function refusalText(summary) {
 function failed(message) {
   console.warn('twall worker:', message);
   setStatus(text('failed'), 'error');
+  for (const resolve of waitingForRun.splice(0)) resolve(null);
 }
 
 function setStatus(message, kind) {
@@ -1785,10 +1787,31 @@ function save(name, bytes, type = 'application/octet-stream') {
   setTimeout(() => URL.revokeObjectURL(url), 60000);
 }
 
+// The run of the files as they are now: the last one shown, or the one on
+// its way; null when the program stopped before it answered.
+const waitingForRun = [];
+function currentRun() {
+  if (state.result && state.result.version === state.version) return Promise.resolve(state.result);
+  return new Promise((resolve) => waitingForRun.push(resolve));
+}
+
 async function download(which) {
-  const r = state.result;
   const note = $('download-note');
   note.textContent = '';
+  if (which === 'design') {
+    save('tempoT.dat', state.design);
+    return;
+  }
+  if (which === 'layers') {
+    save('GasouT.dat', state.layers);
+    return;
+  }
+  // What the program makes of the files, once it has drawn them as they are.
+  const r = await currentRun();
+  if (!r) {
+    note.textContent = text('failed');
+    return;
+  }
   const refused = r && r.summary.status !== 0;
   if ((which === 'csv' || which === 'svg') && refused) {
     note.textContent = text(which === 'csv' ? 'csvRefused' : 'svgRefused') + refusalText(r.summary);
@@ -1800,11 +1823,9 @@ async function download(which) {
     else note.textContent = text('svgRefused') + answer.status;
     return;
   }
-  if (which === 'design') save('tempoT.dat', state.design);
-  else if (which === 'layers') save('GasouT.dat', state.layers);
-  else if (which === 'dxf' && r) save('Twall.dxf', r.dxf);
-  else if (which === 'script' && r) save('tempoT.scr', r.script);
-  else if (which === 'csv' && r && r.summary.status === 0) save('quantities.csv', r.csv, 'text/csv');
+  if (which === 'dxf') save('Twall.dxf', r.dxf);
+  else if (which === 'script') save('tempoT.scr', r.script);
+  else if (which === 'csv' && r.summary.status === 0) save('quantities.csv', r.csv, 'text/csv');
   else if (which === 'dxfHeader') {
     const answer = await runner.draw({ design: state.design, layers: state.layers, header: true });
     save('Twall.dxf', answer.dxf);

@@ -111,15 +111,15 @@ class Downloads {
     });
   }
 
-  // Clicks the button and returns {name, bytes} of the file it saved. The
-  // browser refuses a burst of downloads from one page (about ten at once),
-  // so they are spaced a little.
-  async take(page, selector) {
+  // Clicks the button (or does "click") and returns {name, bytes} of the
+  // file it saved. The browser refuses a burst of downloads from one page
+  // (about ten at once), so they are spaced a little.
+  async take(page, selector, click = () => page.click(selector)) {
     const wait = (this.last || 0) + 150 - Date.now();
     if (wait > 0) await new Promise((r) => setTimeout(r, wait));
     this.last = Date.now();
     this.begun = null;
-    await page.click(selector);
+    await click();
     const deadline = Date.now() + 30000;
     while (!this.begun || !this.ended.has(this.begun.guid)) {
       if (Date.now() > deadline) {
@@ -1178,6 +1178,30 @@ async function main() {
       await retype(page, '#field-toeLength', '600');
       await settle(page, back);
       assert.equal(await page.$eval('#download-note', (n) => n.textContent), '');
+    });
+
+    await step('a download taken before the last edit is drawn is of the files as they are', async () => {
+      // The toe typed and the button pressed in one task: no answer of the
+      // program can come between them.
+      const edit = (value, button) => page.evaluate((v, b) => {
+        const input = document.getElementById('field-toeLength');
+        input.focus();
+        input.value = v;
+        input.dispatchEvent(new InputEvent('input', { bubbles: true, inputType: 'insertFromPaste', data: v }));
+        document.querySelector(`[data-download="${b}"]`).click();
+      }, value, button);
+      const file = path.join(work, 'toe.dat');
+      fs.writeFileSync(file, Buffer.from(exampleDesign.toString('latin1').replace(/^600,/, '700,'), 'latin1'));
+      const native = nativeRun(o.twall, file, path.join(EXAMPLE, 'GasouT.dat'));
+      let before = await shown(page);
+      sameBytes((await downloads.take(page, null, () => edit('700', 'dxf'))).bytes, native.dxf, 'Twall.dxf');
+      await settle(page, before);
+      const example = nativeRun(o.twall, path.join(EXAMPLE, 'tempoT.dat'), path.join(EXAMPLE, 'GasouT.dat'));
+      before = await shown(page);
+      sameBytes((await downloads.take(page, null, () => edit('600', 'script'))).bytes, example.script, 'tempoT.scr');
+      await settle(page, before);
+      sameBytes((await downloads.take(page, '[data-download="design"]')).bytes, exampleDesign, 'tempoT.dat');
+      await page.focus('#zoom-fit');
     });
 
     await step('the files are kept in the browser: a reload restores them and says so', async () => {
