@@ -24,6 +24,7 @@ export class Keeping {
     this.saving = false;
     this.again = false;     // a change came while a save ran
     this.conflict = null;   // a newer save of another tab, not overwritten
+    this.unsaved = false;   // the last save of the files failed
     this.t = (key, ...args) => this.editor.text(key, ...args);
   }
 
@@ -40,8 +41,10 @@ export class Keeping {
     try {
       this.store = await new DesignStore().open();
       this.store.onOtherSave = (e) => this.heard(e);
-      const name = await this.store.current();
-      const record = name && (await this.store.get(name));
+      // The design this tab had open, else the one saved last by any tab.
+      const own = tabDesign();
+      const last = await this.store.current();
+      const record = (own && (await this.store.get(own))) || (last && (await this.store.get(last)));
       if (record) {
         this.name = record.name;
         this.revision = record.revision;
@@ -70,6 +73,19 @@ export class Keeping {
 
   showName() {
     $('design-name').textContent = this.name;
+    try {
+      sessionStorage.setItem(TAB_DESIGN, this.name);
+    } catch {
+      // No storage for the tab: a reload opens the design saved last.
+    }
+  }
+
+  // Whether the files on the page may be replaced without asking: they are
+  // kept as they are (not so where the browser keeps nothing, a save
+  // failed, or this tab holds back its files from another tab's newer save).
+  async mayReplace() {
+    if (this.store && !this.conflict && !this.unsaved) return true;
+    return (await ask(this.t('askUnsaved', this.name), null, this.t)) !== null;
   }
 
   // The files changed: saved, one save at a time, the newest bytes last.
@@ -85,12 +101,17 @@ export class Keeping {
         this.again = false;
         const { design, layers } = this.editor.files();
         this.revision = await this.store.save(this.name, design, layers, this.revision);
+        this.unsaved = false;
         $('saved').dataset.revision = String(this.revision);
         if ($('saved').dataset.state !== 'saved') this.line(this.t('saving', this.name), 'saved');
       } while (this.again && !this.conflict);
     } catch (e) {
-      if (e instanceof NewerSave) this.showConflict(e.record.saved);
-      else this.failed(e);
+      if (e instanceof NewerSave) {
+        this.showConflict(e.record.saved);
+      } else {
+        this.unsaved = true;
+        this.failed(e);
+      }
     } finally {
       this.saving = false;
     }
@@ -123,8 +144,10 @@ export class Keeping {
     this.conflict = null;
     try {
       this.revision = await this.store.save(this.name, design, layers, this.revision, true);
+      this.unsaved = false;
       this.line(this.t('saving', this.name), 'saved');
     } catch (e) {
+      this.unsaved = true;
       this.failed(e);
     }
   }
@@ -133,6 +156,7 @@ export class Keeping {
     const record = await this.store.get(name);
     if (!record) return;
     this.conflict = null;
+    this.unsaved = false;
     this.name = record.name;
     this.revision = record.revision;
     await this.store.setCurrent(name);
@@ -194,7 +218,9 @@ export class Keeping {
       open.type = 'button';
       open.className = 'open';
       open.textContent = d.name;
-      open.addEventListener('click', () => this.open(d.name));
+      open.addEventListener('click', async () => {
+        if (await this.mayReplace()) this.open(d.name);
+      });
       const when = document.createElement('span');
       when.className = 'when';
       when.textContent = new Date(d.saved).toLocaleString();
@@ -214,10 +240,12 @@ export class Keeping {
   }
 
   async newDesign() {
+    if (!(await this.mayReplace())) return;
     const name = await ask(this.t('askNewName'), await this.freeName(this.t('firstDesign')), this.t);
     if (!name) return;
     const { design, layers } = this.editor.example();
     this.conflict = null;
+    this.unsaved = false;
     this.name = await this.freeName(name);
     this.revision = 0;
     this.showName();
@@ -252,6 +280,16 @@ export class Keeping {
     // The design on the page stays; its next change keeps it again.
     if (name === this.name) this.revision = 0;
     this.refreshList();
+  }
+}
+
+// The name of the design this tab has open, kept for its reloads.
+const TAB_DESIGN = 'twall-design';
+function tabDesign() {
+  try {
+    return sessionStorage.getItem(TAB_DESIGN);
+  } catch {
+    return null;
   }
 }
 

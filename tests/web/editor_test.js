@@ -1303,6 +1303,37 @@ async function main() {
       await page.click('#designs summary');
     });
 
+    await step('a reload opens the design this tab had open, whatever another tab saved since', async () => {
+      const mine = await page.$eval('#design-name', (n) => n.textContent);
+      const other = await browser.newPage();
+      try {
+        await other.bringToFront();
+        await other.goto(server.url, { waitUntil: 'load' });
+        await settle(other, 0);
+        await other.$eval('#design-new', (b) => b.click());
+        await other.waitForSelector('#ask[open]');
+        await other.$eval('#ask-input', (i) => { i.value = 'tab two'; });
+        await other.click('#ask-ok');
+        await other.waitForFunction(() => document.getElementById('design-name').textContent === 'tab two');
+        await retype(other, '#field-stemHeight', '2750');
+        await other.waitForFunction(() => Number(document.getElementById('saved').dataset.revision) > 1);
+      } finally {
+        await other.close();
+      }
+      await page.bringToFront();
+      await page.reload({ waitUntil: 'load' });
+      await settle(page, 0);
+      assert.equal(await page.$eval('#design-name', (n) => n.textContent), mine);
+      assert.equal(await page.$eval('#field-stemHeight', (f) => f.value), '2800');
+      // Saved again, this design is the one a new tab opens.
+      let before = await shown(page);
+      await retype(page, '#field-stemHeight', '2801');
+      await settle(page, before);
+      before = await shown(page);
+      await retype(page, '#field-stemHeight', '2800');
+      await settle(page, before);
+    });
+
     await step('a second tab that sees a newer save of the same design says so and does not overwrite it', async () => {
       const other = await browser.newPage();
       // A tab in the background gets no frames: each is brought to the front
@@ -1373,6 +1404,13 @@ async function main() {
         await retype(p, '#field-stemHeight', '3000');
         await settle(p, before);
         assert.ok(await p.$('#sheet svg'));
+        // Files the browser does not keep are replaced only after asking.
+        await p.$eval('#design-new', (b) => b.click());
+        await p.waitForSelector('#ask[open]');
+        assert.ok((await p.$eval('#ask-text', (t) => t.textContent)).includes('保存されていません'));
+        await p.click('#ask-cancel');
+        await p.waitForFunction(() => !document.getElementById('ask').open);
+        assert.equal(await p.$eval('#field-stemHeight', (f) => f.value), '3000');
       } finally {
         await context.close();
         await page.bringToFront();
