@@ -1369,9 +1369,16 @@ const spanEnd = (cell) => cell.offset + cell.length;
 // A new layer: a line after the last one, and the count one up.
 function addLayer(event) {
   const r = state.layerReading;
-  const last = r.rows.length ? r.rows[r.rows.length - 1].cells[3] : r.count;
+  // Just past the last layer's name, shown in the table or not (the table
+  // shows the first layers of a long file; the reading ends past the blanks
+  // after the last value it read).
+  let at = spanEnd(r.rows.length ? r.rows[r.rows.length - 1].cells[3] : r.count);
+  if (r.rows.length < r.kept) {
+    at = r.end;
+    while (at > 0 && [9, 10, 13, 32].includes(state.layers[at - 1])) at -= 1;
+  }
   const line = encoder.encode(`${state.layersEol}7 1 0.0 ${text('newLayer')}`);
-  let bytes = splice(state.layers, spanEnd(last), 0, line);
+  let bytes = splice(state.layers, at, 0, line);
   bytes = splice(bytes, r.count.offset, r.count.length, encoder.encode(String(r.layerCount + 1)));
   state.layers = bytes;
   changed(event, 'layers');

@@ -580,6 +580,19 @@ async function main() {
       await settle(page, before);
       layers = (await downloads.take(page, '[data-download="layers"]')).bytes.toString('latin1');
       assert.equal(layers, exampleLayers.toString('latin1').replace(/^9\r\n/, '8\r\n').replace('3 1 0.0 D-STR-DIM\r\n', ''));
+      // A file of more layers than the table shows: the new one after the
+      // file's last.
+      const many = Array.from({ length: 2005 }, (_, i) => `7 1 0.0 L${i + 1}\r\n`).join('');
+      const file = path.join(work, 'many-layers.dat');
+      fs.writeFileSync(file, `2005\r\n${many}`, 'latin1');
+      before = await shown(page);
+      await setFile(page, '#open-layers', file);
+      await settle(page, before);
+      before = await shown(page);
+      await page.click('#layer-add');
+      await settle(page, before);
+      sameBytes((await downloads.take(page, '[data-download="layers"]')).bytes,
+        Buffer.from(`2006\r\n${many.slice(0, -2)}\r\n7 1 0.0 NEW-LAYER\r\n`, 'latin1'), 'GasouT.dat');
       before = await shown(page);
       await setFile(page, '#open-layers', path.join(EXAMPLE, 'GasouT.dat'));
       await settle(page, before);
