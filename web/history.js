@@ -6,6 +6,8 @@
 
 const SAME_STEP_MS = 1000;
 const MAX_STEPS = 500;
+// The time of a step no edit joins, however soon after the page opened.
+const SEALED = -Infinity;
 
 export class EditHistory {
   constructor() {
@@ -15,7 +17,7 @@ export class EditHistory {
 
   // Starts over from the files as they are.
   reset(design, layers) {
-    this.states = [{ design, layers, source: null, time: 0 }];
+    this.states = [{ design, layers, source: null, time: SEALED }];
     this.at = 0;
   }
 
@@ -36,7 +38,7 @@ export class EditHistory {
 
   // The next edit starts a step of its own, whatever came before.
   cut() {
-    if (this.states[this.at]) this.states[this.at].time = 0;
+    if (this.states[this.at]) this.states[this.at].time = SEALED;
   }
 
   get canUndo() {
@@ -61,7 +63,7 @@ export class EditHistory {
   }
 
   seal(s) {
-    s.time = 0;
+    s.time = SEALED;
     return s;
   }
 }
