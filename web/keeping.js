@@ -243,10 +243,15 @@ export class Keeping {
     if (!(await this.mayReplace())) return;
     const name = await ask(this.t('askNewName'), await this.freeName(this.t('firstDesign')), this.t);
     if (!name) return;
+    // A name taken is refused, as Rename refuses it.
+    if ((await this.freeName(name)) !== name) {
+      this.line(this.t('nameTaken', name), 'error');
+      return;
+    }
     const { design, layers } = this.editor.example();
     this.conflict = null;
     this.unsaved = false;
-    this.name = await this.freeName(name);
+    this.name = name;
     this.revision = 0;
     this.showName();
     this.editor.replace(design, layers, 'open');

@@ -1260,6 +1260,12 @@ async function main() {
       await page.click('#design-example');
       await answer(false);
       assert.equal(await page.$eval('#field-stemHeight', (f) => f.value), '3100');
+      // A new design under a name taken is refused, as a rename is.
+      await page.click('#design-new');
+      await answer(true, first);
+      await page.waitForFunction(() => document.getElementById('saved').dataset.state === 'error');
+      assert.equal(await page.$eval('#saved', (s) => s.textContent), `「${first}」という設計はもうあります。`);
+      assert.equal(await page.$eval('#field-stemHeight', (f) => f.value), '3100');
       let before = await shown(page);
       await page.click('#design-new');
       await answer(true, 'wall B');
