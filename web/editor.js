@@ -330,8 +330,7 @@ const textMarks = {};  // the marks of the findings in the two text views
 // The text a text view shows for the bytes of its file, both files being
 // cp932: the bytes that are no cp932 character as their values
 // (raw_bytes.js).
-const layersView = (bytes) => viewOf(bytes, toCp932);
-const designView = layersView;
+const fileView = (bytes) => viewOf(bytes, toCp932);
 
 const $ = (id) => document.getElementById(id);
 const text = (key, ...args) => {
@@ -511,7 +510,7 @@ function changed(event, which = 'both', known = null) {
   if (which !== 'design') {
     readLayers(which === 'layers' ? known : null);
     showLayers();
-    if (document.activeElement !== $('layers-text')) setViewText($('layers-text'), layersView(state.layers));
+    if (document.activeElement !== $('layers-text')) setViewText($('layers-text'), fileView(state.layers));
   }
 }
 
@@ -530,7 +529,7 @@ function showHistory() {
 // included.
 function replaceFiles(design, layers, how) {
   const focused = document.activeElement;
-  const before = designView(state.design);
+  const before = fileView(state.design);
   setDesign(design);
   setLayers(layers);
   replacing.history = how !== 'edit';
@@ -545,7 +544,7 @@ function replaceFiles(design, layers, how) {
   showHistory();
   for (const kind of ['design', 'layers']) clearTextRefusal(kind);
   setDesignText();
-  setViewText($('layers-text'), layersView(state.layers));
+  setViewText($('layers-text'), fileView(state.layers));
   if (focused === $('design-text')) {
     // The caret where the text first differs.
     const after = $('design-text').value;
@@ -676,10 +675,10 @@ function answered(answer, newerWaiting) {
 function showTextMarks() {
   if (!textMarks.design) return;
   const findings = state.result ? state.result.findings : [];
-  for (const [file, key, bytes, decode] of [['tempoT.dat', 'design', state.design, designView],
-    ['GasouT.dat', 'layers', state.layers, layersView]]) {
+  for (const key of ['design', 'layers']) {
+    const { name, get } = FILES[key];
     const view = textMarks[key];
-    view.show(findings.filter((f) => f.file === file).map((f) => markOf(bytes, view.area.value, f, decode)).filter(Boolean));
+    view.show(findings.filter((f) => f.file === name).map((f) => markOf(get(), view.area.value, f, fileView)).filter(Boolean));
   }
 }
 
@@ -753,7 +752,6 @@ const FILES = {
     name: 'tempoT.dat',
     get: () => state.design,
     set: (b) => { state.design = b; },
-    encode: (v) => toCp932(v),
     read: designReading,
     // The same fields read, the edited one from exactly the new bytes.
     keeps: (next, key, offset, length) => {
@@ -767,7 +765,6 @@ const FILES = {
     name: 'GasouT.dat',
     get: () => state.layers,
     set: (b) => { state.layers = b; },
-    encode: (v) => toCp932(v),
     read: layerReading,
     // The same layers and values read, the edited one from exactly the new
     // bytes.
@@ -810,7 +807,7 @@ function ownSpan(input, kind, key, spanOf, valueKind, refusalNote) {
       refuse(input, refusalNote(), text(REFUSED_TEXT[valueIs]));
       return;
     }
-    const bytes = file.encode(value);
+    const bytes = toCp932(value);
     if (bytes === null) {
       refuse(input, refusalNote(), text('notCp932', file.name));
       return;
@@ -971,7 +968,7 @@ function showReading() {
     put(input.dataset, 'read', field.read ? 'yes' : 'no');
     if (field.read) {
       put(input, 'disabled', false);
-      put(input, 'value', designView(state.design.subarray(field.offset, field.offset + field.length)));
+      put(input, 'value', fileView(state.design.subarray(field.offset, field.offset + field.length)));
       put(input, 'title', `${field.line}.${field.position}`);
       if (note.dataset.unread) {
         delete note.dataset.unread;
@@ -995,7 +992,7 @@ function showReading() {
 }
 
 function setDesignText() {
-  setViewText($('design-text'), designView(state.design));
+  setViewText($('design-text'), fileView(state.design));
 }
 
 // A text view brought to a new text by replacing only the characters that
@@ -1043,17 +1040,8 @@ function bytesOfText(kind, t) {
     const old = i < same ? i : oldLines.length - newLines.length + i;
     return old >= 0 && old < ends.length && (i < same || old >= same) ? ends[old] : eol;
   };
-  const parts = [];
-  let from = 0;
-  let line = 0;
-  for (let i = 0; i < bytes.length; i += 1) {
-    if (bytes[i] !== 10) continue;
-    parts.push(bytes.subarray(from, i), encoder.encode(endOf(line)));
-    line += 1;
-    from = i + 1;
-  }
-  parts.push(bytes.subarray(from));
-  return joinBytes(parts);
+  return joinBytes(linesOf(bytes).flatMap((l, i) =>
+    (l[l.length - 1] === 10 ? [l.subarray(0, -1), encoder.encode(endOf(i))] : [l])));
 }
 
 // The line end a text view writes: the file's own, CR LF for a new file.
@@ -1293,20 +1281,12 @@ function jumpTo(finding) {
   }
   // A place the form has no field for: the text view, at that line.
   // The checker's column counts bytes: the place is found as its underline
-  // is, a mark of bytes that are no character taken whole.
-  const layers = finding.file === 'GasouT.dat';
-  const area = layers ? $('layers-text') : $('design-text');
-  const m = markOf(layers ? state.layers : state.design, area.value, { ...finding, line: finding.line || 1 },
-    layers ? layersView : designView);
-  let [start, end] = [m.start, Math.max(m.end, m.start + 1)];
-  for (const raw of area.value.matchAll(RAW)) {
-    if (raw.index < end && raw.index + raw[0].length > start) {
-      start = Math.min(start, raw.index);
-      end = Math.max(end, raw.index + raw[0].length);
-    }
-  }
+  // is.
+  const key = finding.file === 'GasouT.dat' ? 'layers' : 'design';
+  const area = $(`${key}-text`);
+  const m = markOf(FILES[key].get(), area.value, { ...finding, line: finding.line || 1 }, fileView);
   area.focus();
-  area.setSelectionRange(start, end);
+  area.setSelectionRange(m.start, Math.max(m.end, m.start + 1));
 }
 
 // ---------------------------------------------------------------------------
@@ -1821,7 +1801,7 @@ async function download(which) {
     note.textContent = text('failed');
     return;
   }
-  const refused = r && r.summary.status !== 0;
+  const refused = r.summary.status !== 0;
   if ((which === 'csv' || which === 'svg') && refused) {
     note.textContent = text(which === 'csv' ? 'csvRefused' : 'svgRefused') + refusalText(r.summary);
     return;

@@ -24,7 +24,7 @@ export class Keeping {
     this.saving = false;
     this.again = false;     // a change came while a save ran
     this.conflict = null;   // a newer save of another tab, not overwritten
-    this.unsaved = false;   // the last save of the files failed
+    this.unsaved = false;   // storage failed: the files as they are are not kept
     this.t = (key, ...args) => this.editor.text(key, ...args);
   }
 
@@ -60,7 +60,9 @@ export class Keeping {
     return null;
   }
 
+  // The files are not kept: said, and asked about before they are replaced.
   failed(e) {
+    this.unsaved = true;
     this.store = this.store && this.store.db ? this.store : null;
     this.line(this.t('storageFailed', (e && (e.name || e.message)) || String(e)), 'error');
   }
@@ -106,12 +108,8 @@ export class Keeping {
         if ($('saved').dataset.state !== 'saved') this.line(this.t('saving', this.name), 'saved');
       } while (this.again && !this.conflict);
     } catch (e) {
-      if (e instanceof NewerSave) {
-        this.showConflict(e.record.saved);
-      } else {
-        this.unsaved = true;
-        this.failed(e);
-      }
+      if (e instanceof NewerSave) this.showConflict(e.record.saved);
+      else this.failed(e);
     } finally {
       this.saving = false;
     }
@@ -147,7 +145,6 @@ export class Keeping {
       this.unsaved = false;
       this.line(this.t('saving', this.name), 'saved');
     } catch (e) {
-      this.unsaved = true;
       this.failed(e);
     }
   }

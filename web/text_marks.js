@@ -4,6 +4,8 @@
 // the same font (transparent there), so they stay under the characters
 // however the view is scrolled.
 
+import { RAW } from './raw_bytes.js';
+
 export class TextMarks {
   constructor(area) {
     this.area = area;
@@ -101,5 +103,13 @@ export function markOf(bytes, view, finding, decode) {
   let end = start;
   while (end < view.length && !/[,\s]/.test(view[end])) end += 1;
   if (end === start && end < view.length && view[end] !== '\n') end += 1;
-  return { line: finding.line, start, end, severity: finding.severity, code: finding.code };
+  // A mark of bytes that are no character, met, is taken whole.
+  let from = start;
+  for (const raw of view.matchAll(RAW)) {
+    if (raw.index < end && raw.index + raw[0].length > from) {
+      from = Math.min(from, raw.index);
+      end = Math.max(end, raw.index + raw[0].length);
+    }
+  }
+  return { line: finding.line, start: from, end, severity: finding.severity, code: finding.code };
 }
