@@ -151,6 +151,17 @@ async function retype(page, selector, value) {
   await page.keyboard.type(value);
 }
 
+// Selects [from, to) of the text view "selector" and types there ({type:
+// text}) or presses a key ({press: name}), then waits for the run it makes.
+async function editView(page, selector, from, to, keys) {
+  const before = await shown(page);
+  await page.focus(selector);
+  await page.$eval(selector, (t, a, b) => t.setSelectionRange(a, b), from, to);
+  if (keys.press) await page.keyboard.press(keys.press);
+  else await page.keyboard.type(keys.type);
+  await settle(page, before);
+}
+
 // Puts a text into an input in one input event, as a paste does.
 async function paste(page, selector, value) {
   await page.focus(selector);
@@ -464,12 +475,8 @@ async function main() {
     });
 
     await step('a blank before a comma in the text view shows the finding and disables the fields not read', async () => {
-      const before = await shown(page);
       // Just after "600" on the first line.
-      await page.focus('#design-text');
-      await page.$eval('#design-text', (t) => t.setSelectionRange(3, 3));
-      await page.keyboard.type(' ');
-      await settle(page, before);
+      await editView(page, '#design-text', 3, 3, { type: ' ' });
       const finding = await page.$$eval('#findings li.finding', (items) =>
         items.map((li) => ({ code: li.dataset.code, where: li.querySelector('.where').textContent })));
       assert.ok(finding.some((f) => f.code === 'blank-before-comma' && f.where === 'tempoT.dat:1:4'), JSON.stringify(finding));
@@ -778,11 +785,7 @@ async function main() {
       await setFile(page, '#open-design', path.join(EXAMPLE, 'tempoT.dat'));
       await settle(page, before);
       // The mark of a zone not read, in English, fits its cell.
-      before = await shown(page);
-      await page.focus('#design-text');
-      await page.$eval('#design-text', (t) => t.setSelectionRange(3, 3));
-      await page.keyboard.type(' ');
-      await settle(page, before);
+      await editView(page, '#design-text', 3, 3, { type: ' ' });
       const mark = await textLayout(page, '#note-f1\\.pitch\\[1\\]');
       assert.equal(mark.text, 'unread');
       assert.ok(mark.title.includes('line 1, column 4'), mark.title);
@@ -903,11 +906,8 @@ async function main() {
       assert.deepEqual(await marks(), [['design-text', 'underline', 'pitch-not-positive', '0'],
         ['design-text', 'gutter-mark', 'pitch-not-positive', '32']]);
       // A line added to the layer file: marked there, in its own view.
-      before = await shown(page);
-      await page.focus('#layers-text');
-      await page.$eval('#layers-text', (t) => t.setSelectionRange(t.value.length, t.value.length));
-      await page.keyboard.type('9 1 0.0 EXTRA');
-      await settle(page, before);
+      const end = (await page.$eval('#layers-text', (t) => t.value)).length;
+      await editView(page, '#layers-text', end, end, { type: '9 1 0.0 EXTRA' });
       const layerMarks = (await marks()).filter((m) => m[0] === 'layers-text');
       assert.deepEqual(layerMarks, [['layers-text', 'underline', 'layer-count-short', '9'], ['layers-text', 'gutter-mark', 'layer-count-short', '11']]);
       before = await shown(page);
@@ -930,21 +930,13 @@ async function main() {
       // The colour of the next layer typed over in the text view: the bytes
       // of the mark are written back as they were.
       const at = view.indexOf('3 1 0.0 D-STR-DIM');
-      before = await shown(page);
-      await page.focus('#layers-text');
-      await page.$eval('#layers-text', (t, i) => t.setSelectionRange(i, i + 1), at);
-      await page.keyboard.type('4');
-      await settle(page, before);
+      await editView(page, '#layers-text', at, at + 1, { type: '4' });
       const edited = Buffer.from(odd.toString('latin1').replace('3 1 0.0 D-STR-DIM', '4 1 0.0 D-STR-DIM'), 'latin1');
       sameBytes((await downloads.take(page, '[data-download="layers"]')).bytes, edited, 'GasouT.dat');
       // Backspace after the mark takes it away whole, and undo brings the
       // bytes back.
       const close = view.indexOf('\u27e9') + 1;
-      await page.focus('#layers-text');
-      await page.$eval('#layers-text', (t, i) => t.setSelectionRange(i, i), close);
-      before = await shown(page);
-      await page.keyboard.press('Backspace');
-      await settle(page, before);
+      await editView(page, '#layers-text', close, close, { press: 'Backspace' });
       assert.equal((await page.$eval('#layers-text', (t) => t.value)).split('\n')[1], '7 1 0.0 D-STR');
       sameBytes((await downloads.take(page, '[data-download="layers"]')).bytes,
         Buffer.from(edited.toString('latin1').replace('D-\x81\x7fSTR', 'D-STR'), 'latin1'), 'GasouT.dat');
@@ -984,20 +976,12 @@ async function main() {
       // The stem height typed over in the text view: the note is written back
       // as it was.
       const at = view.indexOf('2800,500');
-      before = await shown(page);
-      await page.focus('#design-text');
-      await page.$eval('#design-text', (t, i) => t.setSelectionRange(i, i + 1), at);
-      await page.keyboard.type('3');
-      await settle(page, before);
+      await editView(page, '#design-text', at, at + 1, { type: '3' });
       const edited = Buffer.from(odd.toString('latin1').replace('2800,500', '3800,500'), 'latin1');
       sameBytes((await downloads.take(page, '[data-download="design"]')).bytes, edited, 'tempoT.dat');
       // Backspace after the mark takes the byte away whole.
       const close = (await designText(page)).indexOf('\u27e9') + 1;
-      await page.focus('#design-text');
-      await page.$eval('#design-text', (t, i) => t.setSelectionRange(i, i), close);
-      before = await shown(page);
-      await page.keyboard.press('Backspace');
-      await settle(page, before);
+      await editView(page, '#design-text', close, close, { press: 'Backspace' });
       sameBytes((await downloads.take(page, '[data-download="design"]')).bytes,
         Buffer.concat([edited.subarray(0, edited.length - 3), Buffer.from([0x0d, 0x0a])]), 'tempoT.dat');
       await page.focus('#zoom-fit');
@@ -1018,28 +1002,17 @@ async function main() {
       await setFile(page, '#open-design', file);
       await settle(page, before);
       // 600 typed over as 650: those bytes change, no line end.
-      await page.focus('#design-text');
-      await page.$eval('#design-text', (t) => t.setSelectionRange(1, 2));
-      before = await shown(page);
-      await page.keyboard.type('5');
-      await settle(page, before);
+      await editView(page, '#design-text', 1, 2, { type: '5' });
       const edited = Buffer.concat([Buffer.from('650'), mixed.subarray(3)]);
       sameBytes((await downloads.take(page, '[data-download="design"]')).bytes, edited, 'tempoT.dat');
       // A line typed after the LF line takes the file's first line end, CR LF;
       // taken away again, the file is as it was.
       const third = (await designText(page)).split('\n').slice(0, 3).join('\n').length;
-      await page.focus('#design-text');
-      await page.$eval('#design-text', (t, i) => t.setSelectionRange(i, i), third);
-      before = await shown(page);
-      await page.keyboard.press('Enter');
-      await settle(page, before);
+      await editView(page, '#design-text', third, third, { press: 'Enter' });
       const lf = edited.indexOf(0x0a, edited.indexOf(0x0a, edited.indexOf(0x0a) + 1) + 1);
       sameBytes((await downloads.take(page, '[data-download="design"]')).bytes,
         Buffer.concat([edited.subarray(0, lf), Buffer.from('\n\r\n', 'latin1'), edited.subarray(lf + 1)]), 'tempoT.dat');
-      await page.focus('#design-text');
-      before = await shown(page);
-      await page.keyboard.press('Backspace');
-      await settle(page, before);
+      await editView(page, '#design-text', third + 1, third + 1, { press: 'Backspace' });
       sameBytes((await downloads.take(page, '[data-download="design"]')).bytes, edited, 'tempoT.dat');
       // The finding of the byte, clicked: its mark is selected, the checker's
       // byte column counted past the two Japanese characters.
