@@ -2,7 +2,6 @@
 
 #include <dirent.h>
 #include <fcntl.h>
-#include <signal.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -10,6 +9,8 @@
 #include <atomic>
 #include <cerrno>
 #include <cstring>
+
+#include "driver/stop_signals.h"
 
 namespace twall {
 
@@ -96,52 +97,123 @@ std::string folderOf(const std::string& path) {
   return path.substr(0, slash);
 }
 
-// The process that a temporary name of ours was made by: "NAME.twall-tmp-
-// PID-SEQ"; 0 when the name is not one of ours.
-long temporaryOwner(const char* name) {
+// Whether "name" is one of our temporary names: "NAME.twall-tmp-PID-SEQ".
+bool isTemporaryName(const char* name) {
   const char* mark = std::strstr(name, kTemporaryMark);
-  if (mark == nullptr || mark == name) return 0;
+  if (mark == nullptr || mark == name) return false;
   const char* p = mark + sizeof kTemporaryMark - 1;
-  long pid = 0;
   const char* digits = p;
-  while (*p >= '0' && *p <= '9' && pid < 100000000) pid = pid * 10 + (*p++ - '0');
-  if (p == digits || *p != '-') return 0;
+  while (*p >= '0' && *p <= '9') ++p;
+  if (p == digits || *p != '-') return false;
   const char* seq = ++p;
   while (*p >= '0' && *p <= '9') ++p;
-  if (p == seq || *p != '\0') return 0;
-  return pid;
+  return p != seq && *p == '\0';
 }
 
-// Removes the temporary files that processes now gone left in "dir" (a
-// run that was killed): a process that still runs keeps its own.
+bool sameFile(const struct stat& a, const struct stat& b) {
+  return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
+}
+
+// Removes the temporary files in "dir" that no live run holds: a run holds
+// a lock on each file it writes until the file has its name, so a file
+// whose lock can be taken was left by a run that was killed. The lock says
+// so wherever the other run is, in another PID namespace or container
+// sharing the folder included, where its process number means nothing here.
 void removeStaleTemporaries(const std::string& dir) {
+#ifndef __EMSCRIPTEN__
   DIR* d = ::opendir(dir.c_str());
   if (d == nullptr) return;
-  const long self = static_cast<long>(::getpid());
   while (const dirent* entry = ::readdir(d)) {
-    const long pid = temporaryOwner(entry->d_name);
-    if (pid <= 0 || pid == self) continue;
-    if (::kill(static_cast<pid_t>(pid), 0) != 0 && errno == ESRCH) {
+    if (!isTemporaryName(entry->d_name)) continue;
+    const int fd = ::openat(::dirfd(d), entry->d_name,
+                            O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+    if (fd < 0) continue;
+    struct stat held {}, named {};
+    // Our own files included: a second open of a file this process holds
+    // does not get its lock either.
+    if (::fstat(fd, &held) == 0 && S_ISREG(held.st_mode) && ::flock(fd, LOCK_EX | LOCK_NB) == 0 &&
+        ::fstatat(::dirfd(d), entry->d_name, &named, AT_SYMLINK_NOFOLLOW) == 0 &&
+        sameFile(held, named)) {
       ::unlinkat(::dirfd(d), entry->d_name, 0);
     }
+    ::close(fd);
   }
   ::closedir(d);
+#else
+  // One program in one page: no run is ever killed halfway.
+  (void)dir;
+#endif
 }
 
 std::atomic<unsigned> temporarySequence{0};
 
-// A new file of our own beside "path"; -1 when the folder refuses it.
-int createTemporary(const std::string& path, std::string& name) {
+}  // namespace
+
+int Temporary::create(const std::string& path) {
+  const StopSignalsHeld held;
   const std::string stem = path + kTemporaryMark + std::to_string(::getpid()) + "-";
   for (int attempt = 0; attempt < 64; ++attempt) {
-    name = stem + std::to_string(temporarySequence.fetch_add(1));
-    const int fd = openRetrying(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-    if (fd >= 0) return fd;
-    if (errno != EEXIST) break;
+    name_ = stem + std::to_string(temporarySequence.fetch_add(1));
+    const int fd = openRetrying(name_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    if (fd < 0) {
+      if (errno != EEXIST) break;
+      continue;
+    }
+#ifndef __EMSCRIPTEN__
+    // Another run may have opened the new file before it was locked and
+    // removed it as stale: it then has no name, and another is taken. A
+    // file system that cannot lock leaves the file unlocked.
+    while (::flock(fd, LOCK_EX) != 0 && errno == EINTR) {
+    }
+    struct stat created {}, named {};
+    if (::fstat(fd, &created) != 0 || ::lstat(name_.c_str(), &named) != 0 ||
+        !sameFile(created, named)) {
+      ::close(fd);
+      continue;
+    }
+#endif
+    // The lock stays with this second descriptor when the stream that
+    // writes through the first is closed.
+    lock_ = ::fcntl(fd, F_DUPFD_CLOEXEC, 0);
+    if (lock_ < 0) {
+      const int error = errno;
+      ::unlink(name_.c_str());
+      ::close(fd);
+      errno = error;
+      break;
+    }
+    slot_ = rememberTemporary(name_);
+    return fd;
   }
-  name.clear();
+  name_.clear();
   return -1;
 }
+
+void Temporary::release() {
+  forgetTemporary(slot_);
+  slot_ = -1;
+  if (lock_ >= 0) ::close(lock_);
+  lock_ = -1;
+  name_.clear();
+}
+
+void Temporary::remove() {
+  if (name_.empty()) return;
+  const StopSignalsHeld held;
+  ::unlink(name_.c_str());
+  release();
+}
+
+bool Temporary::rename(const std::string& target) {
+  if (name_.empty()) return false;
+  const StopSignalsHeld held;
+  const bool renamed = std::rename(name_.c_str(), target.c_str()) == 0;
+  if (!renamed) ::unlink(name_.c_str());
+  release();
+  return renamed;
+}
+
+namespace {
 
 bool folderRefusedNewFile(int error) {
   return error == EACCES || error == EPERM || error == EROFS;
@@ -171,7 +243,7 @@ bool OutputFile::open(const std::string& path, Target target) {
     fd = openRetrying(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
   } else {
     removeStaleTemporaries(folderOf(path));
-    fd = createTemporary(path, temporary_);
+    fd = temporary_.create(path);
     if (fd >= 0 && plainFile) ::fchmod(fd, old.st_mode & 07777);
     if (fd < 0 && folderRefusedNewFile(errno) && (!exists || plainFile)) {
       // The folder takes no new file, but the file itself may be written:
@@ -192,6 +264,7 @@ bool OutputFile::open(const std::string& path, Target target) {
     discard();
     return false;
   }
+  finished_ = false;
   // The callers hand over large blocks: the stream keeps no buffer.
   std::setvbuf(stream_, nullptr, _IONBF, 0);
   return true;
@@ -203,34 +276,35 @@ bool OutputFile::empty() {
   return ::ftruncate(::fileno(stream_), 0) == 0 && std::fseek(stream_, 0, SEEK_SET) == 0;
 }
 
-bool OutputFile::commit() {
-  if (stream_ == nullptr) return false;
+bool OutputFile::finish() {
+  if (stream_ == nullptr) return finished_;
   bool written = std::fflush(stream_) == 0 && std::ferror(stream_) == 0;
-  if (!written && temporary_.empty()) {
+  if (!written && !renames()) {
     // Never a part of a file: one written in place is left empty.
     ::ftruncate(::fileno(stream_), 0);
   }
   written = std::fclose(stream_) == 0 && written;
   stream_ = nullptr;
-  if (temporary_.empty()) return written;
-  if (written && std::rename(temporary_.c_str(), path_.c_str()) == 0) {
-    temporary_.clear();
-    return true;
-  }
-  ::unlink(temporary_.c_str());
-  temporary_.clear();
-  return false;
+  if (!written) temporary_.remove();
+  finished_ = written;
+  return written;
 }
+
+bool OutputFile::takeName() {
+  if (!finish()) return false;
+  finished_ = false;
+  return !renames() || temporary_.rename(path_);
+}
+
+bool OutputFile::commit() { return takeName(); }
 
 void OutputFile::discard() {
   if (stream_ != nullptr) {
     std::fclose(stream_);
     stream_ = nullptr;
   }
-  if (!temporary_.empty()) {
-    ::unlink(temporary_.c_str());
-    temporary_.clear();
-  }
+  finished_ = false;
+  temporary_.remove();
 }
 
 bool writeFileWhole(const std::string& path, const std::string& bytes) {
@@ -244,23 +318,25 @@ bool writeFileWhole(const std::string& path, const std::string& bytes) {
 
 bool writeNewFile(const std::string& path, const std::string& bytes, bool* taken) {
   if (taken != nullptr) *taken = false;
-  std::string temporary;
-  const int fd = createTemporary(path, temporary);
+  Temporary temporary;
+  const int fd = temporary.create(path);
   if (fd < 0) return false;
   std::FILE* stream = ::fdopen(fd, "wb");
   if (stream == nullptr) {
     ::close(fd);
-    ::unlink(temporary.c_str());
+    temporary.remove();
     return false;
   }
   bool written = std::fwrite(bytes.data(), 1, bytes.size(), stream) == bytes.size();
   written = std::fclose(stream) == 0 && written;
   bool linked = false;
   if (written) {
-    linked = ::link(temporary.c_str(), path.c_str()) == 0;
+    // Still locked: no other run takes the whole file for a stale one
+    // before it has its name.
+    linked = ::link(temporary.name().c_str(), path.c_str()) == 0;
     if (!linked && errno == EEXIST && taken != nullptr) *taken = true;
   }
-  ::unlink(temporary.c_str());
+  temporary.remove();
   return linked;
 }
 

@@ -32,11 +32,41 @@ InputStatus readInputFile(const std::string& path, std::string& out,
 // Why an input could not be read, in a few words ("not a regular file").
 const char* inputStatusText(InputStatus status, std::uint64_t limit = kInputLimit);
 
+// A temporary file of ours beside a target, "NAME.twall-tmp-PID-SEQ": a
+// run holds a lock on it until it takes its name or is removed, so that a
+// later run in the folder removes only the temporary files of runs that
+// are gone, and the handler of the stop signals removes it if the run is
+// stopped first.
+class Temporary {
+ public:
+  Temporary() = default;
+  Temporary(const Temporary&) = delete;
+  Temporary& operator=(const Temporary&) = delete;
+  ~Temporary() { remove(); }
+
+  // Makes a new one for "path" and returns a descriptor to write it, or -1
+  // when the folder refuses it (errno says why).
+  int create(const std::string& path);
+  // Removes it.
+  void remove();
+  // Gives it the name "target", replacing what stands there; removed when
+  // that fails.
+  bool rename(const std::string& target);
+  // "" when there is none.
+  const std::string& name() const { return name_; }
+
+ private:
+  void release();
+  std::string name_;
+  int lock_ = -1;
+  int slot_ = -1;
+};
+
 // One output file written whole. The bytes go to a temporary file in the
-// target's folder named after the target and the process, which takes the
-// target's name only when commit() is called; a run that is killed leaves
-// the old file as it was, and the next run that writes into that folder
-// removes the temporary files of processes that are gone.
+// target's folder, which takes the target's name only when commit() is
+// called; a run that is killed leaves the old file as it was, and the next
+// run that writes into that folder removes the temporary files that no
+// live run holds.
 class OutputFile {
  public:
   enum class Target {
@@ -67,13 +97,22 @@ class OutputFile {
   // not be written or the name could not be taken; the old file then stays
   // as it was (a file written into in place is left empty).
   bool commit();
+  // The same in two steps: finish() closes the stream, false when a byte
+  // could not be written (nothing of the new file is then left); the
+  // file keeps its temporary name, and its lock, until takeName().
+  bool finish();
+  bool takeName();
+  // Whether the file takes its name by a rename; false when it is written
+  // in place (a folder that takes no new file) or into what the user named.
+  bool renames() const { return !temporary_.name().empty(); }
   // Closes and removes the temporary file; the old file stays as it was.
   void discard();
 
  private:
   std::FILE* stream_ = nullptr;
   std::string path_;
-  std::string temporary_;  // "" when the file is written in place
+  Temporary temporary_;  // none when the file is written in place
+  bool finished_ = false;
 };
 
 // A command's output file: "bytes" written to "path" as a user-named

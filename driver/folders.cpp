@@ -13,6 +13,7 @@
 #include <thread>
 
 #include "driver/run.h"
+#include "driver/stop_signals.h"
 
 namespace twall {
 
@@ -90,8 +91,10 @@ void tellFolder(const Invocation& call, const FolderRun& run) {
   }
 }
 
+// "given" folders, of which "runs" ran.
 std::string summaryOf(const ManyFolders& many, const Invocation& call,
-                      const std::vector<FolderRun>& runs, const std::string& note) {
+                      const std::vector<FolderRun>& runs, const std::string& note,
+                      std::size_t given) {
   std::size_t done = 0, refused = 0, findings = 0, failed = 0;
   for (const FolderRun& run : runs) {
     if (run.report.refused) {
@@ -104,8 +107,8 @@ std::string summaryOf(const ManyFolders& many, const Invocation& call,
       ++failed;
     }
   }
-  std::string line = "twall " + call.command + ": " + std::to_string(runs.size()) +
-                     (runs.size() == 1 ? " folder: " : " folders: ") +
+  std::string line = "twall " + call.command + ": " + std::to_string(given) +
+                     (given == 1 ? " folder: " : " folders: ") +
                      std::to_string(done) + " " + many.done;
   for (auto [count, word] : {std::pair<std::size_t, const char*>{findings, "with findings"},
                              {refused, "refused"},
@@ -159,10 +162,14 @@ int runInFolders(const ManyFolders& many, int (*run)(const Invocation&), const I
   std::mutex mutex;
   std::condition_variable changed;
   std::atomic<std::size_t> next{0};
+  // A stop signal lets the folders in flight finish and starts no other.
+  const StopSignalsDeferred deferred;
+  std::size_t working = 0;
   auto work = [&] {
     for (;;) {
+      if (stopSignal() != 0) break;
       const std::size_t i = next.fetch_add(1);
-      if (i >= count) return;
+      if (i >= count) break;
       FolderRun result = runOneFolder(run, call, call.dirs[i]);
       {
         const std::lock_guard<std::mutex> lock(mutex);
@@ -172,14 +179,32 @@ int runInFolders(const ManyFolders& many, int (*run)(const Invocation&), const I
       }
       changed.notify_one();
     }
+    const std::lock_guard<std::mutex> lock(mutex);
+    --working;
+    changed.notify_one();
   };
   std::vector<std::thread> workers;
   try {
-    while (workers.size() < std::min<std::size_t>(jobs, count)) workers.emplace_back(work);
+    while (workers.size() < std::min<std::size_t>(jobs, count)) {
+      {
+        const std::lock_guard<std::mutex> lock(mutex);
+        ++working;
+      }
+      try {
+        workers.emplace_back(work);
+      } catch (...) {
+        const std::lock_guard<std::mutex> lock(mutex);
+        --working;
+        throw;
+      }
+    }
   } catch (const std::system_error&) {
     // No more threads to be had: those started carry on.
   }
-  if (workers.empty()) work();
+  if (workers.empty()) {
+    ++working;
+    work();
+  }
 
   // The folders are told in the order given, each as soon as it and every
   // folder before it have run.
@@ -187,7 +212,10 @@ int runInFolders(const ManyFolders& many, int (*run)(const Invocation&), const I
   std::size_t told = 0, seen = 0;
   std::unique_lock<std::mutex> lock(mutex);
   while (told < count) {
-    changed.wait(lock, [&] { return finished[told] || (progress && finishedCount != seen); });
+    changed.wait(lock, [&] {
+      return finished[told] || (progress && finishedCount != seen) || working == 0;
+    });
+    if (!finished[told] && working == 0) break;  // stopped: the rest never started
     seen = finishedCount;
     const std::size_t now = finishedCount;
     std::vector<std::size_t> ready;
@@ -206,6 +234,24 @@ int runInFolders(const ManyFolders& many, int (*run)(const Invocation&), const I
   lock.unlock();
   for (std::thread& worker : workers) worker.join();
 
+  if (const int signal = stopSignal(); signal != 0) {
+    // Stopped from outside: what ran is told and nothing is gathered from
+    // a part of the folders; the process then ends as the signal asks.
+    if (progress) std::fputs("\r\x1b[K", call.err);
+    for (std::size_t i = told; i < count; ++i) {
+      if (finished[i]) tellFolder(call, runs[i]);
+    }
+    std::vector<FolderRun> ran;
+    for (std::size_t i = 0; i < count; ++i) {
+      if (finished[i]) ran.push_back(std::move(runs[i]));
+    }
+    const std::string stopped = std::string("stopped by ") + stopSignalName(signal) + ", " +
+                                std::to_string(count - ran.size()) + " not started";
+    printLine(call.err, summaryOf(many, call, ran, stopped, count));
+    std::fflush(call.err);
+    endBySignal(signal);
+  }
+
   int status = kExitOk;
   for (const FolderRun& r : runs) status = std::max(status, r.status);
   std::string note;
@@ -216,7 +262,7 @@ int runInFolders(const ManyFolders& many, int (*run)(const Invocation&), const I
     for (const FolderRun& r : runs) out += r.out;
     if (!out.empty()) status = std::max(status, writeStandardOutput(call, out));
   }
-  printLine(call.err, summaryOf(many, call, runs, note));
+  printLine(call.err, summaryOf(many, call, runs, note, count));
   return status;
 }
 

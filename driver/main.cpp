@@ -7,8 +7,11 @@
 #include <vector>
 
 #include "driver/commands.h"
+#include "driver/stop_signals.h"
 
 int main(int argc, char** argv) {
+  // A run stopped from outside removes its temporary files first.
+  twall::catchStopSignals();
   const std::vector<std::string> args(argv + 1, argv + argc);
   return twall::runCommandLine(args, stdout, stderr);
 }

@@ -1,5 +1,8 @@
 #include "driver/run.h"
 
+#include <unistd.h>
+
+#include <cerrno>
 #include <tuple>
 
 #include "arrangement/rebar_arrangement.h"
@@ -7,6 +10,7 @@
 #include "design/design_fields.h"
 #include "design/rebar_rules.h"
 #include "driver/files.h"
+#include "driver/stop_signals.h"
 #include "details/bar_details.h"
 #include "output/cp932.h"
 #include "output/dxf_tables.h"
@@ -150,6 +154,35 @@ void writeConsoleLine(std::FILE* console, std::string_view utf8) {
 
 }  // namespace
 
+namespace {
+
+// The end of every run that leaves both files: each one's bytes written
+// and closed, then the names taken so that no instant shows a drawing
+// beside the script of another run, whatever stops the run, a kill
+// included. The old script goes first, the drawing takes its name, then
+// the script: in between the folder holds one of the two names alone,
+// which a front-end reads as a failed run.
+enum class PairEnd { Named, DxfFailed, ScriptFailed };
+PairEnd namePair(OutputFile& dxfFile, OutputFile& scriptFile, const std::string& scriptPath) {
+  if (!dxfFile.finish()) {
+    scriptFile.discard();
+    return PairEnd::DxfFailed;
+  }
+  if (!scriptFile.finish()) return PairEnd::ScriptFailed;
+  const StopSignalsHeld held;
+  if (scriptFile.renames() && ::unlink(scriptPath.c_str()) != 0 && errno != ENOENT) {
+    scriptFile.discard();
+    return PairEnd::ScriptFailed;
+  }
+  if (!dxfFile.takeName()) {
+    scriptFile.discard();
+    return PairEnd::DxfFailed;
+  }
+  return scriptFile.takeName() ? PairEnd::Named : PairEnd::ScriptFailed;
+}
+
+}  // namespace
+
 DirectoryRun drawInDirectory(const std::string& dir, const DrawOptions& options,
                              std::uint64_t limit) {
   const std::string prefix = dir.empty() ? std::string() : dir + "/";
@@ -173,13 +206,26 @@ DirectoryRun drawInDirectory(const std::string& dir, const DrawOptions& options,
     emptyDxf();
     return cannotOpen("tempoT.scr", kExitScript);
   }
+  // Both files named as one: a drawing that took its name without its
+  // script is emptied again, as when the script cannot be created.
+  auto nameBoth = [&]() -> DirectoryRun {
+    switch (namePair(dxfFile, scriptFile, prefix + "tempoT.scr")) {
+      case PairEnd::Named: return {};
+      case PairEnd::DxfFailed: return cannotOpen("Twall.dxf", kExitLimit);
+      case PairEnd::ScriptFailed: break;
+    }
+    OutputFile blank;
+    if (blank.open(prefix + "Twall.dxf", OutputFile::Target::Fixed)) blank.commit();
+    return cannotOpen("tempoT.scr", kExitScript);
+  };
   std::string designText, layersText;
   for (auto [name, text, status] : {std::tuple<const char*, std::string*, int>{
                                         "tempoT.dat", &designText, kExitDesign},
                                     {"GasouT.dat", &layersText, kExitLayers}}) {
     if (readInputFile(prefix + name, *text) != InputStatus::Read) {
-      emptyDxf();
-      scriptFile.commit();
+      // Both files empty; the input is what the run tells.
+      dxfFile.empty();
+      namePair(dxfFile, scriptFile, prefix + "tempoT.scr");
       return cannotOpen(name, status);
     }
   }
@@ -205,17 +251,8 @@ DirectoryRun drawInDirectory(const std::string& dir, const DrawOptions& options,
     emptyDxf();
     return cannotOpen("tempoT.scr", kExitScript);
   }
-  if (!dxfFile.commit()) {
-    scriptFile.discard();
-    return cannotOpen("Twall.dxf", kExitLimit);
-  }
-  if (!scriptFile.commit()) {
-    // The drawing is in place, but without its script the pair is broken:
-    // as when the script cannot be created.
-    OutputFile blank;
-    if (blank.open(prefix + "Twall.dxf", OutputFile::Target::Fixed)) blank.commit();
-    return cannotOpen("tempoT.scr", kExitScript);
-  }
+  const DirectoryRun named = nameBoth();
+  if (named.status != kExitOk) return named;
   if (pass.refusal != Refusal::None) return {kExitLimit, refusalMessage(pass.refusal), true};
   return {};
 }

@@ -8,7 +8,8 @@ cd "$(dirname "$0")/.."
 # The PDF: cairo with its fontconfig and FreeType, found by pkg-config; the
 # sheet's font; poppler and librsvg to read the PDF and print the SVG back.
 packages=(cmake g++ libgtest-dev python3-ezdxf emscripten chromium
-          pkg-config libcairo2-dev fonts-ipafont-gothic poppler-utils librsvg2-bin python3-numpy unzip)
+          pkg-config libcairo2-dev fonts-ipafont-gothic poppler-utils librsvg2-bin python3-numpy unzip
+          strace)
 need=()
 for pkg in "${packages[@]}"; do
   dpkg -s "$pkg" >/dev/null 2>&1 || need+=("$pkg")

@@ -4,11 +4,13 @@ FIFOs, huge inputs, a full disk and a failed standard output.
     test_files.py --twall build/twall
 
 Each output file is at every instant a complete file of one run or of the
-one before; Twall.dxf and tempoT.scr come from the same run; a link is never
+one before; Twall.dxf and tempoT.scr come from the same run, or one of them
+is absent; a link is never
 written through by the bare run; -o behaves like a shell redirection; an
 input that is not a regular file or is past the bound is refused at once.
 """
 
+import fcntl
 import os
 import random
 import shutil
@@ -33,6 +35,8 @@ VALUES_MESSAGE = "入力値の制限を超えています。\r\n".encode("cp932"
 # enough to be caught in the middle.
 LARGE = design_setting({(37, 1): "6000"})
 SMALL = design_setting({})
+# 38439 W4 bars: a DXF of just under 64 MiB.
+LARGEST = design_setting({(41, 1): "38439", (41, 2): "2"})
 
 
 def write(path, data):
@@ -43,6 +47,43 @@ def write(path, data):
 def read(path):
     with open(path, "rb") as f:
         return f.read()
+
+
+# What a folder may hold after a run was stopped at any instant: the pair
+# of one run, or one of the two names alone, which a front-end reads as a
+# failed run; never a drawing beside another run's script.
+ONE_RUNS_STATES = {"old pair", "new pair", "old Twall.dxf alone", "new Twall.dxf alone",
+                   "old tempoT.scr alone", "new tempoT.scr alone"}
+
+
+def put_pair(d, pair):
+    """The folder as a finished run left it: that pair and no temporary file."""
+    for name in os.listdir(d):
+        if ".twall-tmp-" in name:
+            os.unlink(os.path.join(d, name))
+    write(os.path.join(d, "Twall.dxf"), pair[0])
+    write(os.path.join(d, "tempoT.scr"), pair[1])
+
+
+def pair_state(d, old, new):
+    """Which run's files the folder holds, in words."""
+    def which(name, i):
+        try:
+            data = read(os.path.join(d, name))
+        except FileNotFoundError:
+            return None
+        return "old" if data == old[i] else "new" if data == new[i] else "broken"
+
+    dxf, script = which("Twall.dxf", 0), which("tempoT.scr", 1)
+    if dxf is None and script is None:
+        return "neither"
+    if script is None:
+        return dxf + " Twall.dxf alone"
+    if dxf is None:
+        return script + " tempoT.scr alone"
+    if dxf == script:
+        return dxf + " pair"
+    return "Twall.dxf %s, tempoT.scr %s" % (dxf, script)
 
 
 def replace_atomically(path, data):
@@ -104,47 +145,53 @@ class FilesTest(unittest.TestCase):
         self.assertIn("small", seen)
         self.assertIn("large", seen)
 
-    def test_a_killed_run_leaves_the_old_files_or_the_new_ones(self):
-        d = self.folder(SMALL)
-        self.assertEqual(run([], d)[0], 0)
-        write(os.path.join(d, "tempoT.dat"), LARGE)
-        started = time.monotonic()
-        self.assertEqual(run([], d)[0], 0)
-        took = time.monotonic() - started
-        old, new = self.drawn["small"], self.drawn["large"]
-        outcomes = set()
-        for i in range(30):
-            # Put the old pair back, then kill the large run at a random instant.
-            write(os.path.join(d, "Twall.dxf"), old[0])
-            write(os.path.join(d, "tempoT.scr"), old[1])
-            p = subprocess.Popen([TWALL], cwd=d, stdout=subprocess.DEVNULL)
-            time.sleep(random.uniform(0, took * 1.2))
-            p.send_signal(signal.SIGKILL)
-            p.wait(60)
-            dxf, script = self.pair(d)
-            self.assertIn(dxf, (old[0], new[0]), "kill %d: Twall.dxf is neither whole file" % i)
-            self.assertIn(script, (old[1], new[1]), "kill %d: tempoT.scr is neither whole file" % i)
-            outcomes.add((dxf == new[0], script == new[1]))
-        print("outcomes of the kills (new dxf, new script):", sorted(outcomes), file=sys.stderr)
-        # The next run clears what the killed ones left.
-        write(os.path.join(d, "tempoT.dat"), SMALL)
-        self.assertEqual(run([], d)[0], 0)
-        self.assertEqual(sorted(os.listdir(d)), PAIR)
-        self.assertEqual(self.pair(d), old)
+    def test_a_killed_run_leaves_the_old_pair_or_the_new_one(self):
+        # Killed at a random instant, of a sheet of 5 MB and of one of 64 MiB:
+        # the old pair, the new pair, or one of the two names alone.
+        for name, design in (("large", LARGE), ("largest", LARGEST)):
+            with self.subTest(sheet=name):
+                d = self.folder(SMALL)
+                self.assertEqual(run([], d)[0], 0)
+                old = self.pair(d)
+                write(os.path.join(d, "tempoT.dat"), design)
+                started = time.monotonic()
+                self.assertEqual(run([], d)[0], 0)
+                took = time.monotonic() - started
+                new = self.pair(d)
+                seen = {}
+                for i in range(30):
+                    put_pair(d, old)
+                    p = subprocess.Popen([TWALL], cwd=d, stdout=subprocess.DEVNULL)
+                    time.sleep(random.uniform(0, took * 1.2))
+                    p.send_signal(signal.SIGKILL)
+                    p.wait(60)
+                    state = pair_state(d, old, new)
+                    self.assertIn(state, ONE_RUNS_STATES, "kill %d" % i)
+                    seen[state] = seen.get(state, 0) + 1
+                print("%s sheet killed at random: %s" % (name, seen), file=sys.stderr)
+                # The next run clears what the killed ones left.
+                write(os.path.join(d, "tempoT.dat"), SMALL)
+                self.assertEqual(run([], d)[0], 0)
+                self.assertEqual(sorted(os.listdir(d)), PAIR)
+                self.assertEqual(self.pair(d), old)
 
-    def test_only_temporary_files_of_gone_processes_are_removed(self):
+    def test_only_temporary_files_no_live_run_holds_are_removed(self):
+        # A run holds a lock on each temporary file it writes; the process
+        # number in the name says nothing, as it may be another namespace's.
         d = self.folder()
-        gone = subprocess.Popen(["true"])
-        gone.wait()
-        stale = os.path.join(d, "Twall.dxf.twall-tmp-%d-0" % gone.pid)
-        alive = os.path.join(d, "tempoT.scr.twall-tmp-%d-3" % os.getpid())
-        mine = os.path.join(d, "Twall.dxf.twall-tmp-x-1")
-        for path in (stale, alive, mine):
+        stale = os.path.join(d, "Twall.dxf.twall-tmp-%d-0" % os.getpid())
+        held = os.path.join(d, "tempoT.scr.twall-tmp-1-3")
+        other = os.path.join(d, "Twall.dxf.twall-tmp-x-1")
+        for path in (stale, held, other):
             write(path, b"half a sheet")
+        with open(held, "rb") as holder:
+            fcntl.flock(holder, fcntl.LOCK_EX)
+            self.assertEqual(run([], d)[0], 0)
+            self.assertFalse(os.path.exists(stale))
+            self.assertTrue(os.path.exists(held))
+            self.assertTrue(os.path.exists(other))
         self.assertEqual(run([], d)[0], 0)
-        self.assertFalse(os.path.exists(stale))
-        self.assertTrue(os.path.exists(alive))
-        self.assertTrue(os.path.exists(mine))
+        self.assertFalse(os.path.exists(held))
 
     def test_links_named_like_the_outputs_are_replaced_never_written_through(self):
         outside = tempfile.mkdtemp(prefix="twall-files-outside-")
