@@ -415,7 +415,7 @@ int gatherWalls(const Invocation& call, const std::vector<FolderRun>& runs, cons
     for (std::size_t w = 0; w < runs.size(); ++w) {
       const FolderRun& run = runs[w];
       out += w == 0 ? "\n    {\"wall\": " : ",\n    {\"wall\": ";
-      appendJsonString(out, run.dir);
+      appendJsonString(out, asUtf8(run.dir));
       out += ", \"status\": " + std::to_string(run.status);
       if (!counted(run)) {
         out += ", \"message\": ";
@@ -443,7 +443,7 @@ int gatherWalls(const Invocation& call, const std::vector<FolderRun>& runs, cons
       out += ", \"counted\": " + std::to_string(countedWalls) + ", \"not_counted\": [";
       for (std::size_t i = 0; i < notCounted.size(); ++i) {
         if (i > 0) out += ", ";
-        appendJsonString(out, notCounted[i]);
+        appendJsonString(out, asUtf8(notCounted[i]));
       }
       out += "],\n    \"quantities\": ";
       std::vector<std::pair<const Quantity*, std::optional<Decimal>>> amounts;
@@ -456,15 +456,16 @@ int gatherWalls(const Invocation& call, const std::vector<FolderRun>& runs, cons
     out += "wall,table,row,item,unit,value\r\n";
     for (std::size_t w = 0; w < runs.size(); ++w) {
       const FolderRun& run = runs[w];
-      appendCsvLine(out, {run.dir, "wall", "", "status", "", std::to_string(run.status)});
-      if (!counted(run)) appendCsvLine(out, {run.dir, "wall", "", "message", "", messageOf(run)});
-      if (withLengths) appendCsvLine(out, {run.dir, "wall", "", "length", "m", lengths.texts[w]});
+      const std::string dir = asUtf8(run.dir);
+      appendCsvLine(out, {dir, "wall", "", "status", "", std::to_string(run.status)});
+      if (!counted(run)) appendCsvLine(out, {dir, "wall", "", "message", "", messageOf(run)});
+      if (withLengths) appendCsvLine(out, {dir, "wall", "", "length", "m", lengths.texts[w]});
       for (const Quantity& q : valuesOf(run)) {
-        appendCsvLine(out, {run.dir, q.table, q.row, q.item, q.unit, q.value});
+        appendCsvLine(out, {dir, q.table, q.row, q.item, q.unit, q.value});
       }
       if (!withLengths || !counted(run)) continue;
       for (const auto& [q, amount] : forLength(valuesOf(run), lengths.lengths[w])) {
-        appendCsvLine(out, {run.dir, "for_length", dotted(*q), q->item, q->unit, amountText(*q, amount)});
+        appendCsvLine(out, {dir, "for_length", dotted(*q), q->item, q->unit, amountText(*q, amount)});
       }
     }
     if (withLengths) {
@@ -472,7 +473,7 @@ int gatherWalls(const Invocation& call, const std::vector<FolderRun>& runs, cons
                           totalLength ? decimalText(*totalLength, 0) : std::string()});
       appendCsvLine(out, {"", "total", "wall", "counted", "", std::to_string(countedWalls)});
       for (const std::string& dir : notCounted) {
-        appendCsvLine(out, {"", "total", "wall", "not_counted", "", dir});
+        appendCsvLine(out, {"", "total", "wall", "not_counted", "", asUtf8(dir)});
       }
       for (const Total& t : totals) {
         appendCsvLine(out, {"", "total", dotted(*t.first), t.first->item, t.first->unit,
