@@ -131,25 +131,6 @@ std::string hexByte(unsigned char b) {
   return {digits[b >> 4], digits[b & 15]};
 }
 
-// Bytes that are not UTF-8 (a cp932 layer name, say) shown as \xNN, so
-// that every line the checker prints is UTF-8; control bytes too, so that
-// none reaches the terminal that shows the findings.
-std::string asUtf8(std::string_view bytes) {
-  std::string out;
-  for (std::size_t i = 0; i < bytes.size();) {
-    const std::size_t n = utf8SequenceLength(bytes, i);
-    const auto first = static_cast<unsigned char>(bytes[i]);
-    if (n == 0 || first < 0x20 || first == 0x7f) {
-      out += "\\x" + hexByte(static_cast<unsigned char>(bytes[i]));
-      ++i;
-    } else {
-      out.append(bytes.substr(i, n));
-      i += n;
-    }
-  }
-  return out;
-}
-
 // A computed length for a message: whole numbers without decimals, others
 // to a thousandth of a millimetre.
 std::string numberText(double v) {

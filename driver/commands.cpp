@@ -15,6 +15,7 @@
 #include "driver/quantities.h"
 #include "driver/run.h"
 #include "model/ifc_file.h"
+#include "output/json.h"
 #include "output/svg_sheet.h"
 
 #ifndef TWALL_VERSION
@@ -29,11 +30,31 @@ std::string Invocation::value(const std::string& option, const std::string& othe
 }
 
 std::string Invocation::inDir(const std::string& name) const {
-  return dir.empty() ? name : dir + "/" + name;
+  // "walls/No1/" as a shell completes it names the folder as "walls/No1" does.
+  if (dir.empty()) return name;
+  return dir.back() == '/' ? dir + name : dir + "/" + name;
+}
+
+std::string asUtf8(std::string_view bytes) {
+  const char digits[] = "0123456789ABCDEF";
+  std::string out;
+  for (std::size_t i = 0; i < bytes.size();) {
+    const std::size_t n = utf8SequenceLength(bytes, i);
+    const auto first = static_cast<unsigned char>(bytes[i]);
+    if (n == 0 || first < 0x20 || first == 0x7f) {
+      out += {'\\', 'x', digits[first >> 4], digits[first & 15]};
+      ++i;
+    } else {
+      out.append(bytes.substr(i, n));
+      i += n;
+    }
+  }
+  return out;
 }
 
 void printLine(std::FILE* to, const std::string& line) {
-  std::fwrite(line.data(), 1, line.size(), to);
+  const std::string shown = asUtf8(line);
+  std::fwrite(shown.data(), 1, shown.size(), to);
   std::fputc('\n', to);
 }
 
@@ -150,13 +171,7 @@ int runIfc(const Invocation& call) {
                     kOutputLimit)) {
     return refuseDesign(call, refusalMessage(Refusal::Output));
   }
-  const std::string path = call.has("-o") ? call.value("-o", "") : call.inDir("Twall.ifc");
-  if (path == "-") return writeStandardOutput(call, ifc);
-  if (!writeFileWhole(path, ifc)) {
-    printLine(call.err, "twall ifc: cannot write " + path);
-    return kExitCantCreate;
-  }
-  return kExitOk;
+  return writeOutput(call, call.has("-o") ? call.value("-o", "") : call.inDir("Twall.ifc"), ifc);
 }
 
 struct OptionRow {

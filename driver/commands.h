@@ -40,7 +40,7 @@ struct Invocation {
 
   bool has(const std::string& option) const { return options.count(option) != 0; }
   std::string value(const std::string& option, const std::string& otherwise) const;
-  // DIR/name, or name for the current folder.
+  // DIR/name with one slash between, or name for the current folder.
   std::string inDir(const std::string& name) const;
 };
 
@@ -48,7 +48,16 @@ struct Invocation {
 // command the first argument names. Returns the exit status.
 int runCommandLine(const std::vector<std::string>& args, std::FILE* out, std::FILE* err);
 
-// One line of a command's own text on a stream: UTF-8 ended with LF.
+// Text as a line of the program shows it: every byte that begins no UTF-8
+// character (a cp932 name, say) and every control byte (below 0x20, and
+// DEL) as \xNN, every other character as it stands. The checker's findings
+// and every message that names a folder, a file or an argument go through
+// it, so that what a user typed reaches the terminal as text, never as an
+// escape sequence or a line of its own.
+std::string asUtf8(std::string_view bytes);
+
+// One line of a command's own text on a stream: UTF-8 ended with LF, shown
+// by asUtf8, so that a name in it cannot break the line or move the cursor.
 void printLine(std::FILE* to, const std::string& line);
 
 // A command's whole output on standard output; 73 when it cannot be written.

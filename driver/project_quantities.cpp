@@ -8,10 +8,13 @@
 #include <filesystem>
 #include <optional>
 #include <string_view>
+#include <tuple>
 
 #include "design/rebar_rules.h"
+#include "driver/check_fix.h"
 #include "driver/files.h"
 #include "driver/quantities.h"
+#include "output/cp932.h"
 #include "output/json.h"
 
 namespace twall {
@@ -206,6 +209,95 @@ int lengthsRefused(const Invocation& call, const std::string& why) {
   return kExitNoInput;
 }
 
+// Code units of UTF-16 after its byte-order mark, as UTF-8; false at an
+// odd byte or a surrogate without its partner.
+bool utf16AsUtf8(std::string_view bytes, bool little, std::string& out) {
+  if (bytes.size() % 2 != 0) return false;
+  auto unit = [&](std::size_t i) -> char32_t {
+    const auto a = static_cast<unsigned char>(bytes[i]);
+    const auto b = static_cast<unsigned char>(bytes[i + 1]);
+    return little ? char32_t(a | b << 8) : char32_t(a << 8 | b);
+  };
+  for (std::size_t i = 0; i < bytes.size(); i += 2) {
+    char32_t c = unit(i);
+    if (c >= 0xDC00 && c <= 0xDFFF) return false;
+    if (c >= 0xD800 && c <= 0xDBFF) {
+      const char32_t low = i + 3 < bytes.size() ? unit(i + 2) : 0;
+      if (low < 0xDC00 || low > 0xDFFF) return false;
+      c = 0x10000 + ((c - 0xD800) << 10) + (low - 0xDC00);
+      i += 2;
+    }
+    if (c < 0x80) {
+      out += static_cast<char>(c);
+    } else if (c < 0x800) {
+      out += {static_cast<char>(0xC0 | c >> 6), static_cast<char>(0x80 | (c & 0x3F))};
+    } else if (c < 0x10000) {
+      out += {static_cast<char>(0xE0 | c >> 12), static_cast<char>(0x80 | (c >> 6 & 0x3F)),
+              static_cast<char>(0x80 | (c & 0x3F))};
+    } else {
+      out += {static_cast<char>(0xF0 | c >> 18), static_cast<char>(0x80 | (c >> 12 & 0x3F)),
+              static_cast<char>(0x80 | (c >> 6 & 0x3F)), static_cast<char>(0x80 | (c & 0x3F))};
+    }
+  }
+  return true;
+}
+
+// The lengths file's text in UTF-8, as the folders on the command line are
+// named, from the ways a spreadsheet in Japan saves a CSV: a byte-order mark
+// says UTF-8 or UTF-16 (little or big end first); without one, text that is
+// well-formed UTF-8 is UTF-8, and any other is cp932, as Excel saves a CSV on
+// a Japanese system. False when it is none of them, with why in "why".
+bool lengthsText(const std::string& file, std::string_view bytes, std::string& text,
+                 std::string& why) {
+  const std::string readAs =
+      "; a lengths file is read as UTF-8, cp932 (Shift_JIS) or UTF-16 with a byte-order mark";
+  auto lineOf = [&](std::size_t at) {
+    return std::to_string(1 + std::count(bytes.begin(), bytes.begin() + static_cast<long>(at), '\n'));
+  };
+  auto starts = [&](std::string_view mark) { return bytes.substr(0, mark.size()) == mark; };
+  if (starts(std::string_view("\xFF\xFE\0\0", 4)) || starts(std::string_view("\0\0\xFE\xFF", 4))) {
+    why = file + " is UTF-32" + readAs;
+    return false;
+  }
+  for (const auto& [mark, little, name] : {std::tuple<std::string_view, bool, const char*>{
+                                               "\xFF\xFE", true, "UTF-16LE"},
+                                           {"\xFE\xFF", false, "UTF-16BE"}}) {
+    if (!starts(mark)) continue;
+    if (utf16AsUtf8(bytes.substr(2), little, text)) return true;
+    why = file + " is not " + name + " text, though it begins with a " + name + " byte-order mark" +
+          readAs;
+    return false;
+  }
+  if (starts(kCsvHead)) {
+    bytes.remove_prefix(sizeof kCsvHead - 1);
+    for (std::size_t i = 0; i < bytes.size(); i += utf8SequenceLength(bytes, i)) {
+      if (utf8SequenceLength(bytes, i) == 0) {
+        why = file + ":" + lineOf(i) + ": not UTF-8, though the file begins with a UTF-8 byte-order mark" +
+              readAs;
+        return false;
+      }
+    }
+    text = bytes;
+    return true;
+  }
+  // Text has no zero bytes; UTF-16 has one beside every ASCII character.
+  if (bytes.find('\0') != std::string_view::npos) {
+    why = file + " holds zero bytes, as UTF-16 without a byte-order mark does" + readAs;
+    return false;
+  }
+  if (isUtf8(bytes)) {
+    text = bytes;
+    return true;
+  }
+  const std::size_t wrong = firstNonCp932(bytes);
+  if (wrong != std::string_view::npos) {
+    why = file + ":" + lineOf(wrong) + ": neither UTF-8 nor cp932 text" + readAs;
+    return false;
+  }
+  text = cp932ToUtf8(bytes);
+  return true;
+}
+
 }  // namespace
 
 int prepareWalls(const Invocation& call, std::any& state) {
@@ -215,12 +307,13 @@ int prepareWalls(const Invocation& call, std::any& state) {
     return kExitOk;
   }
   lengths.file = call.value("--length", "");
-  std::string text;
-  const InputStatus status = readInputFile(lengths.file, text);
+  std::string bytes, text, why;
+  const InputStatus status = readInputFile(lengths.file, bytes);
   if (status != InputStatus::Read) {
     return lengthsRefused(call, "cannot read " + lengths.file + ": " + inputStatusText(status));
   }
-  if (text.rfind(kCsvHead, 0) == 0) text.erase(0, sizeof kCsvHead - 1);
+  if (!lengthsText(lengths.file, bytes, text, why)) return lengthsRefused(call, why);
+  bytes = std::string();
   // A wall's folder in the file is taken from the file's own folder, so
   // that the file travels with the project.
   const std::filesystem::path base = std::filesystem::path(lengths.file).parent_path();
@@ -415,7 +508,7 @@ int gatherWalls(const Invocation& call, const std::vector<FolderRun>& runs, cons
     for (std::size_t w = 0; w < runs.size(); ++w) {
       const FolderRun& run = runs[w];
       out += w == 0 ? "\n    {\"wall\": " : ",\n    {\"wall\": ";
-      appendJsonString(out, run.dir);
+      appendJsonString(out, asUtf8(run.dir));
       out += ", \"status\": " + std::to_string(run.status);
       if (!counted(run)) {
         out += ", \"message\": ";
@@ -443,7 +536,7 @@ int gatherWalls(const Invocation& call, const std::vector<FolderRun>& runs, cons
       out += ", \"counted\": " + std::to_string(countedWalls) + ", \"not_counted\": [";
       for (std::size_t i = 0; i < notCounted.size(); ++i) {
         if (i > 0) out += ", ";
-        appendJsonString(out, notCounted[i]);
+        appendJsonString(out, asUtf8(notCounted[i]));
       }
       out += "],\n    \"quantities\": ";
       std::vector<std::pair<const Quantity*, std::optional<Decimal>>> amounts;
@@ -456,15 +549,16 @@ int gatherWalls(const Invocation& call, const std::vector<FolderRun>& runs, cons
     out += "wall,table,row,item,unit,value\r\n";
     for (std::size_t w = 0; w < runs.size(); ++w) {
       const FolderRun& run = runs[w];
-      appendCsvLine(out, {run.dir, "wall", "", "status", "", std::to_string(run.status)});
-      if (!counted(run)) appendCsvLine(out, {run.dir, "wall", "", "message", "", messageOf(run)});
-      if (withLengths) appendCsvLine(out, {run.dir, "wall", "", "length", "m", lengths.texts[w]});
+      const std::string dir = asUtf8(run.dir);
+      appendCsvLine(out, {dir, "wall", "", "status", "", std::to_string(run.status)});
+      if (!counted(run)) appendCsvLine(out, {dir, "wall", "", "message", "", messageOf(run)});
+      if (withLengths) appendCsvLine(out, {dir, "wall", "", "length", "m", lengths.texts[w]});
       for (const Quantity& q : valuesOf(run)) {
-        appendCsvLine(out, {run.dir, q.table, q.row, q.item, q.unit, q.value});
+        appendCsvLine(out, {dir, q.table, q.row, q.item, q.unit, q.value});
       }
       if (!withLengths || !counted(run)) continue;
       for (const auto& [q, amount] : forLength(valuesOf(run), lengths.lengths[w])) {
-        appendCsvLine(out, {run.dir, "for_length", dotted(*q), q->item, q->unit, amountText(*q, amount)});
+        appendCsvLine(out, {dir, "for_length", dotted(*q), q->item, q->unit, amountText(*q, amount)});
       }
     }
     if (withLengths) {
@@ -472,7 +566,7 @@ int gatherWalls(const Invocation& call, const std::vector<FolderRun>& runs, cons
                           totalLength ? decimalText(*totalLength, 0) : std::string()});
       appendCsvLine(out, {"", "total", "wall", "counted", "", std::to_string(countedWalls)});
       for (const std::string& dir : notCounted) {
-        appendCsvLine(out, {"", "total", "wall", "not_counted", "", dir});
+        appendCsvLine(out, {"", "total", "wall", "not_counted", "", asUtf8(dir)});
       }
       for (const Total& t : totals) {
         appendCsvLine(out, {"", "total", dotted(*t.first), t.first->item, t.first->unit,

@@ -2,10 +2,12 @@
 // bound and the output bound of a whole run.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <limits>
 #include <sstream>
 #include <unistd.h>
@@ -17,6 +19,7 @@
 #include "driver/commands.h"
 #include "driver/run.h"
 #include "output/cp932.h"
+#include "command_fixture.h"
 #include "sheet_fixture.h"
 
 namespace twall {
@@ -577,6 +580,139 @@ TEST(CommandLine, QuantitiesAndSvgGoToStandardOutputForADash) {
   const CommandOutcome svg = runCommand({"svg", example, "-o", "-"});
   EXPECT_EQ(svg.status, 0);
   EXPECT_EQ(svg.out.rfind("<?xml", 0), 0u);
+}
+
+}  // namespace
+}  // namespace twall
+
+namespace twall {
+namespace {
+
+// A folder, a file or an argument as it may be named: an escape sequence
+// that retitles a terminal, a bell, a carriage return that would overwrite
+// the line, a tab, DEL, and a cp932 lead byte that begins no UTF-8.
+const std::string kOddName = "w\x1b]0;T\x07\r\t\x7f\x93";
+// Each of those bytes as \xNN, as the checker's findings show them.
+const std::string kOddShown = "w\\x1B]0;T\\x07\\x0D\\x09\\x7F\\x93";
+// The same inside a JSON string, its backslashes escaped.
+const std::string kOddJson = "w\\\\x1B]0;T\\\\x07\\\\x0D\\\\x09\\\\x7F\\\\x93";
+
+// Whether a stream holds a control byte other than the line ends it may:
+// LF, and CR LF where "crlf" (a CSV).
+bool holdsControlByte(std::string text, bool crlf) {
+  if (crlf) {
+    for (std::size_t at; (at = text.find("\r\n")) != std::string::npos;) text.erase(at, 1);
+  }
+  return std::any_of(text.begin(), text.end(), [](char c) {
+    const auto b = static_cast<unsigned char>(c);
+    return (b < 0x20 && b != '\n') || b == 0x7f;
+  });
+}
+
+TEST(CommandLine, EveryNameItPrintsShowsItsControlBytesEscaped) {
+  const testing::Scratch s;
+  const std::string good = s.dir + "/good" + kOddName;
+  const std::string garbled = s.dir + "/garbled" + kOddName;
+  const std::string empty = s.dir + "/empty" + kOddName;
+  const std::string missing = s.dir + "/missing" + kOddName;
+  const std::string noLengths = s.dir + "/none" + kOddName + ".csv";
+  const std::string lengths = s.dir + "/lengths" + kOddName + ".csv";
+  for (const std::string& dir : {good, garbled, empty}) std::filesystem::create_directory(dir);
+  const std::string design = testing::readFile(testing::examplePath("tempoT.dat"));
+  const std::string layers = testing::readFile(testing::examplePath("GasouT.dat"));
+  s.write("good" + kOddName + "/tempoT.dat", design);
+  s.write("good" + kOddName + "/GasouT.dat", layers);
+  // Reading stops at the first value, as the checker says at 1:1.
+  s.write("garbled" + kOddName + "/tempoT.dat", "abc" + design.substr(design.find(',')));
+  s.write("garbled" + kOddName + "/GasouT.dat", layers);
+  s.write("lengths" + kOddName + ".csv", "elsewhere,1\n");
+  const std::string shown = s.dir + "/";
+  const std::string goodShown = shown + "good" + kOddShown;
+  const std::string garbledShown = shown + "garbled" + kOddShown;
+  const std::string emptyShown = shown + "empty" + kOddShown;
+  const std::string missingShown = shown + "missing" + kOddShown;
+  const std::string badOutput = missing + "/out.x";
+  const std::string badShown = missingShown + "/out.x";
+
+  const struct {
+    std::vector<std::string> args;
+    bool onOut;  // the name is shown on standard output, else on the error stream
+    std::string shown;
+  } cases[] = {
+      {{"draw", missing}, false, "twall draw: no such folder: " + missingShown + "\n"},
+      {{"draw", good, missing}, false, missingShown + ": no such folder\n"},
+      {{"check", good, missing}, false, missingShown + ": no such folder\n"},
+      {{"check", empty}, false, "twall check: cannot read " + emptyShown + "/tempoT.dat: no such file\n"},
+      {{"check", garbled}, true, garbledShown + "/tempoT.dat:1:1: "},
+      {{"check", garbled, "--format", "json"}, true,
+       "\"file\": \"" + shown + "garbled" + kOddJson + "/tempoT.dat\""},
+      {{"svg", garbled, "-o", s.dir + "/picture.svg"}, false,
+       "twall svg: " + garbledShown + "/tempoT.dat is not read as written from line 1 on; twall check " +
+           garbledShown + " says why\n"},
+      {{"svg", good, "-o", badOutput}, false, "twall svg: cannot write " + badShown + "\n"},
+      {{"ifc", good, "-o", badOutput}, false, "twall ifc: cannot write " + badShown + "\n"},
+      {{"quantities", good, "-o", badOutput}, false, "twall quantities: cannot write " + badShown + "\n"},
+      {{"quantities", good, good, "-o", badOutput}, false,
+       "twall quantities: cannot write " + badShown + "\n"},
+      {{"quantities", good, "--length", noLengths}, false,
+       "twall quantities: cannot read " + shown + "none" + kOddShown + ".csv: no such file\n"},
+      {{"quantities", good, "--length", lengths}, false,
+       "twall quantities: " + shown + "lengths" + kOddShown + ".csv gives no length for " + goodShown + "\n"},
+      {{"quantities", good, missing}, true, "\r\n" + missingShown + ",wall,,status,,66\r\n"},
+      {{"quantities", good, missing}, false, missingShown + ": no such folder\n"},
+      {{"quantities", good, missing, "--format", "json"}, true,
+       "{\"wall\": \"" + shown + "missing" + kOddJson + "\", \"status\": 66"},
+      {{"plot" + kOddName}, false, "twall: no command \"plot" + kOddShown + "\"; usage: "},
+      {{"draw", "--x" + kOddName}, false, "twall: no option \"--x" + kOddShown + "\"; usage: "},
+      {{"check", "--format", kOddName}, false,
+       "twall: --format takes text|json, not \"" + kOddShown + "\"; usage: "},
+      {{"draw", good, good, "-j", kOddName}, false,
+       "twall: -j takes a number of folders from 1 to 1024, not \"" + kOddShown + "\"; usage: "},
+      {{"pdf", empty}, false, "twall pdf: cannot read " + emptyShown + "/tempoT.dat: no such file\n"},
+  };
+  for (const auto& c : cases) {
+    const CommandOutcome o = runCommand(c.args);
+    const std::string what = ::testing::PrintToString(c.args);
+    if (c.args[0] == "pdf" && o.status == kExitUnavailable) {
+      std::printf("skipped pdf: this build has no PDF writer\n");
+      continue;
+    }
+    EXPECT_FALSE(holdsControlByte(o.err, false)) << what << ": " << ::testing::PrintToString(o.err);
+    EXPECT_FALSE(holdsControlByte(o.out, c.args[0] == "quantities")) << what;
+    const std::string& stream = c.onOut ? o.out : o.err;
+    EXPECT_NE(stream.find(c.shown), std::string::npos)
+        << what << "\n" << ::testing::PrintToString(stream.substr(0, 400));
+  }
+}
+
+TEST(CommandLine, AFolderAndItsFileAreJoinedByOneSlash) {
+  const struct {
+    const char* dir;
+    const char* joined;
+  } joins[] = {
+      {"", "tempoT.dat"},
+      {"/", "/tempoT.dat"},
+      {"walls/No1", "walls/No1/tempoT.dat"},
+      {"walls/No1/", "walls/No1/tempoT.dat"},
+  };
+  for (const auto& j : joins) {
+    Invocation call;
+    call.dir = j.dir;
+    EXPECT_EQ(call.inDir("tempoT.dat"), j.joined) << j.dir;
+  }
+  // The folder as a shell completes it, with its slash.
+  const testing::Scratch s;
+  std::filesystem::create_directory(s.dir + "/No1");
+  std::filesystem::create_directory(s.dir + "/No2");
+  s.write("No1/tempoT.dat", "abc");
+  s.write("No1/GasouT.dat", testing::readFile(testing::examplePath("GasouT.dat")));
+  const CommandOutcome one = runCommand({"check", s.dir + "/No1/"});
+  EXPECT_EQ(one.out.rfind(s.dir + "/No1/tempoT.dat:1:1: error: ", 0), 0u) << one.out;
+  const CommandOutcome two = runCommand({"check", s.dir + "/No1/", s.dir + "/No2/"});
+  EXPECT_EQ(two.out.rfind(s.dir + "/No1/tempoT.dat:1:1: error: ", 0), 0u) << two.out;
+  EXPECT_NE(two.err.find(s.dir + "/No2/: cannot read " + s.dir + "/No2/tempoT.dat: no such file\n"),
+            std::string::npos)
+      << two.err;
 }
 
 }  // namespace

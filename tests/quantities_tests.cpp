@@ -2,6 +2,7 @@
 // written from them as CSV and JSON.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -9,6 +10,7 @@
 #include "details/table_values.h"
 #include "driver/quantities.h"
 #include "driver/run.h"
+#include "command_fixture.h"
 #include "sheet_fixture.h"
 
 namespace twall {
@@ -241,6 +243,101 @@ TEST(QuantitiesJson, EscapesTextsAndGivesNullForACellThatIsNoNumber) {
   EXPECT_NE(json.find("\n    \"W\\\"1\\\\\": {\"form\""), std::string::npos);
   EXPECT_NE(json.find("\"total\": {\"mass\": null}"), std::string::npos);
   EXPECT_NE(json.find("\"stem\": {\"volume\": null}"), std::string::npos);
+}
+
+// ------------------------------------------------------------ the lengths file
+
+// Text as UTF-16 code units, the low byte first or the high.
+std::string utf16Bytes(std::u16string_view text, bool little) {
+  std::string bytes;
+  for (char16_t unit : text) {
+    const char low = static_cast<char>(unit & 0xFF), high = static_cast<char>(unit >> 8);
+    bytes += little ? std::string{low, high} : std::string{high, low};
+  }
+  return bytes;
+}
+
+// A road of two walls whose folders are named in Japanese, as the file
+// system names them: in UTF-8.
+struct JapaneseRoad {
+  testing::Scratch s;
+  std::vector<std::string> args;
+  JapaneseRoad() {
+    args = {"quantities"};
+    for (const char* wall : {"1号擁壁", "2号擁壁"}) {
+      const std::string dir = s.dir + "/walls/" + wall;
+      std::filesystem::create_directories(dir);
+      for (const char* file : {"tempoT.dat", "GasouT.dat"}) {
+        s.write("walls/" + std::string(wall) + "/" + file,
+                testing::readFile(testing::examplePath(file)));
+      }
+      args.push_back(dir);
+    }
+    args.insert(args.end(), {"--length", s.dir + "/lengths.csv"});
+  }
+  testing::CommandResult withLengths(const std::string& bytes) const {
+    s.write("lengths.csv", bytes);
+    return testing::runCommand(args);
+  }
+};
+
+TEST(LengthsFile, IsReadInEachWayASpreadsheetInJapanSavesACsv) {
+  const JapaneseRoad road;
+  const std::string utf8 = "wall,length_m\r\nwalls/1号擁壁,12.5\r\nwalls/2号擁壁,8\r\n";
+  const std::u16string utf16 = u"wall,length_m\r\nwalls/1号擁壁,12.5\r\nwalls/2号擁壁,8\r\n";
+  // 号 8D 86, 擁 97 69, 壁 95 C7 in cp932, as Excel saves a CSV on a
+  // Japanese system.
+  const std::string cp932 =
+      "wall,length_m\r\nwalls/1\x8D\x86\x97\x69\x95\xC7,12.5\r\nwalls/2\x8D\x86\x97\x69\x95\xC7,8\r\n";
+  const testing::CommandResult expected = road.withLengths(utf8);
+  ASSERT_EQ(expected.status, 0) << expected.err;
+  EXPECT_NE(expected.out.find("\r\n,total,wall,length,m,20.5\r\n,total,wall,counted,,2\r\n"),
+            std::string::npos);
+  const struct {
+    const char* encoding;
+    std::string bytes;
+  } cases[] = {
+      {"UTF-8 with its byte-order mark", "\xEF\xBB\xBF" + utf8},
+      {"cp932", cp932},
+      {"UTF-16LE with its byte-order mark", "\xFF\xFE" + utf16Bytes(utf16, true)},
+      {"UTF-16BE with its byte-order mark", "\xFE\xFF" + utf16Bytes(utf16, false)},
+  };
+  for (const auto& c : cases) {
+    const testing::CommandResult got = road.withLengths(c.bytes);
+    EXPECT_EQ(got.status, 0) << c.encoding << ": " << got.err;
+    EXPECT_EQ(got.err, expected.err) << c.encoding;
+    EXPECT_TRUE(got.out == expected.out) << c.encoding;
+  }
+}
+
+TEST(LengthsFile, InAnotherEncodingIsRefusedNamingIt) {
+  const JapaneseRoad road;
+  const std::string file = road.s.dir + "/lengths.csv";
+  const std::string readAs =
+      "; a lengths file is read as UTF-8, cp932 (Shift_JIS) or UTF-16 with a byte-order mark\n";
+  const struct {
+    std::string bytes;
+    std::string message;
+  } cases[] = {
+      // 0x80 begins neither a UTF-8 nor a cp932 character.
+      {"wall,length_m\nwalls/1\x80,1\n", file + ":2: neither UTF-8 nor cp932 text"},
+      {utf16Bytes(u"walls/1号擁壁,12.5\n", true),
+       file + " holds zero bytes, as UTF-16 without a byte-order mark does"},
+      {"\xEF\xBB\xBFwall,length_m\nwalls/1\x8D\x86,1\n",
+       file + ":2: not UTF-8, though the file begins with a UTF-8 byte-order mark"},
+      // A high surrogate without its low one; an odd byte at the end.
+      {std::string("\xFF\xFE\x00\xD8" "a\0", 6),
+       file + " is not UTF-16LE text, though it begins with a UTF-16LE byte-order mark"},
+      {std::string("\xFE\xFF\0a\0", 5),
+       file + " is not UTF-16BE text, though it begins with a UTF-16BE byte-order mark"},
+      {std::string("\xFF\xFE\0\0w\0\0\0", 8), file + " is UTF-32"},
+  };
+  for (const auto& c : cases) {
+    const testing::CommandResult got = road.withLengths(c.bytes);
+    EXPECT_EQ(got.status, 66) << c.message;
+    EXPECT_EQ(got.out, "");
+    EXPECT_EQ(got.err, "twall quantities: " + c.message + readAs);
+  }
 }
 
 }  // namespace
