@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -625,6 +626,35 @@ TEST(CommandLine, HelpAndVersionAreUtf8WithLineFeeds) {
     EXPECT_EQ(o.err, "");
   }
   EXPECT_NE(runCommand({"quantities", "--help"}).out.find("(default csv)"), std::string::npos);
+}
+
+// The statuses a help text lists: its lines "  N   text".
+std::vector<int> listedStatuses(const std::string& help) {
+  std::vector<int> statuses;
+  std::istringstream lines(help);
+  for (std::string line; std::getline(lines, line);) {
+    if (line.size() > 2 && line.rfind("  ", 0) == 0 && std::isdigit(static_cast<unsigned char>(line[2]))) {
+      statuses.push_back(std::atoi(line.c_str()));
+    }
+  }
+  return statuses;
+}
+
+// twall --help lists each status of the table once, smallest first; check
+// --help lists only statuses of the table, which a run over several folders
+// compares as numbers.
+TEST(CommandLine, HelpListsTheStatusesOfTheOneTable) {
+  std::vector<int> table;
+  for (const ExitStatusRow& row : kExitStatuses) {
+    EXPECT_TRUE(table.empty() || row.status > table.back()) << row.name;
+    table.push_back(row.status);
+  }
+  EXPECT_EQ(listedStatuses(runCommand({"--help"}).out), table);
+  const std::vector<int> check = listedStatuses(runCommand({"check", "--help"}).out);
+  EXPECT_EQ(check, (std::vector<int>{kExitOk, kExitLimit, kExitUsage, kExitNoInput, kExitCantCreate}));
+  for (int status : check) {
+    EXPECT_NE(std::find(table.begin(), table.end(), status), table.end()) << status;
+  }
 }
 
 TEST(CommandLine, QuantitiesAndSvgGoToStandardOutputForADash) {
