@@ -188,7 +188,10 @@ struct CommandRow {
   std::vector<OptionRow> options;
   // How the command runs over two or more folders; nullptr where it takes one.
   const ManyFolders* many = nullptr;
-  std::vector<const char*> exitStatuses = {};  // "0  ...", listed by --help
+  // The statuses its --help lists, each with what it means here, and a
+  // line said after them.
+  std::vector<std::pair<int, const char*>> exitStatuses = {};
+  const char* exitNote = nullptr;
 };
 
 const ManyFolders kDrawnInEach{"drawn"};
@@ -239,10 +242,12 @@ const std::vector<CommandRow>& commands() {
          "each changed file as FILE.orig"},
         kJobs},
        &kCheckedInEach,
-       {"0   no error (warnings are printed)", "1   an error, or a warning with --strict",
-        "64  a wrong argument", "66  a missing folder or input file",
-        "73  an output file cannot be written",
-        "    with several folders, the largest of the folders' statuses"}},
+       {{kExitOk, "no error (warnings are printed)"},
+        {kExitLimit, "an error, or a warning with --strict"},
+        {kExitUsage, "a wrong argument"},
+        {kExitNoInput, "a missing folder or input file"},
+        {kExitCantCreate, "an output file cannot be written"}},
+       "with several folders, the largest of the folders' statuses"},
   };
   return rows;
 }
@@ -283,22 +288,10 @@ void printProgramHelp(std::FILE* out) {
   printLine(out, "twall COMMAND --help describes a command; twall --version prints the version.");
   printLine(out, "");
   printLine(out, "Exit statuses:");
-  for (const char* line : {
-           "  0   done",
-           "  1   the design is refused (its one line says why), or Twall.dxf cannot be written;",
-           "      check: an error was found, or a warning with --strict",
-           "  2   tempoT.scr cannot be written (the bare run and draw)",
-           "  3   tempoT.dat cannot be read (the bare run and draw)",
-           "  4   GasouT.dat cannot be read (the bare run and draw)",
-           "  64  a wrong argument",
-           "  66  the folder or an input file is missing or cannot be read (every command but",
-           "      the bare run and draw)",
-           "  69  pdf: this twall has no PDF writer, or the sheet's font is not installed",
-           "  73  an output file or standard output cannot be written (every command but the",
-           "      bare run and draw)",
-           "  With several folders a command ends with the largest of the folders' statuses."}) {
-    printLine(out, line);
+  for (const ExitStatusRow& status : kExitStatuses) {
+    for (const std::string& line : exitStatusLines(status.status, status.help)) printLine(out, line);
   }
+  printLine(out, std::string("  ") + kExitOfManyFolders);
 }
 
 void printCommandHelp(const CommandRow& row, std::FILE* out) {
@@ -320,7 +313,10 @@ void printCommandHelp(const CommandRow& row, std::FILE* out) {
   if (row.exitStatuses.empty()) return;
   printLine(out, "");
   printLine(out, "Exit status:");
-  for (const char* status : row.exitStatuses) printLine(out, std::string("  ") + status);
+  for (const auto& [status, text] : row.exitStatuses) {
+    for (const std::string& line : exitStatusLines(status, text)) printLine(out, line);
+  }
+  if (row.exitNote != nullptr) printLine(out, std::string(kExitTextColumn, ' ') + row.exitNote);
 }
 
 // Whether a value is one of "a|b|c"; any value when the argument lists none.

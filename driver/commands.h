@@ -7,15 +7,10 @@
 #include <string_view>
 #include <vector>
 
+#include "driver/exit_status.h"
 #include "driver/files.h"
 
 namespace twall {
-
-// Exit statuses of the commands beyond those of the drawing itself.
-constexpr int kExitUsage = 64;      // a wrong argument
-constexpr int kExitNoInput = 66;    // the folder or an input file does not exist
-constexpr int kExitUnavailable = 69;  // no PDF writer, or its font is missing
-constexpr int kExitCantCreate = 73;  // an output file cannot be written
 
 // What a command's run in one of several folders tells the run over all of
 // them, beside its status and what it printed.

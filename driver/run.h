@@ -12,19 +12,11 @@
 #include "design/bar_list.h"
 #include "design/wall_design.h"
 #include "details/table_values.h"
+#include "driver/exit_status.h"
 #include "output/layer_table.h"
 #include "output/output_buffer.h"
 
 namespace twall {
-
-// Exit statuses of the program.
-enum ExitStatus {
-  kExitOk = 0,
-  kExitLimit = 1,  // also: Twall.dxf could not be created
-  kExitScript = 2,
-  kExitDesign = 3,
-  kExitLayers = 4,
-};
 
 // Why a design gets no complete sheet.
 enum class Refusal {

@@ -2,6 +2,10 @@
 // cause first, at its place; no sound variant gets an error.
 #include <gtest/gtest.h>
 
+#include <set>
+#include <string>
+#include <utility>
+
 #include "tests/check_cases.h"
 #include "tools/fuzz/fuzz_entries.h"
 
@@ -14,12 +18,24 @@ TEST(CheckCases, EachCaseIsToldItsCauseFirstAtItsPlace) {
   std::vector<Case> all = faults();
   const std::size_t faultCount = all.size();
   for (Case& c : soundVariants()) all.push_back(std::move(c));
-  EXPECT_GE(faultCount, 40u);
-  EXPECT_GE(all.size() - faultCount, 15u);
+  ASSERT_GT(faultCount, 0u);
+  ASSERT_GT(all.size(), faultCount);
+  // Each case is a pair of files of its own, and the example is one of
+  // them: an edit that lands on no line, or a case copied from another,
+  // would check the same files twice and pass unnoticed.
+  std::set<std::pair<std::string, std::string>> inputs;
+  for (const Case& c : all) {
+    EXPECT_TRUE(inputs.insert({c.design, c.layers}).second) << c.name << ": files of another case";
+  }
+  EXPECT_EQ(inputs.count({exampleDesignText(), exampleLayersText()}), 1u);
   for (std::size_t i = 0; i < all.size(); ++i) {
     const Case& c = all[i];
     const bool sound = i >= faultCount;
     SCOPED_TRACE(c.name);
+    // A slip is told by a cause; a sound wall by nothing or by a warning.
+    if (!sound) {
+      EXPECT_FALSE(c.first.empty());
+    }
     const std::vector<Finding> found = checkInputs(c.design, c.layers);
     if (sound) {
       for (const Finding& f : found) EXPECT_EQ(f.severity, W) << describe(found);

@@ -1013,12 +1013,16 @@ std::vector<std::string> corpusInputs(const std::string& kind) {
   std::vector<std::string> texts;
   const std::string folder = std::string(TWALL_SOURCE_DIR) + "/tests/corpus/" + kind;
   DIR* dir = opendir(folder.c_str());
-  if (dir == nullptr) return texts;
-  while (const dirent* entry = readdir(dir)) {
-    const std::string name = entry->d_name;
-    if (name != "." && name != "..") texts.push_back(readFile(folder + "/" + name));
+  if (dir != nullptr) {
+    while (const dirent* entry = readdir(dir)) {
+      const std::string name = entry->d_name;
+      if (name != "." && name != "..") texts.push_back(readFile(folder + "/" + name));
+    }
+    closedir(dir);
   }
-  closedir(dir);
+  // A folder that cannot be opened, or an empty one, would let every test
+  // over the corpus pass without reading anything.
+  EXPECT_FALSE(texts.empty()) << "no corpus in " << folder;
   return texts;
 }
 

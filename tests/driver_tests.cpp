@@ -3,11 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <iterator>
 #include <limits>
 #include <sstream>
 #include <unistd.h>
@@ -200,15 +202,71 @@ TEST(BarGroup, ZoneLoopsRunOverAtMostFiveZones) {
   }
 }
 
-TEST(RebarRules, UnitMassesAndMultiples) {
-  EXPECT_EQ(unitMassPerMetre(13), 0.995);
-  EXPECT_EQ(unitMassPerMetre(51), 15.9);
+// A number to so many significant figures, as the standard for deformed
+// bar rounds its areas and masses; the result is the double nearest the
+// rounded decimal, as a literal of the table would be.
+double toFigures(double v, int figures) {
+  const int exponent = static_cast<int>(std::floor(std::log10(v))) - (figures - 1);
+  if (exponent >= 0) return std::round(v / std::pow(10.0, exponent)) * std::pow(10.0, exponent);
+  const double scale = std::pow(10.0, -exponent);
+  return std::round(v * scale) / scale;
+}
+
+// The mass of one metre of deformed bar is 7.85 t/m3 times its nominal
+// cross-section 0.7854 d2, the area taken to four figures and the mass to
+// three; d is the nominal diameter, the bar's size in eighths of an inch to
+// 0.1 mm (D13: 4/8 inch, 12.7 mm). The bar list carries the mass into the
+// tables.
+TEST(RebarRules, UnitMassesAreTheNominalMassesOfDeformedBar) {
+  const std::pair<int, int> eighths[] = {{13, 4},  {16, 5},  {19, 6},  {22, 7},
+                                         {25, 8},  {29, 9},  {32, 10}, {35, 11},
+                                         {38, 12}, {41, 13}, {51, 16}};
+  for (const auto& [size, n] : eighths) {
+    const double d = ((n * 254 + 4) / 8) / 10.0;  // 25.4 mm an inch, half a tenth up
+    const double area = toFigures(0.7854 * d * d, 4);  // mm2
+    const double mass = toFigures(7.85e-3 * area, 3);  // 7.85 t/m3 = 7.85e-3 kg/m a mm2
+    EXPECT_EQ(unitMassPerMetre(size), mass) << "D" << size << " of nominal diameter " << d;
+  }
+  // Every diameter the rules know is a deformed bar the standard sizes.
+  for (const BarDiameter& b : kBarDiameters) {
+    EXPECT_TRUE(std::any_of(std::begin(eighths), std::end(eighths),
+                            [&](const std::pair<int, int>& e) { return e.first == b.diameter; }))
+        << b.name;
+  }
+  // A size the rules do not know weighs nothing in the tables.
   EXPECT_EQ(unitMassPerMetre(20), 0);
-  EXPECT_EQ(diameterMultiple(13, 1), 406.25);
-  EXPECT_EQ(diameterMultiple(16, 2), 240);
-  const std::pair<int, double> anchorages[] = {{13, 410}, {16, 500}, {19, 600}, {22, 690},
-                                               {25, 790}, {29, 910}, {32, 1000}, {0, 0}};
-  for (const auto& [d, a] : anchorages) EXPECT_EQ(anchorageLength(d), a) << d;
+
+  WallDesign design = testing::exampleDesign();
+  for (int size : {13, 51}) {
+    design.f1.diameter[1] = size;
+    EXPECT_EQ(countSheet(design, testing::exampleLayers()).pass.bars[kF1].unitMass,
+              unitMassPerMetre(size));
+  }
+}
+
+// The heel bar F1 runs from the back cover past the stem by its anchorage,
+// 31.25 d rounded up to a whole 10 mm; the toe bar F2 ends in a hook of
+// 15 d where that is shorter than the anchorage, and the U-bar F3 in a hook
+// of 15 d where that is shorter than the layers lie apart (300 in the
+// example: footing 500, covers 100 and 100).
+TEST(RebarRules, TheMultiplesOfADiameterAreTheLegsOfTheFootingBars) {
+  // Example: heel 1400, stem back cover 70, so F1's leg is 1330 + anchorage.
+  const std::pair<int, double> anchorages[] = {{13, 410},  {16, 500}, {19, 600}, {22, 690},
+                                               {25, 790},  {29, 910}, {32, 1000}, {0, 0}};
+  for (const auto& [d, a] : anchorages) {
+    WallDesign design = testing::exampleDesign();
+    design.f1.diameter[1] = d;
+    const BarList bars = countSheet(design, testing::exampleLayers()).pass.bars;
+    EXPECT_EQ(bars[kF1].leg1, 1330 + a) << d;
+  }
+  // The example's F2 is D13: toe 600 - front cover 70 + 410 (406.25 rounded
+  // up); its hook 15 x 13 = 195 is shorter than the anchorage 410. F3 is
+  // D16: its hook 15 x 16 = 240, shorter than the 300 between the layers.
+  const BarList bars = countSheet(testing::exampleDesign(), testing::exampleLayers()).pass.bars;
+  EXPECT_EQ(bars[kF2].leg1, 940);
+  EXPECT_EQ(bars[kF2].leg2, 195);
+  EXPECT_EQ(bars[kF3].leg1, 300);
+  EXPECT_EQ(bars[kF3].leg3, 240);
 }
 
 // The tables find a bar's diameter by the text the bar list gives it, so
@@ -570,6 +628,35 @@ TEST(CommandLine, HelpAndVersionAreUtf8WithLineFeeds) {
     EXPECT_EQ(o.err, "");
   }
   EXPECT_NE(runCommand({"quantities", "--help"}).out.find("(default csv)"), std::string::npos);
+}
+
+// The statuses a help text lists: its lines "  N   text".
+std::vector<int> listedStatuses(const std::string& help) {
+  std::vector<int> statuses;
+  std::istringstream lines(help);
+  for (std::string line; std::getline(lines, line);) {
+    if (line.size() > 2 && line.rfind("  ", 0) == 0 && std::isdigit(static_cast<unsigned char>(line[2]))) {
+      statuses.push_back(std::atoi(line.c_str()));
+    }
+  }
+  return statuses;
+}
+
+// twall --help lists each status of the table once, smallest first; check
+// --help lists only statuses of the table, which a run over several folders
+// compares as numbers.
+TEST(CommandLine, HelpListsTheStatusesOfTheOneTable) {
+  std::vector<int> table;
+  for (const ExitStatusRow& row : kExitStatuses) {
+    EXPECT_TRUE(table.empty() || row.status > table.back()) << row.name;
+    table.push_back(row.status);
+  }
+  EXPECT_EQ(listedStatuses(runCommand({"--help"}).out), table);
+  const std::vector<int> check = listedStatuses(runCommand({"check", "--help"}).out);
+  EXPECT_EQ(check, (std::vector<int>{kExitOk, kExitLimit, kExitUsage, kExitNoInput, kExitCantCreate}));
+  for (int status : check) {
+    EXPECT_NE(std::find(table.begin(), table.end(), status), table.end()) << status;
+  }
 }
 
 TEST(CommandLine, QuantitiesAndSvgGoToStandardOutputForADash) {
