@@ -20,8 +20,8 @@ void drawArrangementTitle(Sheet& sheet, const WallDesign& design) {
   sheet.selectLayer("D-STR");
   sheet.setViewOffset(layout::kBarView);
   sheet.selectLayer("D-STR-HTXT");
-  sheet.drawAlignedText({T / 2 - 1500, D + H + 1500}, {T / 2 - 1000, D + H + 1500}, {400, 0},
-                        "鉄 筋 組 立 図");
+  sheet.drawAlignedText({T / 2 - 1500, D + H + 1500}, {T / 2 - 1000, D + H + 1500},
+                        {kTitleHeight, 0}, "鉄 筋 組 立 図");
 }
 
 }  // namespace twall

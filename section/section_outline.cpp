@@ -35,8 +35,8 @@ void drawSectionTitle(Sheet& sheet, const WallDesign& design) {
   const double T = design.stemThickness;
   const double H = design.stemHeight;
   const double D = design.footingThickness;
-  sheet.drawAlignedText({T / 2 - 2000, D + H + 2500}, {T / 2 - 1500, D + H + 2500}, {400, 0},
-                        "断　面　図　S=1;50");
+  sheet.drawAlignedText({T / 2 - 2000, D + H + 2500}, {T / 2 - 1500, D + H + 2500},
+                        {kTitleHeight, 0}, "断　面　図　S=1;50");
 }
 
 namespace {

@@ -133,9 +133,9 @@ void drawElevationDimensions(Sheet& sheet, const WallDesign& design) {
       switch (d.textY) {
         case Y::Centred: ty = middle - halfTextLength(text); break;
         case Y::CentredOnLevel: ty = d.level - halfTextLength(text); break;
-        case Y::QuarterShifted: ty = middle - length * 125 / 4; break;
-        case Y::QuarterBelowLevel: ty = d.level - length * 125 / 4; break;
-        case Y::FiveCharacters: ty = middle - 312.5; break;
+        case Y::QuarterShifted: ty = middle - length * kDimensionTextHeight / 4; break;
+        case Y::QuarterBelowLevel: ty = d.level - length * kDimensionTextHeight / 4; break;
+        case Y::FiveCharacters: ty = middle - 5 * kDimensionTextHeight / 2.0; break;
       }
       sheet.drawDimVertical({a, b, d.line},
                             {{tx, ty}, kDimensionTextHeight, text});
@@ -179,15 +179,15 @@ void drawElevationLabels(Sheet& sheet, const WallDesign& design) {
   sheet.scriptLeader({-2000, ytop}, {0, ytop});
   sheet.drawLeaderArrow({-2000, ytop}, {0, ytop});
   sheet.selectLayer("D-STR-HTXT");
-  sheet.drawAlignedText({-1500, ytop + 100}, {-500, ytop + 100}, {200, 0}, "前面");
+  sheet.drawAlignedText({-1500, ytop + 100}, {-500, ytop + 100}, {kSubtitleHeight, 0}, "前面");
 
   sheet.selectLayer("D-STR-DIM");
   sheet.scriptLeader({2000, ytop}, {0, ytop});
   sheet.drawLeaderArrow({2000, ytop}, {0, ytop});
   sheet.selectLayer("D-STR-HTXT");
-  sheet.drawAlignedText({1300, ytop + 200}, {1800, ytop + 200}, {200, 0}, "背面");
+  sheet.drawAlignedText({1300, ytop + 200}, {1800, ytop + 200}, {kSubtitleHeight, 0}, "背面");
 
-  sheet.drawAlignedText({-1000, ytop + 500}, {-500, ytop + 500}, {400, 0}, "た　て　壁");
+  sheet.drawAlignedText({-1000, ytop + 500}, {-500, ytop + 500}, {kTitleHeight, 0}, "た　て　壁");
 }
 
 }  // namespace twall::section
