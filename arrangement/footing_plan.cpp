@@ -119,12 +119,7 @@ void drawDimensionRow(Sheet& sheet, const DimensionRow& row, const BarGroup& zon
 }  // namespace
 
 void drawFootingPlanFrame(Sheet& sheet, const WallDesign& design) {
-  const double Bt = design.toeLength;
-  const double T = design.stemThickness;
-  const double Bh = design.heelLength;
-  const double ck = design.stemBackCover;
-  const double wL = design.wallLengthLeft;
-  const double wR = design.wallLengthRight;
+  const auto [Bt, T, Bh, H, D, wL, wR, cb, ct, cf, ck, cte, che, ctop] = wallSymbols(design);
   const BarGroup& f1 = design.f1;
   const BarGroup& f2 = design.f2;
   const double xL = -T / 2 - Bt;
@@ -205,7 +200,7 @@ void drawFootingPlanFrame(Sheet& sheet, const WallDesign& design) {
 
 // The back face of the stem over the first metre of the top face.
 void drawStemBackFace(Sheet& sheet, const WallDesign& design) {
-  const double T = design.stemThickness;
+  const auto [Bt, T, Bh, H, D, wL, wR, cb, ct, cf, ck, cte, che, ctop] = wallSymbols(design);
   sheet.setViewOffset(layout::kFootingPlan);
   sheet.drawHiddenPolyline({{T / 2, 0}, {T / 2, 1000}});
 }

@@ -14,9 +14,7 @@ void drawSheetFrame(Sheet& sheet) {
 // The title stands 1500 above the stem top, starting 1500 left of the
 // stem's back face.
 void drawArrangementTitle(Sheet& sheet, const WallDesign& design) {
-  const double T = design.stemThickness;
-  const double H = design.stemHeight;
-  const double D = design.footingThickness;
+  const auto [Bt, T, Bh, H, D, wL, wR, cb, ct, cf, ck, cte, che, ctop] = wallSymbols(design);
   sheet.selectLayer("D-STR");
   sheet.setViewOffset(layout::kBarView);
   sheet.selectLayer("D-STR-HTXT");

@@ -57,11 +57,7 @@ const BaseCourseRow kBaseCourse[] = {
 
 void drawMaterialTable(Sheet& sheet, const WallDesign& design, const RebarMassSummary& summary,
                        TableValues* values) {
-  const double Bt = design.toeLength;
-  const double T = design.stemThickness;
-  const double Bh = design.heelLength;
-  const double H = design.stemHeight;
-  const double D = design.footingThickness;
+  const auto [Bt, T, Bh, H, D, wL, wR, cb, ct, cf, ck, cte, che, ctop] = wallSymbols(design);
 
   sheet.setViewOffset(layout::kMaterialTable);
   sheet.selectLayer("D-MTR-TXT");

@@ -311,11 +311,7 @@ const char* roleName(BarRole role) {
 bool writeIfcFile(const WallModel& model, const WallDesign& drawn, const BarList& bars,
                   const TableValues& tables, std::string_view seed, std::string& out,
                   std::uint64_t limit) {
-  const double Bt = drawn.toeLength;
-  const double T = drawn.stemThickness;
-  const double Bh = drawn.heelLength;
-  const double H = drawn.stemHeight;
-  const double D = drawn.footingThickness;
+  const auto [Bt, T, Bh, H, D, wL, wR, cb, ct, cf, ck, cte, che, ctop] = wallSymbols(drawn);
 
   out.clear();
   out +=

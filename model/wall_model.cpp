@@ -81,13 +81,7 @@ std::vector<Point3> footingHoop(const BarListEntry& e) {
 }  // namespace
 
 WallModel buildWallModel(const WallDesign& drawn, const BarList& bars) {
-  const double Bt = drawn.toeLength;
-  const double T = drawn.stemThickness;
-  const double Bh = drawn.heelLength;
-  const double H = drawn.stemHeight;
-  const double D = drawn.footingThickness;
-  const double cb = drawn.footingBottomCover;
-  const double ct = drawn.footingTopCover;
+  const auto [Bt, T, Bh, H, D, wL, wR, cb, ct, cf, ck, cte, che, ctop] = wallSymbols(drawn);
   const BarGroup& f2 = drawn.f2;
   const BarGroup& f4 = drawn.f4;
   const BarGroup& f5 = drawn.f5;

@@ -11,10 +11,7 @@
 namespace twall::section {
 
 void drawElevationFrame(Sheet& sheet, const WallDesign& design) {
-  const double H = design.stemHeight;
-  const double D = design.footingThickness;
-  const double wL = design.wallLengthLeft;
-  const double wR = design.wallLengthRight;
+  const auto [Bt, T, Bh, H, D, wL, wR, cb, ct, cf, ck, cte, che, ctop] = wallSymbols(design);
   sheet.selectLayer("D-STR");
   sheet.setViewOffset(layout::kStemElevation);
   sheet.drawPolyline({{-wL, 0}, {wR, 0}, {wR, D + H}, {-wL, D + H}, {-wL, 0}});
@@ -75,13 +72,7 @@ std::vector<std::string> zoneTexts(SideText kind, double value, int count, doubl
 }  // namespace
 
 void drawElevationDimensions(Sheet& sheet, const WallDesign& design) {
-  const double H = design.stemHeight;
-  const double D = design.footingThickness;
-  const double cb = design.footingBottomCover;
-  const double ct = design.footingTopCover;
-  const double ctop = design.stemTopCover;
-  const double wL = design.wallLengthLeft;
-  const double wR = design.wallLengthRight;
+  const auto [Bt, T, Bh, H, D, wL, wR, cb, ct, cf, ck, cte, che, ctop] = wallSymbols(design);
   const BarGroup& w1 = design.w1;
   const BarGroup& w2 = design.w2;
   const BarGroup& w3 = design.w3;
@@ -96,24 +87,24 @@ void drawElevationDimensions(Sheet& sheet, const WallDesign& design) {
   const double z1b = z0 + w3.count[1] * w3.pitch[1];
   const double z2b = z1b + w3.count[2] * w3.pitch[2];
 
-  using T = SideText;
+  using Text = SideText;
   using Y = SideTextY;
   const std::array<SideDimension, 12> sides = {{
-      {{xl, D + H}, {xl, 0}, xl - 2500, T::Length, D + H, 0, 0, Y::Centred},
-      {{xl, 0}, {xl, cb}, xl - 2000, T::Length, cb, 0, 0, Y::CentredOnLevel, cb},
-      {{xl, cb}, {xl, z0}, xl - 2000, T::Length, D - ct - cb, 0, 0, Y::QuarterShifted},
-      {{xl, z0}, {xl, z1f}, xl - 2000, T::ZoneOne, 0, w4.count[1], w4.pitch[1], Y::Centred},
-      {{xl, z1f}, {xl, z2f}, xl - 2000, T::ZoneTwo, 0, w4.count[2], w4.pitch[2],
+      {{xl, D + H}, {xl, 0}, xl - 2500, Text::Length, D + H, 0, 0, Y::Centred},
+      {{xl, 0}, {xl, cb}, xl - 2000, Text::Length, cb, 0, 0, Y::CentredOnLevel, cb},
+      {{xl, cb}, {xl, z0}, xl - 2000, Text::Length, D - ct - cb, 0, 0, Y::QuarterShifted},
+      {{xl, z0}, {xl, z1f}, xl - 2000, Text::ZoneOne, 0, w4.count[1], w4.pitch[1], Y::Centred},
+      {{xl, z1f}, {xl, z2f}, xl - 2000, Text::ZoneTwo, 0, w4.count[2], w4.pitch[2],
        Y::FiveCharacters},
-      {{xl, z2f}, {xl, z2f + ctop}, xl - 2000, T::Length, ctop, 0, 0, Y::QuarterBelowLevel,
+      {{xl, z2f}, {xl, z2f + ctop}, xl - 2000, Text::Length, ctop, 0, 0, Y::QuarterBelowLevel,
        z2f + ctop},
-      {{xr, 0}, {xr, D + H}, xr + 3000, T::Length, D + H, 0, 0, Y::Centred},
-      {{xr, 0}, {xr, cb}, xr + 2000, T::Length, cb, 0, 0, Y::CentredOnLevel, cb},
-      {{xr, cb}, {xr, z0}, xr + 2000, T::Length, D - ct - cb, 0, 0, Y::QuarterShifted},
-      {{xr, z0}, {xr, z1b}, xr + 2000, T::ZoneOne, 0, w3.count[1], w3.pitch[1], Y::Centred},
-      {{xr, z1b}, {xr, z2b}, xr + 2000, T::ZoneTwo, 0, w3.count[2], w3.pitch[2],
+      {{xr, 0}, {xr, D + H}, xr + 3000, Text::Length, D + H, 0, 0, Y::Centred},
+      {{xr, 0}, {xr, cb}, xr + 2000, Text::Length, cb, 0, 0, Y::CentredOnLevel, cb},
+      {{xr, cb}, {xr, z0}, xr + 2000, Text::Length, D - ct - cb, 0, 0, Y::QuarterShifted},
+      {{xr, z0}, {xr, z1b}, xr + 2000, Text::ZoneOne, 0, w3.count[1], w3.pitch[1], Y::Centred},
+      {{xr, z1b}, {xr, z2b}, xr + 2000, Text::ZoneTwo, 0, w3.count[2], w3.pitch[2],
        Y::FiveCharacters},
-      {{xr, z2b}, {xr, z2b + ctop}, xr + 2000, T::Length, ctop, 0, 0, Y::QuarterBelowLevel,
+      {{xr, z2b}, {xr, z2b + ctop}, xr + 2000, Text::Length, ctop, 0, 0, Y::QuarterBelowLevel,
        z2b + ctop},
   }};
 
@@ -168,8 +159,7 @@ void drawElevationDimensions(Sheet& sheet, const WallDesign& design) {
 }
 
 void drawElevationLabels(Sheet& sheet, const WallDesign& design) {
-  const double H = design.stemHeight;
-  const double D = design.footingThickness;
+  const auto [Bt, T, Bh, H, D, wL, wR, cb, ct, cf, ck, cte, che, ctop] = wallSymbols(design);
   const double ytop = D + H + 2000;
 
   sheet.selectLayer("D-BMK");
