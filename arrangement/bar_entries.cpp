@@ -9,7 +9,7 @@ namespace {
 void name(BarListEntry& entry, const char* mark, const char* form, int diameter) {
   entry.mark = mark;
   entry.form = form;
-  entry.diameter = diameterText(diameter);
+  entry.diameter = diameter;
   entry.unitMass = unitMassPerMetre(diameter);
 }
 

@@ -60,7 +60,7 @@ void drawFabricationTable(Sheet& sheet, const BarList& bars, TableValues* values
     const std::string cells[] = {
         bar.mark,
         bar.form,
-        bar.diameter,
+        diameterText(bar.diameter),
         format("%d", {bar.count}),
         format("%5.0f", {bar.length}),
         format("%5.0f", {bar.leg1}),

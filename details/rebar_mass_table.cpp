@@ -78,11 +78,12 @@ RebarMassSummary drawRebarMassTable(Sheet& sheet, const BarList& bars, ShapePoin
   for (int i = 1; i <= BarList::kEntries; ++i) {
     const BarListEntry& bar = bars[i];
     const double y = -500 * i;
+    const std::string diameterName = diameterText(bar.diameter);
     const std::string lengthText = format("%5.0f", {bar.length});
     const std::string countText = format("%d", {bar.count});
     const std::string unitMassText = format("%5.3f", {bar.unitMass});
     sheet.drawText({50, y}, kCellTextHeight, 0, bar.mark);
-    sheet.drawText({850, y}, kCellTextHeight, 0, bar.diameter);
+    sheet.drawText({850, y}, kCellTextHeight, 0, diameterName);
     sheet.drawText({2050, y}, kCellTextHeight, 0, lengthText);
     sheet.drawText({3250, y}, kCellTextHeight, 0, countText);
     sheet.drawText({4050, y}, kCellTextHeight, 0, unitMassText);
@@ -99,7 +100,7 @@ RebarMassSummary drawRebarMassTable(Sheet& sheet, const BarList& bars, ShapePoin
     if (values != nullptr) {
       MassRowValues& row = values->mass[static_cast<std::size_t>(i - 1)];
       row.mark = withoutPadding(bar.mark);
-      row.diameter = withoutPadding(bar.diameter);
+      row.diameter = withoutPadding(diameterName);
       row.length = withoutPadding(lengthText);
       row.count = withoutPadding(countText);
       row.unitMass = withoutPadding(unitMassText);
@@ -108,7 +109,7 @@ RebarMassSummary drawRebarMassTable(Sheet& sheet, const BarList& bars, ShapePoin
     }
 
     for (std::size_t d = 0; d < kBarDiameters.size(); ++d) {
-      if (bar.diameter == kBarDiameters[d].name) {
+      if (bar.diameter == kBarDiameters[d].diameter) {
         summary.massByDiameter[d] += rowMass;
         summary.diameterPresent[d] = true;
       }

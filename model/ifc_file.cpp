@@ -479,8 +479,9 @@ bool writeIfcFile(const WallModel& model, const WallDesign& drawn, const BarList
 
     // What the bar list says of the mark, for a take-off.
     std::vector<long long> values;
+    const std::string diameter = diameterText(e.diameter);
     for (const auto& v : {std::pair<const char*, const std::string*>{"Mark", &e.mark},
-                          {"Form", &e.form}, {"Diameter", &e.diameter}}) {
+                          {"Form", &e.form}, {"Diameter", &diameter}}) {
       const long long n = w.begin("IFCPROPERTYSINGLEVALUE");
       w.text(v.first);
       w.unset();

@@ -150,7 +150,7 @@ void drawStemTies(Sheet& sheet, WallDesign& design, BarList& bars) {
   BarListEntry& s1 = bars[kS1];
   s1.mark = "S1";
   s1.form = "6";
-  s1.diameter = diameterText(design.s1Diameter);
+  s1.diameter = design.s1Diameter;
   s1.count = design.s1Count;
   s1.unitMass = unitMassPerMetre(design.s1Diameter);
   const long long verticalDiameters = static_cast<long long>(w1.diameter[1]) + w2.diameter[1];

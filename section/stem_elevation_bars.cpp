@@ -77,7 +77,7 @@ void fillHorizontalBarEntry(BarListEntry& entry, const char* mark, const BarGrou
                             double wL, double wR) {
   entry.mark = mark;
   entry.form = "5";
-  entry.diameter = diameterText(g.diameter[1]);
+  entry.diameter = g.diameter[1];
   entry.count = g.count[1] + 1LL + g.count[2];
   entry.leg1 = entry.length = (wL + wR) / 2;
   entry.unitMass = unitMassPerMetre(g.diameter[1]);
