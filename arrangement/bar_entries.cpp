@@ -9,7 +9,7 @@ namespace {
 void name(BarListEntry& entry, const char* mark, const char* form, int diameter) {
   entry.mark = mark;
   entry.form = form;
-  entry.diameter = diameterText(diameter);
+  entry.diameter = diameter;
   entry.unitMass = unitMassPerMetre(diameter);
 }
 
@@ -57,33 +57,36 @@ void writeW1Entry(BarList& bars, const WallDesign& design, const FootingBarLengt
 }
 
 void writeW5Entry(BarList& bars, const WallDesign& design, const FootingBarLengths& lengths) {
+  const auto [Bt, T, Bh, H, D, wL, wR, cb, ct, cf, ck, cte, che, ctop] = wallSymbols(design);
   BarListEntry& e = bars[kW5];
   name(e, "W5", "6", design.w5.diameter[1]);
   e.count = design.w5.count[1];
   e.leg1 = lengths.upperLength;
-  e.leg2 = design.stemThickness - design.stemFrontCover - design.stemBackCover;
+  e.leg2 = T - cf - ck;
   e.length = 2 * e.leg1 + e.leg2;
 }
 
 void writeF1Entry(BarList& bars, const WallDesign& design) {
+  const auto [Bt, T, Bh, H, D, wL, wR, cb, ct, cf, ck, cte, che, ctop] = wallSymbols(design);
   const int d = design.f1.diameter[1];
   BarListEntry& e = bars[kF1];
   name(e, "F1", "4", d);
   e.count = design.f1.count[1];
-  e.leg1 = design.heelLength - design.stemBackCover + anchorageLength(d);
+  e.leg1 = Bh - ck + anchorageLength(d);
   e.leg2 = footingLayerDepth(design);
   e.length = std::ceil((e.leg1 + e.leg2) / 10) * 10;
 }
 
 // The toe bar is cut down to 10, where the other footing bars are cut up.
 void writeF2Entry(BarList& bars, const WallDesign& design) {
+  const auto [Bt, T, Bh, H, D, wL, wR, cb, ct, cf, ck, cte, che, ctop] = wallSymbols(design);
   const int d = design.f2.diameter[1];
   const double hook = footingHook(d, footingLayerDepth(design));
   const double anchorage = anchorageLength(d);
   BarListEntry& e = bars[kF2];
   name(e, "F2", "4", d);
   e.count = zoneCountSum(design.f2);
-  e.leg1 = design.toeLength - design.stemFrontCover + anchorage;
+  e.leg1 = Bt - cf + anchorage;
   e.leg2 = anchorage < hook ? anchorage : hook;
   e.length = std::floor((e.leg1 + e.leg2) / 10) * 10;
 }
@@ -91,14 +94,14 @@ void writeF2Entry(BarList& bars, const WallDesign& design) {
 // A U-bar whose hook leg comes out as deep as the layers lie apart is listed
 // with two equal legs and no third one.
 void writeF3Entry(BarList& bars, const WallDesign& design) {
+  const auto [Bt, T, Bh, H, D, wL, wR, cb, ct, cf, ck, cte, che, ctop] = wallSymbols(design);
   const int d = design.f3.diameter[1];
   const double g = footingLayerDepth(design);
   BarListEntry& e = bars[kF3];
   name(e, "F3", "2", d);
   e.count = design.f3.count[1];
   e.leg1 = g;
-  e.leg2 = (design.toeLength + design.stemThickness + design.heelLength) - design.toeEndCover -
-           design.heelEndCover;
+  e.leg2 = (Bt + T + Bh) - cte - che;
   e.leg3 = footingHook(d, g);
   e.length = std::ceil((e.leg1 + e.leg2 + e.leg3) / 10) * 10;
   if (e.leg3 == e.leg1) e.leg3 = 0;
@@ -106,11 +109,12 @@ void writeF3Entry(BarList& bars, const WallDesign& design) {
 
 // Only the heel-side zones of the top distribution bars are listed here.
 void writeF4Entry(BarList& bars, const WallDesign& design) {
+  const auto [Bt, T, Bh, H, D, wL, wR, cb, ct, cf, ck, cte, che, ctop] = wallSymbols(design);
   BarListEntry& e = bars[kF4];
   name(e, "F4", "5", design.f4.diameter[1]);
   e.count = static_cast<long long>(design.f4.count[4]) + design.f4.count[5];
-  e.leg1 = (design.wallLengthLeft + design.wallLengthRight) / 2;
-  e.length = (design.wallLengthLeft + design.wallLengthRight) / 2;
+  e.leg1 = (wL + wR) / 2;
+  e.length = (wL + wR) / 2;
 }
 
 // The toe-side distribution bars are listed as bars of one metre.
@@ -124,11 +128,12 @@ void writeF5Entry(BarList& bars, const WallDesign& design) {
 
 // The bottom distribution bars count one more line than their spacings.
 void writeF6Entry(BarList& bars, const WallDesign& design) {
+  const auto [Bt, T, Bh, H, D, wL, wR, cb, ct, cf, ck, cte, che, ctop] = wallSymbols(design);
   BarListEntry& e = bars[kF6];
   name(e, "F6", "5", design.f6.diameter[1]);
   e.count = zoneCountSum(design.f6) + 1;
-  e.leg1 = (design.wallLengthLeft + design.wallLengthRight) / 2;
-  e.length = (design.wallLengthLeft + design.wallLengthRight) / 2;
+  e.leg1 = (wL + wR) / 2;
+  e.length = (wL + wR) / 2;
 }
 
 void writeS2Entry(BarList& bars, const WallDesign& design, long long tiesDrawn) {

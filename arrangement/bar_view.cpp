@@ -22,17 +22,7 @@ struct BentBar {
 // The bent bars at their true places without the concrete: the stem bars
 // W2, W1 and the cap W5, then the footing bars F1, F2 and F3.
 void drawBarView(Sheet& sheet, const WallDesign& design, BarList& bars) {
-  const double Bt = design.toeLength;
-  const double T = design.stemThickness;
-  const double Bh = design.heelLength;
-  const double H = design.stemHeight;
-  const double D = design.footingThickness;
-  const double cb = design.footingBottomCover;
-  const double ct = design.footingTopCover;
-  const double cf = design.stemFrontCover;
-  const double ck = design.stemBackCover;
-  const double cte = design.toeEndCover;
-  const double ctop = design.stemTopCover;
+  const auto [Bt, T, Bh, H, D, wL, wR, cb, ct, cf, ck, cte, che, ctop] = wallSymbols(design);
   const BarGroup& w1 = design.w1;
   const BarGroup& w2 = design.w2;
   const BarGroup& f1 = design.f1;

@@ -8,7 +8,6 @@ namespace twall {
 
 namespace {
 
-constexpr double kTextHeight = 125;
 
 enum class Along { Vertical, Horizontal };
 
@@ -47,14 +46,16 @@ struct DimensionRow {
 double textAt(const DimensionRow& row, const Point& p1, const Point& p2, const std::string& text) {
   const std::size_t n = cp932Length(text);
   if (row.along == Along::Vertical) {
-    return (p1.y + p2.y) / 2 - static_cast<double>(n) * kTextHeight / 2;
+    return (p1.y + p2.y) / 2 - static_cast<double>(n) * kDimensionTextHeight / 2;
   }
   switch (row.centre) {
-    case Centre::Exact: return (p1.x + p2.x) / 2 - static_cast<double>(n) * kTextHeight / 2;
-    case Centre::Whole: return (p1.x + p2.x) / 2 - static_cast<double>(n / 2) * kTextHeight;
+    case Centre::Exact:
+      return (p1.x + p2.x) / 2 - static_cast<double>(n) * kDimensionTextHeight / 2;
+    case Centre::Whole:
+      return (p1.x + p2.x) / 2 - static_cast<double>(n / 2) * kDimensionTextHeight;
     case Centre::OnFirst: break;
   }
-  return p1.x - static_cast<double>(n) * kTextHeight / 2;
+  return p1.x - static_cast<double>(n) * kDimensionTextHeight / 2;
 }
 
 void drawDimensionText(Sheet& sheet, const DimensionRow& row, const Point& p1, const Point& p2,
@@ -62,10 +63,12 @@ void drawDimensionText(Sheet& sheet, const DimensionRow& row, const Point& p1, c
   const double shift = evenZone ? place.shiftEven : place.shift;
   if (row.along == Along::Vertical) {
     sheet.drawDimVertical({p1, p2, row.line},
-                          {{row.line + shift, textAt(row, p1, p2, text)}, kTextHeight, text});
+                          {{row.line + shift, textAt(row, p1, p2, text)}, kDimensionTextHeight,
+                           text});
   } else {
     sheet.drawDimHorizontal({p1, p2, row.line},
-                            {{textAt(row, p1, p2, text), row.line + shift}, kTextHeight, text});
+                            {{textAt(row, p1, p2, text), row.line + shift}, kDimensionTextHeight,
+                             text});
   }
 }
 
@@ -116,12 +119,7 @@ void drawDimensionRow(Sheet& sheet, const DimensionRow& row, const BarGroup& zon
 }  // namespace
 
 void drawFootingPlanFrame(Sheet& sheet, const WallDesign& design) {
-  const double Bt = design.toeLength;
-  const double T = design.stemThickness;
-  const double Bh = design.heelLength;
-  const double ck = design.stemBackCover;
-  const double wL = design.wallLengthLeft;
-  const double wR = design.wallLengthRight;
+  const auto [Bt, T, Bh, H, D, wL, wR, cb, ct, cf, ck, cte, che, ctop] = wallSymbols(design);
   const BarGroup& f1 = design.f1;
   const BarGroup& f2 = design.f2;
   const double xL = -T / 2 - Bt;
@@ -188,21 +186,21 @@ void drawFootingPlanFrame(Sheet& sheet, const WallDesign& design) {
   sheet.scriptLeader({xL - 1500, -1500}, {xL - 1500, 0});
   sheet.drawLeaderArrow({xL - 1500, -1500}, {xL - 1500, 0});
   sheet.selectLayer("D-STR-HTXT");
-  sheet.drawAlignedText({xL - 1500, -2800.0 / 3}, {xL - 1550, -2800.0 / 3 + 50}, {200, 90},
-                        "下 面 ");
+  sheet.drawAlignedText({xL - 1500, -2800.0 / 3}, {xL - 1550, -2800.0 / 3 + 50},
+                        {kSubtitleHeight, 90}, "下 面 ");
 
   sheet.selectLayer("D-STR-DIM");
   sheet.scriptLeader({xL - 1500, 1500}, {xL - 1500, 0});
   sheet.drawLeaderArrow({xL - 1500, 1500}, {xL - 1500, 0});
   sheet.selectLayer("D-STR-HTXT");
-  sheet.drawAlignedText({xL - 1500, 500}, {xL - 1500, 550}, {200, 90}, "上 面 ");
+  sheet.drawAlignedText({xL - 1500, 500}, {xL - 1500, 550}, {kSubtitleHeight, 90}, "上 面 ");
 
-  sheet.drawAlignedText({xL - 2000, -300}, {xL - 2000, 200}, {400, 90}, "底　版");
+  sheet.drawAlignedText({xL - 2000, -300}, {xL - 2000, 200}, {kTitleHeight, 90}, "底　版");
 }
 
 // The back face of the stem over the first metre of the top face.
 void drawStemBackFace(Sheet& sheet, const WallDesign& design) {
-  const double T = design.stemThickness;
+  const auto [Bt, T, Bh, H, D, wL, wR, cb, ct, cf, ck, cte, che, ctop] = wallSymbols(design);
   sheet.setViewOffset(layout::kFootingPlan);
   sheet.drawHiddenPolyline({{T / 2, 0}, {T / 2, 1000}});
 }

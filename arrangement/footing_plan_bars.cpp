@@ -75,11 +75,7 @@ double zoneLength(const BarGroup& group, int k) {
 }  // namespace
 
 FootingPlanRows footingPlanRows(const WallDesign& design) {
-  const double Bt = design.toeLength;
-  const double T = design.stemThickness;
-  const double Bh = design.heelLength;
-  const double cf = design.stemFrontCover;
-  const double ck = design.stemBackCover;
+  const auto [Bt, T, Bh, H, D, wL, wR, cb, ct, cf, ck, cte, che, ctop] = wallSymbols(design);
   const BarGroup& f1 = design.f1;
   const BarGroup& f2 = design.f2;
   const BarGroup& f3 = design.f3;
@@ -96,9 +92,7 @@ FootingPlanRows footingPlanRows(const WallDesign& design) {
 }
 
 double footingPlanWalkStart(const WallDesign& design) {
-  const double Bt = design.toeLength;
-  const double T = design.stemThickness;
-  const double ck = design.stemBackCover;
+  const auto [Bt, T, Bh, H, D, wL, wR, cb, ct, cf, ck, cte, che, ctop] = wallSymbols(design);
   const double xL = -T / 2 - Bt;
   return xL + ck;
 }
@@ -123,10 +117,7 @@ long long drawZoneWalk(Sheet& sheet, const BarGroup& group, double x, double y0,
 }
 
 void drawFootingPlanBars(Sheet& sheet, const WallDesign& design, BarList& bars) {
-  const double Bt = design.toeLength;
-  const double T = design.stemThickness;
-  const double wL = design.wallLengthLeft;
-  const double wR = design.wallLengthRight;
+  const auto [Bt, T, Bh, H, D, wL, wR, cb, ct, cf, ck, cte, che, ctop] = wallSymbols(design);
   const BarGroup& f2 = design.f2;
   const double xL = -T / 2 - Bt;
   const FootingPlanRows rows = footingPlanRows(design);
@@ -168,9 +159,7 @@ void drawFootingPlanBars(Sheet& sheet, const WallDesign& design, BarList& bars) 
 // F4 over its heel-side zones 4 and 5, starting one pitch inside zone 4;
 // F5 from the toe side's zone 2 back over zone 1 towards the toe end.
 void drawTopDistributionPitchLines(Sheet& sheet, const WallDesign& design, BarList& bars) {
-  const double Bt = design.toeLength;
-  const double T = design.stemThickness;
-  const double ck = design.stemBackCover;
+  const auto [Bt, T, Bh, H, D, wL, wR, cb, ct, cf, ck, cte, che, ctop] = wallSymbols(design);
   const BarGroup& f4 = design.f4;
   const BarGroup& f5 = design.f5;
   const double xL = -T / 2 - Bt;
@@ -207,10 +196,7 @@ void drawTopDistributionPitchLines(Sheet& sheet, const WallDesign& design, BarLi
 // F6 over all five of its zones whatever its zone count; F1 and F3 in the
 // heel part of the plan, T/2 apart, their marks beyond the heel end.
 void drawBottomAndMainPitchLines(Sheet& sheet, const WallDesign& design) {
-  const double T = design.stemThickness;
-  const double Bt = design.toeLength;
-  const double Bh = design.heelLength;
-  const double ck = design.stemBackCover;
+  const auto [Bt, T, Bh, H, D, wL, wR, cb, ct, cf, ck, cte, che, ctop] = wallSymbols(design);
   const BarGroup& f1 = design.f1;
   const BarGroup& f3 = design.f3;
   const BarGroup& f6 = design.f6;

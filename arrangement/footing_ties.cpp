@@ -33,9 +33,7 @@ void drawTieMark(Sheet& sheet, const Point& anchor, double side, const char* mar
 // staggered by one spacing; a column stops at the first place that reaches
 // beyond the F1 rows.
 TiePlacement placeHeelTies(const WallDesign& design, const std::function<void(const Tie&)>& place) {
-  const double T = design.stemThickness;
-  const double Bh = design.heelLength;
-  const double che = design.heelEndCover;
+  const auto [Bt, T, Bh, H, D, wL, wR, cb, ct, cf, ck, cte, che, ctop] = wallSymbols(design);
   const BarGroup& f1 = design.f1;
   const BarGroup& f4 = design.f4;
   const int s2d = design.s2Diameter;
@@ -78,9 +76,7 @@ TiePlacement placeHeelTies(const WallDesign& design, const std::function<void(co
 // a second one, one spacing further in and in the lower place. They stop at
 // the first that reaches beyond the F2 rows.
 TiePlacement placeToeTies(const WallDesign& design, const std::function<void(const Tie&)>& place) {
-  const double T = design.stemThickness;
-  const double Bt = design.toeLength;
-  const double che = design.heelEndCover;
+  const auto [Bt, T, Bh, H, D, wL, wR, cb, ct, cf, ck, cte, che, ctop] = wallSymbols(design);
   const BarGroup& f2 = design.f2;
   const BarGroup& f5 = design.f5;
   const int s2d = design.s2Diameter;

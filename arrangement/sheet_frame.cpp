@@ -14,14 +14,12 @@ void drawSheetFrame(Sheet& sheet) {
 // The title stands 1500 above the stem top, starting 1500 left of the
 // stem's back face.
 void drawArrangementTitle(Sheet& sheet, const WallDesign& design) {
-  const double T = design.stemThickness;
-  const double H = design.stemHeight;
-  const double D = design.footingThickness;
+  const auto [Bt, T, Bh, H, D, wL, wR, cb, ct, cf, ck, cte, che, ctop] = wallSymbols(design);
   sheet.selectLayer("D-STR");
   sheet.setViewOffset(layout::kBarView);
   sheet.selectLayer("D-STR-HTXT");
-  sheet.drawAlignedText({T / 2 - 1500, D + H + 1500}, {T / 2 - 1000, D + H + 1500}, {400, 0},
-                        "鉄 筋 組 立 図");
+  sheet.drawAlignedText({T / 2 - 1500, D + H + 1500}, {T / 2 - 1000, D + H + 1500},
+                        {kTitleHeight, 0}, "鉄 筋 組 立 図");
 }
 
 }  // namespace twall

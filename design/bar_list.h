@@ -10,7 +10,7 @@ namespace twall {
 struct BarListEntry {
   std::string mark;
   std::string form;
-  std::string diameter;  // "D13" and the like
+  int diameter = 0;  // nominal, 13 for D13; diameterText() writes it
   long long count = 0;
   double length = 0;
   double leg1 = 0;
@@ -35,7 +35,7 @@ struct BarList {
   }
 };
 
-// "D%d" of a nominal diameter.
+// A nominal diameter as the sheet prints it: "D13" of 13.
 std::string diameterText(int diameter);
 
 }  // namespace twall

@@ -5,13 +5,7 @@
 namespace twall {
 
 StemBarPolylines stemBarPolylines(const WallDesign& design) {
-  const double T = design.stemThickness;
-  const double H = design.stemHeight;
-  const double D = design.footingThickness;
-  const double cb = design.footingBottomCover;
-  const double cf = design.stemFrontCover;
-  const double ck = design.stemBackCover;
-  const double ctop = design.stemTopCover;
+  const auto [Bt, T, Bh, H, D, wL, wR, cb, ct, cf, ck, cte, che, ctop] = wallSymbols(design);
   const BarGroup& w1 = design.w1;
   const BarGroup& w2 = design.w2;
 
@@ -38,15 +32,7 @@ StemBarPolylines stemBarPolylines(const WallDesign& design) {
 }
 
 FootingBarPolylines footingBarPolylines(const WallDesign& design, FootingBarView view) {
-  const double Bt = design.toeLength;
-  const double T = design.stemThickness;
-  const double Bh = design.heelLength;
-  const double D = design.footingThickness;
-  const double cb = design.footingBottomCover;
-  const double ct = design.footingTopCover;
-  const double cf = design.stemFrontCover;
-  const double ck = design.stemBackCover;
-  const double cte = design.toeEndCover;
+  const auto [Bt, T, Bh, H, D, wL, wR, cb, ct, cf, ck, cte, che, ctop] = wallSymbols(design);
   const BarGroup& f1 = design.f1;
   const BarGroup& f2 = design.f2;
   const BarGroup& f3 = design.f3;

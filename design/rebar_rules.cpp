@@ -45,7 +45,8 @@ double roundUpTo10(double v) {
 double anchorageLength(int diameter) { return roundUpTo10(diameterMultiple(diameter, 1)); }
 
 double footingLayerDepth(const WallDesign& design) {
-  return design.footingThickness - design.footingTopCover - design.footingBottomCover;
+  const auto [Bt, T, Bh, H, D, wL, wR, cb, ct, cf, ck, cte, che, ctop] = wallSymbols(design);
+  return D - ct - cb;
 }
 
 double footingHook(int diameter, double layerDepth) {

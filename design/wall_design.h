@@ -62,6 +62,39 @@ struct WallDesign {
   int lastSpare = 0;
 };
 
+// The wall's dimensions and covers under the names its formulas give them,
+// in the order of the design file. A drawing binds them once, at its top,
+//
+//   const auto [Bt, T, Bh, H, D, wL, wR, cb, ct, cf, ck, cte, che, ctop] = wallSymbols(design);
+//
+// and writes each formula with these names. A lambda that uses one takes it
+// by value ([D = D]): a bound name cannot be captured in C++17.
+struct WallSymbols {
+  double Bt;    // toe length
+  double T;     // stem thickness
+  double Bh;    // heel length
+  double H;     // stem height
+  double D;     // footing thickness
+  double wL;    // the strip's width left of the centre line
+  double wR;    // and right of it
+  double cb;    // footing bottom cover
+  double ct;    // footing top cover
+  double cf;    // stem front cover
+  double ck;    // stem back cover
+  double cte;   // toe end cover
+  double che;   // heel end cover
+  double ctop;  // stem top cover
+};
+
+inline WallSymbols wallSymbols(const WallDesign& design) {
+  return {design.toeLength,          design.stemThickness,   design.heelLength,
+          design.stemHeight,         design.footingThickness,
+          design.wallLengthLeft,     design.wallLengthRight,
+          design.footingBottomCover, design.footingTopCover, design.stemFrontCover,
+          design.stemBackCover,      design.toeEndCover,     design.heelEndCover,
+          design.stemTopCover};
+}
+
 // Where each value of the design file was found, as the reader met it. The
 // values are numbered in file order, the order of designFields().
 struct DesignReading {

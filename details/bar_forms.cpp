@@ -13,7 +13,6 @@ namespace {
 constexpr double kGap = 100;       // from the leg to the start of its extension lines
 constexpr double kDistance = 700;  // from the leg to the dimension line
 constexpr double kSetBack = 50;    // of the leg name from the dimension line
-constexpr double kTextHeight = 125;
 
 // The side of the shape a leg's dimension stands on.
 enum class Side { Left, Right, Below, Above };
@@ -47,7 +46,7 @@ void drawLegDimension(Sheet& sheet, const ShapePoints& p, const LegRow& leg,
     const double ty = lower + (std::max(ya, yb) - lower) / 3;
     sheet.drawDimVertical({{outwards(xa, leg.side, kGap), ya}, {outwards(xb, leg.side, kGap), yb},
                            xd},
-                          {{xd - kSetBack, ty}, kTextHeight, label});
+                          {{xd - kSetBack, ty}, kDimensionTextHeight, label});
   } else {
     sheet.scriptDimWithText({xa, ya}, {xb, yb}, {xq, outwards(yq, leg.side, kDistance)}, label);
     const double yd = outwards(ya, leg.side, kDistance);
@@ -55,7 +54,7 @@ void drawLegDimension(Sheet& sheet, const ShapePoints& p, const LegRow& leg,
     const double tx = left + (std::max(xa, xb) - left) / 3;
     sheet.drawDimHorizontal({{xa, outwards(ya, leg.side, kGap)}, {xb, outwards(yb, leg.side, kGap)},
                              yd},
-                            {{tx, yd + kSetBack}, kTextHeight, label});
+                            {{tx, yd + kSetBack}, kDimensionTextHeight, label});
   }
 }
 
@@ -70,7 +69,7 @@ void drawLegDimensions(Sheet& sheet, const ShapePoints& p, const LegRow (&legs)[
 // Forms 1 to 3 have a leg dimensioned under the shape, so their caption
 // stands lower than that of forms 4 to 6.
 void drawCaption(Sheet& sheet, const char* caption, double y) {
-  sheet.drawAlignedText({-200, y}, {300, y}, {200, 0}, caption);
+  sheet.drawAlignedText({-200, y}, {300, y}, {kLabelHeight, 0}, caption);
 }
 
 // Scales points 1 to n of the buffer in place and draws them as one polyline.
@@ -192,11 +191,13 @@ void labelBarForm4(Sheet& sheet, const ShapePoints& points, std::string_view lab
 
   sheet.scriptDimWithText({x1, y1}, {x2, y2}, {x1, y1 + g + 700}, label1);
   sheet.drawDimHorizontal({{x1, y1 + g}, {x2, y2 + g}, y1 + g + 700},
-                          {{(x1 + x2) / 2 - length1 * 125 / 2, y1 + g + 750}, kTextHeight, label1});
+                          {{(x1 + x2) / 2 - length1 * kDimensionTextHeight / 2, y1 + g + 750},
+                           kDimensionTextHeight, label1});
 
   sheet.scriptDimWithText({x3, y3}, {x2, y2}, {x3 + g + 700, y3}, label2);
   sheet.drawDimVertical({{x3 + g, y3}, {x2 + g, y2}, x3 + g + 700},
-                        {{x3 + g + 650, (y2 + y3) / 2 - length2 * 125 / 2}, kTextHeight, label2});
+                        {{x3 + g + 650, (y2 + y3) / 2 - length2 * kDimensionTextHeight / 2},
+                         kDimensionTextHeight, label2});
 
   drawCaption(sheet, "形 式 ４", -500);
 }

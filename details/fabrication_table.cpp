@@ -11,18 +11,19 @@ namespace {
 
 // Column by column, each upper line before its unit.
 constexpr TableCell kHeader[] = {
-    {"種 別", 50, 250, 400, 200},
-    {"形 式", 850, 250, 1350, 200},
-    {"径", 2050, 250, 2550, 200},
-    {"本 数", 3250, 250, 3550, 200},
-    {"長 さ", 4050, 400, 4550, 200},
-    {"(mm)", 4050, 0, 4550, 200},
-    {"Ｌ１", 5450, 400, 5950, 125},
-    {"(mm)", 5450, 0, 5950, 200},
-    {"Ｌ２", 6850, 400, 7350, 200},
-    {"(mm)", 6850, 0, 7350, 200},
-    {"Ｌ３", 8250, 400, 8750, 200},
-    {"(mm)", 8250, 0, 8750, 200},
+    {"種 別", 50, 250, 400, kLabelHeight},
+    {"形 式", 850, 250, 1350, kLabelHeight},
+    {"径", 2050, 250, 2550, kLabelHeight},
+    {"本 数", 3250, 250, 3550, kLabelHeight},
+    {"長 さ", 4050, 400, 4550, kLabelHeight},
+    {"(mm)", 4050, 0, 4550, kLabelHeight},
+    // Ｌ１ alone is written as small as the values under it.
+    {"Ｌ１", 5450, 400, 5950, kCellTextHeight},
+    {"(mm)", 5450, 0, 5950, kLabelHeight},
+    {"Ｌ２", 6850, 400, 7350, kLabelHeight},
+    {"(mm)", 6850, 0, 7350, kLabelHeight},
+    {"Ｌ３", 8250, 400, 8750, kLabelHeight},
+    {"(mm)", 8250, 0, 8750, kLabelHeight},
 };
 
 constexpr double kColumnLines[] = {0, 800, 2000, 3200, 4000, 5400, 6800, 8200, 9400};
@@ -41,8 +42,8 @@ std::string FabricationRowValues::* const kRowValues[] = {
 void drawFabricationTable(Sheet& sheet, const BarList& bars, TableValues* values) {
   sheet.setViewOffset(layout::kFabricationTable);
   sheet.selectLayer("D-MTR-TXT");
-  sheet.drawAlignedText({1300, 7100}, {1600, 7100}, {400, 0}, "鉄 筋 加 工 表");
-  sheet.drawAlignedText({8000, 7100}, {8500, 7100}, {200, 0}, "(1m当たり)");
+  sheet.drawAlignedText({1300, 7100}, {1600, 7100}, {kTitleHeight, 0}, "鉄 筋 加 工 表");
+  sheet.drawAlignedText({8000, 7100}, {8500, 7100}, {kSubtitleHeight, 0}, "(1m当たり)");
   drawTableCells(sheet, kHeader);
 
   sheet.selectLayer("D-MTR-FRAM");
@@ -59,14 +60,14 @@ void drawFabricationTable(Sheet& sheet, const BarList& bars, TableValues* values
     const std::string cells[] = {
         bar.mark,
         bar.form,
-        bar.diameter,
+        diameterText(bar.diameter),
         format("%d", {bar.count}),
         format("%5.0f", {bar.length}),
         format("%5.0f", {bar.leg1}),
         format("%5.0f", {bar.leg2}),
         format("%5.0f", {bar.leg3}),
     };
-    for (int c = 0; c < 8; ++c) sheet.drawText({kRowTextX[c], y}, 125, 0, cells[c]);
+    for (int c = 0; c < 8; ++c) sheet.drawText({kRowTextX[c], y}, kCellTextHeight, 0, cells[c]);
     if (values != nullptr) {
       FabricationRowValues& row = values->fabrication[static_cast<std::size_t>(i - 1)];
       for (int c = 0; c < 8; ++c) row.*kRowValues[c] = withoutPadding(cells[c]);

@@ -13,21 +13,21 @@ namespace twall {
 namespace {
 
 constexpr TableCell kHeader[] = {
-    {"種     別", 550, 0, 1050, 200},
-    {"単 位", 2950, 0, 3550, 200},
-    {"数 量", 4050, 0, 4550, 200},
-    {"摘 要", 5550, 0, 6050, 200},
+    {"種     別", 550, 0, 1050, kLabelHeight},
+    {"単 位", 2950, 0, 3550, kLabelHeight},
+    {"数 量", 4050, 0, 4550, kLabelHeight},
+    {"摘 要", 5550, 0, 6050, kLabelHeight},
 };
 
 // The concrete and formwork rows, from the top.
 constexpr TableCell kUpperRowLabels[] = {
-    {"たて壁", 2000, -500, 2500, 200},
-    {"底　版", 2000, -1000, 2500, 200},
-    {"　計　", 2000, -1500, 2500, 200},
-    {"たて壁", 2000, -2000, 2500, 200},
-    {"底　版", 2000, -2500, 2500, 200},
-    {"端型枠", 2000, -3000, 2500, 200},
-    {"　計　", 2000, -3500, 2500, 200},
+    {"たて壁", 2000, -500, 2500, kLabelHeight},
+    {"底　版", 2000, -1000, 2500, kLabelHeight},
+    {"　計　", 2000, -1500, 2500, kLabelHeight},
+    {"たて壁", 2000, -2000, 2500, kLabelHeight},
+    {"底　版", 2000, -2500, 2500, kLabelHeight},
+    {"端型枠", 2000, -3000, 2500, kLabelHeight},
+    {"　計　", 2000, -3500, 2500, kLabelHeight},
 };
 
 struct UnitRow {
@@ -57,16 +57,12 @@ const BaseCourseRow kBaseCourse[] = {
 
 void drawMaterialTable(Sheet& sheet, const WallDesign& design, const RebarMassSummary& summary,
                        TableValues* values) {
-  const double Bt = design.toeLength;
-  const double T = design.stemThickness;
-  const double Bh = design.heelLength;
-  const double H = design.stemHeight;
-  const double D = design.footingThickness;
+  const auto [Bt, T, Bh, H, D, wL, wR, cb, ct, cf, ck, cte, che, ctop] = wallSymbols(design);
 
   sheet.setViewOffset(layout::kMaterialTable);
   sheet.selectLayer("D-MTR-TXT");
-  sheet.drawAlignedText({250, 500}, {800, 500}, {400, 0}, "材 料 表");
-  sheet.drawAlignedText({5000, 500}, {5500, 500}, {200, 0}, "(1m当たり)");
+  sheet.drawAlignedText({250, 500}, {800, 500}, {kTitleHeight, 0}, "材 料 表");
+  sheet.drawAlignedText({5000, 500}, {5500, 500}, {kSubtitleHeight, 0}, "(1m当たり)");
 
   // Never fewer than three rebar rows, named or not.
   const int n = std::max(summary.diameterCount, 3);
@@ -105,22 +101,24 @@ void drawMaterialTable(Sheet& sheet, const WallDesign& design, const RebarMassSu
   sheet.selectLayer("D-MTR-TXT");
   drawTableCells(sheet, kHeader);
   const TableCell groups[] = {
-      {"ｺﾝｸﾘｰﾄ", 200, -750, 700, 200},
-      {"型　枠", 200, -2600, 700, 200},
-      {"鉄　筋", 200, -4500, 700, 200},
-      {"基礎材", 200, -6100 - B, 700, 200},
+      {"ｺﾝｸﾘｰﾄ", 200, -750, 700, kLabelHeight},
+      {"型　枠", 200, -2600, 700, kLabelHeight},
+      {"鉄　筋", 200, -4500, 700, kLabelHeight},
+      {"基礎材", 200, -6100 - B, 700, kLabelHeight},
   };
   drawTableCells(sheet, groups);
   drawTableCells(sheet, kUpperRowLabels);
   for (int j = 1; j <= k; ++j) {
-    sheet.drawAlignedText({2000, steelRowY(j)}, {2500, steelRowY(j)}, {200, 0},
+    sheet.drawAlignedText({2000, steelRowY(j)}, {2500, steelRowY(j)}, {kLabelHeight, 0},
                           listedNames[j - 1]);
   }
-  sheet.drawAlignedText({2000, -5500 - B}, {2500, -5500 - B}, {200, 0}, "　計　");
+  sheet.drawAlignedText({2000, -5500 - B}, {2500, -5500 - B}, {kLabelHeight, 0}, "　計　");
 
-  for (const UnitRow& row : kUpperUnits) sheet.drawText({3550, row.y}, 150, 0, row.unit);
-  for (int j = n; j >= 1; --j) sheet.drawText({3550, steelRowY(j)}, 150, 0, "kg");
-  for (const BaseCourseRow& row : kBaseCourse) sheet.drawText({3550, row.y - B}, 150, 0, "m2");
+  for (const UnitRow& row : kUpperUnits) sheet.drawText({3550, row.y}, kNoteHeight, 0, row.unit);
+  for (int j = n; j >= 1; --j) sheet.drawText({3550, steelRowY(j)}, kNoteHeight, 0, "kg");
+  for (const BaseCourseRow& row : kBaseCourse) {
+    sheet.drawText({3550, row.y - B}, kNoteHeight, 0, "m2");
+  }
 
   sheet.selectLayer("D-MTR-MTXT");
   const double Vs = T * H / 1000000;
@@ -147,21 +145,21 @@ void drawMaterialTable(Sheet& sheet, const WallDesign& design, const RebarMassSu
   MaterialValues* kept = values != nullptr ? &values->material : nullptr;
   for (const Quantity& q : quantities) {
     const std::string text = format("%5.3f", {q.value});
-    sheet.drawText({q.x, q.y}, 125, 0, text);
+    sheet.drawText({q.x, q.y}, kCellTextHeight, 0, text);
     if (kept != nullptr) kept->*q.field = withoutPadding(text);
   }
   if (kept != nullptr) kept->steel.clear();
   for (int j = 1; j <= n; ++j) {
     const double mass = j <= k ? listedMasses[j - 1] : 0.0;
     const std::string text = format("%5.3lf", {mass});
-    sheet.drawAlignedText({4050, steelRowY(j)}, {2350, steelRowY(j)}, {125, 0}, text);
+    sheet.drawAlignedText({4050, steelRowY(j)}, {2350, steelRowY(j)}, {kCellTextHeight, 0}, text);
     if (kept != nullptr) {
       const std::string_view name = j <= k ? listedNames[j - 1] : std::string_view();
       kept->steel.push_back({std::string(name), std::string(withoutPadding(text))});
     }
   }
   const std::string totalText = format("%5.3f", {summary.totalMass});
-  sheet.drawText({4050, -5500 - B}, 125, 0, totalText);
+  sheet.drawText({4050, -5500 - B}, kCellTextHeight, 0, totalText);
   if (kept != nullptr) kept->steelTotal = withoutPadding(totalText);
 
   // The base course reaches 0.1 m beyond the footing on either side.
@@ -169,11 +167,11 @@ void drawMaterialTable(Sheet& sheet, const WallDesign& design, const RebarMassSu
   for (const BaseCourseRow& row : kBaseCourse) {
     const double y = row.y - B;
     sheet.selectLayer("D-MTR-TXT");
-    sheet.drawAlignedText({1850, y}, {row.labelEnd, y}, {150, 0}, row.label);
+    sheet.drawAlignedText({1850, y}, {row.labelEnd, y}, {kNoteHeight, 0}, row.label);
     sheet.selectLayer("D-MTR-MTXT");
     const std::string area = format("%5.1f", {Ab});
-    sheet.drawText({4050, y}, 125, 0, area);
-    sheet.drawText({5350, y}, 150, 0, row.thickness);
+    sheet.drawText({4050, y}, kCellTextHeight, 0, area);
+    sheet.drawText({5350, y}, kNoteHeight, 0, row.thickness);
     if (kept != nullptr) kept->*row.values = {std::string(withoutPadding(area)), row.thickness};
   }
 }

@@ -13,18 +13,18 @@ namespace {
 
 // Column by column, each upper line before its unit.
 constexpr TableCell kHeader[] = {
-    {"種 別", 50, 300, 400, 200},
-    {"径", 850, 300, 1350, 200},
-    {"長 さ", 2350, 500, 2550, 200},
-    {"(mm)", 2350, 100, 3050, 200},
-    {"本 数", 3250, 300, 3550, 200},
-    {"単位質量", 4050, 500, 4550, 200},
-    {"(kg/m)", 4050, 100, 4550, 200},
-    {"１本当り質量", 5370, 500, 6050, 200},
-    {"(kg)", 5350, 100, 5850, 200},
-    {"質 量", 6950, 500, 7450, 200},
-    {"(kg)", 6950, 100, 7450, 200},
-    {"摘 要", 8350, 300, 8850, 200},
+    {"種 別", 50, 300, 400, kLabelHeight},
+    {"径", 850, 300, 1350, kLabelHeight},
+    {"長 さ", 2350, 500, 2550, kLabelHeight},
+    {"(mm)", 2350, 100, 3050, kLabelHeight},
+    {"本 数", 3250, 300, 3550, kLabelHeight},
+    {"単位質量", 4050, 500, 4550, kLabelHeight},
+    {"(kg/m)", 4050, 100, 4550, kLabelHeight},
+    {"１本当り質量", 5370, 500, 6050, kLabelHeight},
+    {"(kg)", 5350, 100, 5850, kLabelHeight},
+    {"質 量", 6950, 500, 7450, kLabelHeight},
+    {"(kg)", 6950, 100, 7450, kLabelHeight},
+    {"摘 要", 8350, 300, 8850, kLabelHeight},
 };
 
 constexpr double kColumnLines[] = {0, 800, 2000, 3200, 4000, 5300, 6900, 8300, 9400};
@@ -63,8 +63,8 @@ RebarMassSummary drawRebarMassTable(Sheet& sheet, const BarList& bars, ShapePoin
                                     TableValues* values) {
   sheet.setViewOffset(layout::kRebarMassTable);
   sheet.selectLayer("D-MTR-TXT");
-  sheet.drawAlignedText({1300, 1000}, {1600, 1000}, {400, 0}, "鉄 筋 質 量 表");
-  sheet.drawAlignedText({8000, 1000}, {8500, 1000}, {200, 0}, "(1m当たり)");
+  sheet.drawAlignedText({1300, 1000}, {1600, 1000}, {kTitleHeight, 0}, "鉄 筋 質 量 表");
+  sheet.drawAlignedText({8000, 1000}, {8500, 1000}, {kSubtitleHeight, 0}, "(1m当たり)");
 
   sheet.selectLayer("D-MTR-FRAM");
   drawFourteenRowLines(sheet);
@@ -78,28 +78,29 @@ RebarMassSummary drawRebarMassTable(Sheet& sheet, const BarList& bars, ShapePoin
   for (int i = 1; i <= BarList::kEntries; ++i) {
     const BarListEntry& bar = bars[i];
     const double y = -500 * i;
+    const std::string diameterName = diameterText(bar.diameter);
     const std::string lengthText = format("%5.0f", {bar.length});
     const std::string countText = format("%d", {bar.count});
     const std::string unitMassText = format("%5.3f", {bar.unitMass});
-    sheet.drawText({50, y}, 125, 0, bar.mark);
-    sheet.drawText({850, y}, 125, 0, bar.diameter);
-    sheet.drawText({2050, y}, 125, 0, lengthText);
-    sheet.drawText({3250, y}, 125, 0, countText);
-    sheet.drawText({4050, y}, 125, 0, unitMassText);
+    sheet.drawText({50, y}, kCellTextHeight, 0, bar.mark);
+    sheet.drawText({850, y}, kCellTextHeight, 0, diameterName);
+    sheet.drawText({2050, y}, kCellTextHeight, 0, lengthText);
+    sheet.drawText({3250, y}, kCellTextHeight, 0, countText);
+    sheet.drawText({4050, y}, kCellTextHeight, 0, unitMassText);
 
     // The row is counted with the mass of one bar as printed, so that the
     // table adds up as it reads.
     const double barMass = bar.length / 1000 * bar.unitMass;
     const std::string barMassText = format("%5.3f", {barMass});
-    sheet.drawText({5350, y}, 125, 0, barMassText);
+    sheet.drawText({5350, y}, kCellTextHeight, 0, barMassText);
     const double rowMass =
         std::strtod(barMassText.c_str(), nullptr) * static_cast<double>(bar.count);
     const std::string rowMassText = format("%5.3f", {rowMass});
-    sheet.drawText({6950, y}, 125, 0, rowMassText);
+    sheet.drawText({6950, y}, kCellTextHeight, 0, rowMassText);
     if (values != nullptr) {
       MassRowValues& row = values->mass[static_cast<std::size_t>(i - 1)];
       row.mark = withoutPadding(bar.mark);
-      row.diameter = withoutPadding(bar.diameter);
+      row.diameter = withoutPadding(diameterName);
       row.length = withoutPadding(lengthText);
       row.count = withoutPadding(countText);
       row.unitMass = withoutPadding(unitMassText);
@@ -108,7 +109,7 @@ RebarMassSummary drawRebarMassTable(Sheet& sheet, const BarList& bars, ShapePoin
     }
 
     for (std::size_t d = 0; d < kBarDiameters.size(); ++d) {
-      if (bar.diameter == kBarDiameters[d].name) {
+      if (bar.diameter == kBarDiameters[d].diameter) {
         summary.massByDiameter[d] += rowMass;
         summary.diameterPresent[d] = true;
       }

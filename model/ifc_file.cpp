@@ -311,11 +311,7 @@ const char* roleName(BarRole role) {
 bool writeIfcFile(const WallModel& model, const WallDesign& drawn, const BarList& bars,
                   const TableValues& tables, std::string_view seed, std::string& out,
                   std::uint64_t limit) {
-  const double Bt = drawn.toeLength;
-  const double T = drawn.stemThickness;
-  const double Bh = drawn.heelLength;
-  const double H = drawn.stemHeight;
-  const double D = drawn.footingThickness;
+  const auto [Bt, T, Bh, H, D, wL, wR, cb, ct, cf, ck, cte, che, ctop] = wallSymbols(drawn);
 
   out.clear();
   out +=
@@ -483,8 +479,9 @@ bool writeIfcFile(const WallModel& model, const WallDesign& drawn, const BarList
 
     // What the bar list says of the mark, for a take-off.
     std::vector<long long> values;
+    const std::string diameter = diameterText(e.diameter);
     for (const auto& v : {std::pair<const char*, const std::string*>{"Mark", &e.mark},
-                          {"Form", &e.form}, {"Diameter", &e.diameter}}) {
+                          {"Form", &e.form}, {"Diameter", &diameter}}) {
       const long long n = w.begin("IFCPROPERTYSINGLEVALUE");
       w.text(v.first);
       w.unset();

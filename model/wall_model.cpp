@@ -7,8 +7,6 @@
 // face folded over onto the same metre.
 #include "model/wall_model.h"
 
-#include <cstdlib>
-
 #include "arrangement/pictures.h"
 #include "arrangement/plan_places.h"
 #include "design/bar_polylines.h"
@@ -29,10 +27,6 @@ std::vector<Point3> acrossTheWall(const Points& section) {
 std::vector<Point3> alongTheWall(double length) { return {{0, 0, 0}, {0, length, 0}}; }
 
 double stripStart(double length) { return (kStripLength - length) / 2; }
-
-int diameterOf(const BarListEntry& entry) {
-  return entry.diameter.size() > 1 ? std::atoi(entry.diameter.c_str() + 1) : 0;
-}
 
 // A row of the footing plan laid along the strip, each bar where the plan
 // draws its line, the rows under the plan's centre line folded over onto
@@ -81,13 +75,7 @@ std::vector<Point3> footingHoop(const BarListEntry& e) {
 }  // namespace
 
 WallModel buildWallModel(const WallDesign& drawn, const BarList& bars) {
-  const double Bt = drawn.toeLength;
-  const double T = drawn.stemThickness;
-  const double Bh = drawn.heelLength;
-  const double H = drawn.stemHeight;
-  const double D = drawn.footingThickness;
-  const double cb = drawn.footingBottomCover;
-  const double ct = drawn.footingTopCover;
+  const auto [Bt, T, Bh, H, D, wL, wR, cb, ct, cf, ck, cte, che, ctop] = wallSymbols(drawn);
   const BarGroup& f2 = drawn.f2;
   const BarGroup& f4 = drawn.f4;
   const BarGroup& f5 = drawn.f5;
@@ -100,7 +88,7 @@ WallModel buildWallModel(const WallDesign& drawn, const BarList& bars) {
   for (int i = 1; i <= BarList::kEntries; ++i) {
     MarkBars& m = model.marks[static_cast<std::size_t>(i - 1)];
     m.index = i;
-    m.diameter = diameterOf(bars[i]);
+    m.diameter = bars[i].diameter;
     const bool tie = i == kS1 || i == kS2 || i == kS3;
     const bool along = i == kW3 || i == kW4 || i == kF4 || i == kF5 || i == kF6;
     m.role = tie ? BarRole::Tie : along ? BarRole::Distribution : BarRole::Main;

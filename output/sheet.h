@@ -12,6 +12,7 @@
 #include "output/layer_table.h"
 #include "output/number_format.h"
 #include "output/output_buffer.h"
+#include "output/text_heights.h"
 
 namespace twall {
 
@@ -51,7 +52,7 @@ struct TextLook {
 // diameter beside it, both texts of this height and angle.
 struct MarkLook {
   double radius = 200;
-  int height = 125;
+  int height = kMarkTextHeight;
   double angle = 0;
 };
 

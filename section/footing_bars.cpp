@@ -13,8 +13,7 @@ namespace twall {
 // The bottom row is placed with the top cover, as the drawing has always
 // done.
 double footingDistributionLevel(const WallDesign& design, bool top) {
-  const double D = design.footingThickness;
-  const double ct = design.footingTopCover;
+  const auto [Bt, T, Bh, H, D, wL, wR, cb, ct, cf, ck, cte, che, ctop] = wallSymbols(design);
   return top ? (D - ct) + design.f4.diameter[1] : ct - design.f6.diameter[1];
 }
 
@@ -25,15 +24,7 @@ namespace twall::section {
 double tieSpacing(const WallDesign& design) { return footingTieSpacing(design).spacing; }
 
 void drawFootingMainBars(Sheet& sheet, const WallDesign& design) {
-  const double Bt = design.toeLength;
-  const double T = design.stemThickness;
-  const double Bh = design.heelLength;
-  const double D = design.footingThickness;
-  const double cb = design.footingBottomCover;
-  const double ct = design.footingTopCover;
-  const double cf = design.stemFrontCover;
-  const double ck = design.stemBackCover;
-  const double cte = design.toeEndCover;
+  const auto [Bt, T, Bh, H, D, wL, wR, cb, ct, cf, ck, cte, che, ctop] = wallSymbols(design);
   const BarGroup& f1 = design.f1;
   const BarGroup& f2 = design.f2;
   const BarGroup& f3 = design.f3;
@@ -67,9 +58,7 @@ void drawFootingMainBars(Sheet& sheet, const WallDesign& design) {
 }
 
 void drawFootingDistributionBarDots(Sheet& sheet, const WallDesign& design) {
-  const double Bt = design.toeLength;
-  const double T = design.stemThickness;
-  const double ck = design.stemBackCover;
+  const auto [Bt, T, Bh, H, D, wL, wR, cb, ct, cf, ck, cte, che, ctop] = wallSymbols(design);
   const BarGroup& f4 = design.f4;
   const BarGroup& f6 = design.f6;
 
@@ -104,18 +93,12 @@ void drawFootingDistributionBarDots(Sheet& sheet, const WallDesign& design) {
 }
 
 void drawFootingTies(Sheet& sheet, const WallDesign& design) {
-  const double Bt = design.toeLength;
-  const double T = design.stemThickness;
-  const double Bh = design.heelLength;
-  const double D = design.footingThickness;
-  const double cb = design.footingBottomCover;
-  const double ct = design.footingTopCover;
-  const double che = design.heelEndCover;
+  const auto [Bt, T, Bh, H, D, wL, wR, cb, ct, cf, ck, cte, che, ctop] = wallSymbols(design);
   const BarGroup& f4 = design.f4;
   const BarGroup& f5 = design.f5;
   const double s = tieSpacing(design);
 
-  auto drawTie = [&](double x) {
+  auto drawTie = [&, D = D, ct = ct, cb = cb](double x) {
     sheet.selectLayer("D-STR-STR1");
     sheet.setViewOffset(layout::kCrossSection);
     sheet.drawPolyline({{x, D - ct}, {x, cb}});

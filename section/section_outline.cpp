@@ -15,11 +15,7 @@ void drawMark(Sheet& sheet, double x, double y, std::string_view mark, int diame
 }
 
 void drawSectionOutline(Sheet& sheet, const WallDesign& design) {
-  const double Bt = design.toeLength;
-  const double T = design.stemThickness;
-  const double Bh = design.heelLength;
-  const double H = design.stemHeight;
-  const double D = design.footingThickness;
+  const auto [Bt, T, Bh, H, D, wL, wR, cb, ct, cf, ck, cte, che, ctop] = wallSymbols(design);
 
   // The stem-top corner stands three times over, as the outline has always
   // been written.
@@ -32,11 +28,9 @@ void drawSectionOutline(Sheet& sheet, const WallDesign& design) {
 }
 
 void drawSectionTitle(Sheet& sheet, const WallDesign& design) {
-  const double T = design.stemThickness;
-  const double H = design.stemHeight;
-  const double D = design.footingThickness;
-  sheet.drawAlignedText({T / 2 - 2000, D + H + 2500}, {T / 2 - 1500, D + H + 2500}, {400, 0},
-                        "断　面　図　S=1;50");
+  const auto [Bt, T, Bh, H, D, wL, wR, cb, ct, cf, ck, cte, che, ctop] = wallSymbols(design);
+  sheet.drawAlignedText({T / 2 - 2000, D + H + 2500}, {T / 2 - 1500, D + H + 2500},
+                        {kTitleHeight, 0}, "断　面　図　S=1;50");
 }
 
 namespace {
@@ -68,17 +62,7 @@ struct SectionDimension {
 };
 
 std::array<SectionDimension, 14> sectionDimensions(const WallDesign& design) {
-  const double Bt = design.toeLength;
-  const double T = design.stemThickness;
-  const double Bh = design.heelLength;
-  const double H = design.stemHeight;
-  const double D = design.footingThickness;
-  const double cb = design.footingBottomCover;
-  const double ct = design.footingTopCover;
-  const double cf = design.stemFrontCover;
-  const double ck = design.stemBackCover;
-  const double che = design.heelEndCover;
-  const double ctop = design.stemTopCover;
+  const auto [Bt, T, Bh, H, D, wL, wR, cb, ct, cf, ck, cte, che, ctop] = wallSymbols(design);
 
   const double xt = -T / 2 - Bt - 200;  // extension lines on the toe side
   // A level just under the stem top, between the back horizontal bars, and

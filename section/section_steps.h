@@ -11,15 +11,14 @@
 #include "output/cp932.h"
 #include "output/sheet.h"
 #include "output/sheet_layout.h"
+#include "output/text_heights.h"
 
 namespace twall::section {
-
-constexpr double kDimensionTextHeight = 125;
 
 // The shift that centres a dimension text: half its length in bytes as
 // written, at the dimension text height.
 inline double halfTextLength(std::string_view text) {
-  return static_cast<double>(cp932Length(text)) * 125 / 2;
+  return static_cast<double>(cp932Length(text)) * kDimensionTextHeight / 2;
 }
 
 // A bar's call-out: the mark in a circle with its diameter beside it.

@@ -10,11 +10,7 @@
 namespace twall {
 
 Point stemHorizontalBarStart(const WallDesign& design, bool front) {
-  const double T = design.stemThickness;
-  const double D = design.footingThickness;
-  const double ct = design.footingTopCover;
-  const double cte = design.toeEndCover;
-  const double che = design.heelEndCover;
+  const auto [Bt, T, Bh, H, D, wL, wR, cb, ct, cf, ck, cte, che, ctop] = wallSymbols(design);
   const BarGroup& w3 = design.w3;
   const BarGroup& w4 = design.w4;
   // The front column stands a whole diameter outside its cover line, the
@@ -28,9 +24,7 @@ Point stemHorizontalBarStart(const WallDesign& design, bool front) {
 namespace twall::section {
 
 void drawStemVerticalBars(Sheet& sheet, const WallDesign& design) {
-  const double H = design.stemHeight;
-  const double D = design.footingThickness;
-  const double ctop = design.stemTopCover;
+  const auto [Bt, T, Bh, H, D, wL, wR, cb, ct, cf, ck, cte, che, ctop] = wallSymbols(design);
   const StemBarPolylines bars = stemBarPolylines(design);
   const double L2 = bars.lengths.lengthA;
   const double L1 = bars.lengths.lengthB;
@@ -109,12 +103,7 @@ StemTieChain stemTieChain(long long m1, long long m2) {
 }  // namespace
 
 void drawStemTies(Sheet& sheet, WallDesign& design, BarList& bars) {
-  const double T = design.stemThickness;
-  const double H = design.stemHeight;
-  const double D = design.footingThickness;
-  const double ct = design.footingTopCover;
-  const double cf = design.stemFrontCover;
-  const double ck = design.stemBackCover;
+  const auto [Bt, T, Bh, H, D, wL, wR, cb, ct, cf, ck, cte, che, ctop] = wallSymbols(design);
   const BarGroup& w1 = design.w1;
   const BarGroup& w2 = design.w2;
   const BarGroup& w3 = design.w3;
@@ -161,7 +150,7 @@ void drawStemTies(Sheet& sheet, WallDesign& design, BarList& bars) {
   BarListEntry& s1 = bars[kS1];
   s1.mark = "S1";
   s1.form = "6";
-  s1.diameter = diameterText(design.s1Diameter);
+  s1.diameter = design.s1Diameter;
   s1.count = design.s1Count;
   s1.unitMass = unitMassPerMetre(design.s1Diameter);
   const long long verticalDiameters = static_cast<long long>(w1.diameter[1]) + w2.diameter[1];

@@ -11,10 +11,7 @@
 namespace twall::section {
 
 void drawElevationFrame(Sheet& sheet, const WallDesign& design) {
-  const double H = design.stemHeight;
-  const double D = design.footingThickness;
-  const double wL = design.wallLengthLeft;
-  const double wR = design.wallLengthRight;
+  const auto [Bt, T, Bh, H, D, wL, wR, cb, ct, cf, ck, cte, che, ctop] = wallSymbols(design);
   sheet.selectLayer("D-STR");
   sheet.setViewOffset(layout::kStemElevation);
   sheet.drawPolyline({{-wL, 0}, {wR, 0}, {wR, D + H}, {-wL, D + H}, {-wL, 0}});
@@ -75,13 +72,7 @@ std::vector<std::string> zoneTexts(SideText kind, double value, int count, doubl
 }  // namespace
 
 void drawElevationDimensions(Sheet& sheet, const WallDesign& design) {
-  const double H = design.stemHeight;
-  const double D = design.footingThickness;
-  const double cb = design.footingBottomCover;
-  const double ct = design.footingTopCover;
-  const double ctop = design.stemTopCover;
-  const double wL = design.wallLengthLeft;
-  const double wR = design.wallLengthRight;
+  const auto [Bt, T, Bh, H, D, wL, wR, cb, ct, cf, ck, cte, che, ctop] = wallSymbols(design);
   const BarGroup& w1 = design.w1;
   const BarGroup& w2 = design.w2;
   const BarGroup& w3 = design.w3;
@@ -96,24 +87,24 @@ void drawElevationDimensions(Sheet& sheet, const WallDesign& design) {
   const double z1b = z0 + w3.count[1] * w3.pitch[1];
   const double z2b = z1b + w3.count[2] * w3.pitch[2];
 
-  using T = SideText;
+  using Text = SideText;
   using Y = SideTextY;
   const std::array<SideDimension, 12> sides = {{
-      {{xl, D + H}, {xl, 0}, xl - 2500, T::Length, D + H, 0, 0, Y::Centred},
-      {{xl, 0}, {xl, cb}, xl - 2000, T::Length, cb, 0, 0, Y::CentredOnLevel, cb},
-      {{xl, cb}, {xl, z0}, xl - 2000, T::Length, D - ct - cb, 0, 0, Y::QuarterShifted},
-      {{xl, z0}, {xl, z1f}, xl - 2000, T::ZoneOne, 0, w4.count[1], w4.pitch[1], Y::Centred},
-      {{xl, z1f}, {xl, z2f}, xl - 2000, T::ZoneTwo, 0, w4.count[2], w4.pitch[2],
+      {{xl, D + H}, {xl, 0}, xl - 2500, Text::Length, D + H, 0, 0, Y::Centred},
+      {{xl, 0}, {xl, cb}, xl - 2000, Text::Length, cb, 0, 0, Y::CentredOnLevel, cb},
+      {{xl, cb}, {xl, z0}, xl - 2000, Text::Length, D - ct - cb, 0, 0, Y::QuarterShifted},
+      {{xl, z0}, {xl, z1f}, xl - 2000, Text::ZoneOne, 0, w4.count[1], w4.pitch[1], Y::Centred},
+      {{xl, z1f}, {xl, z2f}, xl - 2000, Text::ZoneTwo, 0, w4.count[2], w4.pitch[2],
        Y::FiveCharacters},
-      {{xl, z2f}, {xl, z2f + ctop}, xl - 2000, T::Length, ctop, 0, 0, Y::QuarterBelowLevel,
+      {{xl, z2f}, {xl, z2f + ctop}, xl - 2000, Text::Length, ctop, 0, 0, Y::QuarterBelowLevel,
        z2f + ctop},
-      {{xr, 0}, {xr, D + H}, xr + 3000, T::Length, D + H, 0, 0, Y::Centred},
-      {{xr, 0}, {xr, cb}, xr + 2000, T::Length, cb, 0, 0, Y::CentredOnLevel, cb},
-      {{xr, cb}, {xr, z0}, xr + 2000, T::Length, D - ct - cb, 0, 0, Y::QuarterShifted},
-      {{xr, z0}, {xr, z1b}, xr + 2000, T::ZoneOne, 0, w3.count[1], w3.pitch[1], Y::Centred},
-      {{xr, z1b}, {xr, z2b}, xr + 2000, T::ZoneTwo, 0, w3.count[2], w3.pitch[2],
+      {{xr, 0}, {xr, D + H}, xr + 3000, Text::Length, D + H, 0, 0, Y::Centred},
+      {{xr, 0}, {xr, cb}, xr + 2000, Text::Length, cb, 0, 0, Y::CentredOnLevel, cb},
+      {{xr, cb}, {xr, z0}, xr + 2000, Text::Length, D - ct - cb, 0, 0, Y::QuarterShifted},
+      {{xr, z0}, {xr, z1b}, xr + 2000, Text::ZoneOne, 0, w3.count[1], w3.pitch[1], Y::Centred},
+      {{xr, z1b}, {xr, z2b}, xr + 2000, Text::ZoneTwo, 0, w3.count[2], w3.pitch[2],
        Y::FiveCharacters},
-      {{xr, z2b}, {xr, z2b + ctop}, xr + 2000, T::Length, ctop, 0, 0, Y::QuarterBelowLevel,
+      {{xr, z2b}, {xr, z2b + ctop}, xr + 2000, Text::Length, ctop, 0, 0, Y::QuarterBelowLevel,
        z2b + ctop},
   }};
 
@@ -133,9 +124,9 @@ void drawElevationDimensions(Sheet& sheet, const WallDesign& design) {
       switch (d.textY) {
         case Y::Centred: ty = middle - halfTextLength(text); break;
         case Y::CentredOnLevel: ty = d.level - halfTextLength(text); break;
-        case Y::QuarterShifted: ty = middle - length * 125 / 4; break;
-        case Y::QuarterBelowLevel: ty = d.level - length * 125 / 4; break;
-        case Y::FiveCharacters: ty = middle - 312.5; break;
+        case Y::QuarterShifted: ty = middle - length * kDimensionTextHeight / 4; break;
+        case Y::QuarterBelowLevel: ty = d.level - length * kDimensionTextHeight / 4; break;
+        case Y::FiveCharacters: ty = middle - 5 * kDimensionTextHeight / 2.0; break;
       }
       sheet.drawDimVertical({a, b, d.line},
                             {{tx, ty}, kDimensionTextHeight, text});
@@ -168,8 +159,7 @@ void drawElevationDimensions(Sheet& sheet, const WallDesign& design) {
 }
 
 void drawElevationLabels(Sheet& sheet, const WallDesign& design) {
-  const double H = design.stemHeight;
-  const double D = design.footingThickness;
+  const auto [Bt, T, Bh, H, D, wL, wR, cb, ct, cf, ck, cte, che, ctop] = wallSymbols(design);
   const double ytop = D + H + 2000;
 
   sheet.selectLayer("D-BMK");
@@ -179,15 +169,15 @@ void drawElevationLabels(Sheet& sheet, const WallDesign& design) {
   sheet.scriptLeader({-2000, ytop}, {0, ytop});
   sheet.drawLeaderArrow({-2000, ytop}, {0, ytop});
   sheet.selectLayer("D-STR-HTXT");
-  sheet.drawAlignedText({-1500, ytop + 100}, {-500, ytop + 100}, {200, 0}, "前面");
+  sheet.drawAlignedText({-1500, ytop + 100}, {-500, ytop + 100}, {kSubtitleHeight, 0}, "前面");
 
   sheet.selectLayer("D-STR-DIM");
   sheet.scriptLeader({2000, ytop}, {0, ytop});
   sheet.drawLeaderArrow({2000, ytop}, {0, ytop});
   sheet.selectLayer("D-STR-HTXT");
-  sheet.drawAlignedText({1300, ytop + 200}, {1800, ytop + 200}, {200, 0}, "背面");
+  sheet.drawAlignedText({1300, ytop + 200}, {1800, ytop + 200}, {kSubtitleHeight, 0}, "背面");
 
-  sheet.drawAlignedText({-1000, ytop + 500}, {-500, ytop + 500}, {400, 0}, "た　て　壁");
+  sheet.drawAlignedText({-1000, ytop + 500}, {-500, ytop + 500}, {kTitleHeight, 0}, "た　て　壁");
 }
 
 }  // namespace twall::section

@@ -14,8 +14,7 @@ namespace twall {
 long long placeStemTieStrokes(
     const WallDesign& design,
     const std::function<void(const Point& at, long long column, long long row)>& place) {
-  const double D = design.footingThickness;
-  const double ct = design.footingTopCover;
+  const auto [Bt, T, Bh, H, D, wL, wR, cb, ct, cf, ck, cte, che, ctop] = wallSymbols(design);
   const BarGroup& w2 = design.w2;
   const BarGroup& w4 = design.w4;
   const double s = section::tieSpacing(design);
@@ -78,7 +77,7 @@ void fillHorizontalBarEntry(BarListEntry& entry, const char* mark, const BarGrou
                             double wL, double wR) {
   entry.mark = mark;
   entry.form = "5";
-  entry.diameter = diameterText(g.diameter[1]);
+  entry.diameter = g.diameter[1];
   entry.count = g.count[1] + 1LL + g.count[2];
   entry.leg1 = entry.length = (wL + wR) / 2;
   entry.unitMass = unitMassPerMetre(g.diameter[1]);
@@ -87,13 +86,7 @@ void fillHorizontalBarEntry(BarListEntry& entry, const char* mark, const BarGrou
 }  // namespace
 
 void drawElevationBars(Sheet& sheet, const WallDesign& design, BarList& bars) {
-  const double H = design.stemHeight;
-  const double D = design.footingThickness;
-  const double cb = design.footingBottomCover;
-  const double ct = design.footingTopCover;
-  const double ctop = design.stemTopCover;
-  const double wL = design.wallLengthLeft;
-  const double wR = design.wallLengthRight;
+  const auto [Bt, T, Bh, H, D, wL, wR, cb, ct, cf, ck, cte, che, ctop] = wallSymbols(design);
   const BarGroup& w1 = design.w1;
   const BarGroup& w2 = design.w2;
   const BarGroup& w3 = design.w3;
@@ -167,11 +160,7 @@ void drawElevationTieMarks(Sheet& sheet, WallDesign& design, BarList& bars) {
 }
 
 void drawElevationPitchChains(Sheet& sheet, const WallDesign& design) {
-  const double H = design.stemHeight;
-  const double D = design.footingThickness;
-  const double ct = design.footingTopCover;
-  const double wL = design.wallLengthLeft;
-  const double wR = design.wallLengthRight;
+  const auto [Bt, T, Bh, H, D, wL, wR, cb, ct, cf, ck, cte, che, ctop] = wallSymbols(design);
   const BarGroup& w1 = design.w1;
   const BarGroup& w2 = design.w2;
   const BarGroup& w3 = design.w3;
@@ -235,8 +224,8 @@ void drawElevationPitchChains(Sheet& sheet, const WallDesign& design) {
 
 // Drawn with the pen the marks left, as the elevation has always done.
 void drawElevationFootingTop(Sheet& sheet, const WallDesign& design) {
-  const double D = design.footingThickness;
-  sheet.drawHiddenPolyline({{-design.wallLengthLeft, D}, {design.wallLengthRight, D}});
+  const auto [Bt, T, Bh, H, D, wL, wR, cb, ct, cf, ck, cte, che, ctop] = wallSymbols(design);
+  sheet.drawHiddenPolyline({{-wL, D}, {wR, D}});
 }
 
 }  // namespace twall::section

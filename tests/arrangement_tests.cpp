@@ -61,7 +61,7 @@ struct EntryCase {
   BarIndex index;
   const char* mark;
   const char* form;
-  const char* diameter;
+  int diameter;
   long long count;
   double length, leg1, leg2, leg3;
 };
@@ -90,59 +90,59 @@ TEST(BarEntries, LengthsLegsAndCountsOfTheWorkedExamples) {
   const EntryCase cases[] = {
       {"F1 D16: straight part with its anchorage, the depth as hook, cut up",
        [](WallDesign& d) { d.f1.diameter[1] = 16; d.f1.count[1] = 4; },
-       kF1, "F1", "4", "D16", 4, 2300, 1900, 400, 0},
+       kF1, "F1", "4", 16, 4, 2300, 1900, 400, 0},
       {"F2 D19: anchorage 593.75 taken as 600, hook 285, cut down to 1580",
        [](WallDesign& d) {
          d.f2.diameter[1] = 19;
          d.f2.count[1] = 2; d.f2.count[2] = 3; d.f2.count[5] = 1;
        },
-       kF2, "F2", "4", "D19", 6, 1580, 1300, 285, 0},
+       kF2, "F2", "4", 19, 6, 1580, 1300, 285, 0},
       {"F3 D16: hook 240 kept as third leg, 3140 cut up",
        [](WallDesign& d) { d.f3.diameter[1] = 16; d.f3.count[1] = 4; },
-       kF3, "F3", "2", "D16", 4, 3140, 400, 2500, 240},
+       kF3, "F3", "2", 16, 4, 3140, 400, 2500, 240},
       {"F3 D29: the hook is the depth, counted in the length, then listed as 0",
        [](WallDesign& d) { d.f3.diameter[1] = 29; },
-       kF3, "F3", "2", "D29", 0, 3300, 400, 2500, 0},
+       kF3, "F3", "2", 29, 0, 3300, 400, 2500, 0},
       {"F4: only zones 4 and 5 counted, no line added",
        [](WallDesign& d) {
          d.f4.diameter[1] = 13;
          for (int k = 1; k <= 5; ++k) d.f4.count[k] = k;
          d.wallLengthLeft = d.wallLengthRight = 1000;
        },
-       kF4, "F4", "5", "D13", 9, 1000, 1000, 0, 0},
+       kF4, "F4", "5", 13, 9, 1000, 1000, 0, 0},
       {"F6: one line more than its spacings",
        [](WallDesign& d) {
          d.f6.diameter[1] = 13; d.f6.count[1] = 4;
          d.wallLengthLeft = 800; d.wallLengthRight = 1000;
        },
-       kF6, "F6", "5", "D13", 5, 900, 900, 0, 0},
+       kF6, "F6", "5", 13, 5, 900, 900, 0, 0},
       {"F5: always one metre",
        [](WallDesign& d) { d.f5.diameter[1] = 13; d.f5.count[1] = 9; d.f5.count[2] = 2; },
-       kF5, "F5", "5", "D13", 11, 1000, 1000, 0, 0},
+       kF5, "F5", "5", 13, 11, 1000, 1000, 0, 0},
       {"S2 F1 D16, F3 D16 at 250: floor 1580 plus 10, half a millimetre per closing piece",
        [](WallDesign& d) { d.f1.diameter[1] = 16; d.f3.diameter[1] = 16; d.f3.pitch[1] = 250; },
-       kS2, "S2", "3", "D13", 4, 1590, 101.5, 429, 529},
+       kS2, "S2", "3", 13, 4, 1590, 101.5, 429, 529},
       {"S2 F1 D13, F3 D16: half of 29 is 14; a sum of 1580 still gains 10",
        [](WallDesign& d) { d.f1.diameter[1] = 13; d.f3.diameter[1] = 16; d.f3.pitch[1] = 250; },
-       kS2, "S2", "3", "D13", 4, 1590, 105, 427, 526},
+       kS2, "S2", "3", 13, 4, 1590, 105, 427, 526},
       {"S3 takes the F2 diameter where S2 takes F1's",
        [](WallDesign& d) {
          d.f1.diameter[1] = 13; d.f2.diameter[1] = 19;
          d.f3.diameter[1] = 16; d.f3.pitch[1] = 250;
        },
-       kS3, "S3", "3", "D13", 2, 1600, 104, 430, 532},
+       kS3, "S3", "3", 13, 2, 1600, 104, 430, 532},
       {"W2: the front bar's straight part and anchored leg",
        [](WallDesign& d) {
          d.stemHeight = 2400;
          d.w2.diameter[1] = 13; d.w1.diameter[1] = 13; d.w2.count[1] = 4;
        },
-       kW2, "W2", "1", "D13", 4, 3000, 2805, 195, 0},
+       kW2, "W2", "1", 13, 4, 3000, 2805, 195, 0},
       {"W5: two cap legs and the width between the stem bar layers",
        [](WallDesign& d) {
          d.stemHeight = 2400;
          d.w2.diameter[1] = 13; d.w1.diameter[1] = 13; d.w5.diameter[1] = 13; d.w5.count[1] = 2;
        },
-       kW5, "W5", "6", "D13", 2, 690, 245, 200, 0},
+       kW5, "W5", "6", 13, 2, 690, 245, 200, 0},
   };
   for (const EntryCase& c : cases) {
     SCOPED_TRACE(c.what);
@@ -159,7 +159,7 @@ TEST(BarEntries, LengthsLegsAndCountsOfTheWorkedExamples) {
     EXPECT_EQ(e.leg1, c.leg1);
     EXPECT_EQ(e.leg2, c.leg2);
     EXPECT_EQ(e.leg3, c.leg3);
-    EXPECT_EQ(e.unitMass, unitMassPerMetre(std::stoi(std::string(c.diameter).substr(1))));
+    EXPECT_EQ(e.unitMass, unitMassPerMetre(c.diameter));
   }
 }
 
@@ -311,8 +311,8 @@ TEST(FootingTies, BothHoopsAreListedAsD13WhateverTheDesignSays) {
   drawHeelTies(m.sheet, design, bars);
   drawToeTies(m.sheet, design, bars);
   EXPECT_EQ(design.s2Diameter, 13);
-  EXPECT_EQ(bars[kS2].diameter, "D13");
-  EXPECT_EQ(bars[kS3].diameter, "D13");
+  EXPECT_EQ(bars[kS2].diameter, 13);
+  EXPECT_EQ(bars[kS3].diameter, 13);
   const std::vector<DxfText> texts = dxfTexts(m.dxfLines());
   ASSERT_EQ(texts.size(), 4u);
   EXPECT_EQ(texts[1].text, "D13");

@@ -138,7 +138,7 @@ INSTANTIATE_TEST_SUITE_P(Forms, BarFormTest, ::testing::ValuesIn(kFormCases),
 
 // ---------------------------------------------------------- rebar mass table
 
-BarListEntry bar(const char* diameter, double length, long long count, double unitMass) {
+BarListEntry bar(int diameter, double length, long long count, double unitMass) {
   BarListEntry e;
   e.diameter = diameter;
   e.length = length;
@@ -149,10 +149,10 @@ BarListEntry bar(const char* diameter, double length, long long count, double un
 
 TEST(RebarMassTable, CountsEachRowWithTheMassOfOneBarAsPrinted) {
   BarList bars;
-  bars[1] = bar("D13", 2400, 4, 0.995);
-  bars[2] = bar("D13", 2345, 10, 0.995);  // one bar 2.333275, printed 2.333
-  bars[3] = bar("D16", 3000, 0, 1.56);    // present, though no bar is counted
-  bars[4] = bar("D10", 1000, 3, 0.56);    // not a listed diameter
+  bars[1] = bar(13, 2400, 4, 0.995);
+  bars[2] = bar(13, 2345, 10, 0.995);  // one bar 2.333275, printed 2.333
+  bars[3] = bar(16, 3000, 0, 1.56);    // present, though no bar is counted
+  bars[4] = bar(10, 1000, 3, 0.56);    // not a listed diameter
   MemorySheet m;
   ShapePoints points;
   const RebarMassSummary s = drawRebarMassTable(m.sheet, bars, points);

@@ -31,11 +31,11 @@ BarList handBars() {
   for (int i = 1; i <= BarList::kEntries; ++i) {
     bars[i].mark = kMarks[i - 1];
     bars[i].form = "5";
-    bars[i].diameter = "D10";
+    bars[i].diameter = 10;
   }
-  bars[kW1] = {"W1", "1", "D13", 10, 2345, 2000, 345, 0, 0.995};
-  bars[kW2] = {"W2", "1", "D16", 0, 99999.6, -0.4, 0, 0, 1.56};
-  bars[kW3] = {"W3", "5", "D22", 4, 2400, 2400, 0, 0, 3.04};
+  bars[kW1] = {"W1", "1", 13, 10, 2345, 2000, 345, 0, 0.995};
+  bars[kW2] = {"W2", "1", 16, 0, 99999.6, -0.4, 0, 0, 1.56};
+  bars[kW3] = {"W3", "5", 22, 4, 2400, 2400, 0, 0, 3.04};
   return bars;
 }
 

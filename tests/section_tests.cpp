@@ -390,7 +390,7 @@ TEST(BarListEntries, HorizontalStemBarsAndStemTies) {
   const BarListEntry& w4 = bars[kW4];
   EXPECT_EQ(w4.mark, "W4");
   EXPECT_EQ(w4.form, "5");
-  EXPECT_EQ(w4.diameter, "D13");
+  EXPECT_EQ(w4.diameter, 13);
   EXPECT_EQ(w4.count, 9 + 1 + 2);  // the third zone is not listed
   EXPECT_EQ(w4.length, 1100);
   EXPECT_EQ(w4.leg1, 1100);
@@ -399,7 +399,7 @@ TEST(BarListEntries, HorizontalStemBarsAndStemTies) {
   const BarListEntry& w3 = bars[kW3];
   EXPECT_EQ(w3.mark, "W3");
   EXPECT_EQ(w3.form, "5");
-  EXPECT_EQ(w3.diameter, "D16");
+  EXPECT_EQ(w3.diameter, 16);
   EXPECT_EQ(w3.count, 9 + 1 + 2);
   EXPECT_EQ(w3.length, 1100);
   EXPECT_EQ(w3.leg1, 1100);
@@ -412,7 +412,7 @@ TEST(BarListEntries, HorizontalStemBarsAndStemTies) {
   const BarListEntry& s1 = bars[kS1];
   EXPECT_EQ(s1.mark, "S1");
   EXPECT_EQ(s1.form, "6");
-  EXPECT_EQ(s1.diameter, "D13");
+  EXPECT_EQ(s1.diameter, 13);
   EXPECT_EQ(s1.unitMass, 0.995);
   EXPECT_EQ(s1.leg2, 358);
   EXPECT_EQ(s1.length, 560);

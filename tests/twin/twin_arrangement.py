@@ -4,6 +4,9 @@ and the bar-list entries of the eleven marks it draws."""
 
 import math
 
+from twin_output import (kDimensionTextHeight, kMarkTextHeight,  # noqa: E402
+                         kSubtitleHeight, kTitleHeight)
+
 
 def _cdiv(a, b):
     """Integer division truncating toward zero."""
@@ -40,21 +43,8 @@ class _Arrangement:
         self.sh = sheet
         self.d = design
         self.bars = bars
-        d = design
-        self.Bt = d.toeLength
-        self.T = d.stemThickness
-        self.Bh = d.heelLength
-        self.H = d.stemHeight
-        self.D = d.footingThickness
-        self.cb = d.footingBottomCover
-        self.ct = d.footingTopCover
-        self.cf = d.stemFrontCover
-        self.ck = d.stemBackCover
-        self.cte = d.toeEndCover
-        self.che = d.heelEndCover
-        self.ctop = d.stemTopCover
-        self.wL = d.wallLengthLeft
-        self.wR = d.wallLengthRight
+        (self.Bt, self.T, self.Bh, self.H, self.D, self.wL, self.wR, self.cb, self.ct, self.cf,
+         self.ck, self.cte, self.che, self.ctop) = twin_output.wallSymbols(design)
         self.g = self.D - self.ct - self.cb
 
     # ---- small helpers over the sheet -------------------------------------
@@ -108,7 +98,8 @@ class _Arrangement:
                                  layer, thick, colour, dx, dy)
 
     def mark(self, x, y, text, diameter):
-        self.sh.drawBarMark(x, y, 200, 125, 0, text, self.out.fmt("D%d", diameter))
+        self.sh.drawBarMark(x, y, 200, kMarkTextHeight, 0, text,
+                            self.out.diameterText(diameter))
 
     def anch(self, dia):
         v = self.out.diameterMultiple(dia, 1)
@@ -124,7 +115,7 @@ class _Arrangement:
         e = self.bars[index]
         e.mark = mark
         e.form = form
-        e.diameter = self.out.fmt("D%d", dia)
+        e.diameter = dia
         e.count = count
         e.leg1 = leg1
         if leg2 is not None:
@@ -157,7 +148,7 @@ class _Arrangement:
         self.layer("D-STR-HTXT")
         T, D, H = self.T, self.D, self.H
         self.aligned(T / 2 - 1500, D + H + 1500, T / 2 - 1000, D + H + 1500,
-                     400, 0, "鉄 筋 組 立 図")
+                     kTitleHeight, 0, "鉄 筋 組 立 図")
 
     # ---- view of the bent bars --------------------------------------------
     def bar_view(self):
@@ -259,25 +250,25 @@ class _Arrangement:
         layer, thick, colour = self._pen()
         dx, dy = self._off()
         self.sh.drawDimVertical(p1[0], p1[1], p2[0], p2[1], line_x, p1[1],
-                                tx, ty, 125, text, thick, colour, dx, dy)
+                                tx, ty, kDimensionTextHeight, text, thick, colour, dx, dy)
 
     def _hdim(self, p1, p2, line_y, text, tx, ty):
         layer, thick, colour = self._pen()
         dx, dy = self._off()
         self.sh.drawDimHorizontal(p1[0], p1[1], p2[0], p2[1], p1[0], line_y,
-                                  tx, ty, 125, text, thick, colour, dx, dy)
+                                  tx, ty, kDimensionTextHeight, text, thick, colour, dx, dy)
 
     def _V(self, p1, p2, text):
         n = self.out.blen(text)
-        return (p1[1] + p2[1]) / 2 - n * 125 / 2
+        return (p1[1] + p2[1]) / 2 - n * kDimensionTextHeight / 2
 
     def _Hf(self, p1, p2, text):
         n = self.out.blen(text)
-        return (p1[0] + p2[0]) / 2 - n * 125 / 2
+        return (p1[0] + p2[0]) / 2 - n * kDimensionTextHeight / 2
 
     def _Hl(self, p1, p2, text):
         n = self.out.blen(text)
-        return (p1[0] + p2[0]) / 2 - _cdiv(n, 2) * 125
+        return (p1[0] + p2[0]) / 2 - _cdiv(n, 2) * kDimensionTextHeight
 
     def plan_outline(self):
         sh, fmt = self.sh, self.out.fmt
@@ -367,7 +358,7 @@ class _Arrangement:
         text = fmt("%5.0f", ck)
         n = self.out.blen(text)
         sh.scriptDimHorizontal(p1[0], p1[1], p2[0], p2[1], p1[0], ly)
-        self._hdim(p1, p2, ly, text, xL + ck - n * 125 / 2, ly - 150)
+        self._hdim(p1, p2, ly, text, xL + ck - n * kDimensionTextHeight / 2, ly - 150)
 
         # P10 f4 zones, bottom
         x0 = xL + ck
@@ -401,14 +392,15 @@ class _Arrangement:
         self.layer("D-STR-DIM")
         self.leader2((xL - 1500, -1500.0), (xL - 1500, 0.0))
         self.layer("D-STR-HTXT")
-        self.aligned(xL - 1500, -2800 / 3, xL - 1550, -2800 / 3 + 50, 200, 90, "下 面 ")
+        self.aligned(xL - 1500, -2800 / 3, xL - 1550, -2800 / 3 + 50, kSubtitleHeight, 90,
+                     "下 面 ")
         self.layer("D-STR-DIM")
         self.leader2((xL - 1500, 1500.0), (xL - 1500, 0.0))
         self.layer("D-STR-HTXT")
-        self.aligned(xL - 1500, 500.0, xL - 1500, 550.0, 200, 90, "上 面 ")
+        self.aligned(xL - 1500, 500.0, xL - 1500, 550.0, kSubtitleHeight, 90, "上 面 ")
 
         # view label
-        self.aligned(xL - 2000, -300.0, xL - 2000, 200.0, 400, 90, "底　版")
+        self.aligned(xL - 2000, -300.0, xL - 2000, 200.0, kTitleHeight, 90, "底　版")
 
     # ---- footing plan bars -------------------------------------------------
     def _row(self, p1, p2, pitch, count, diry):

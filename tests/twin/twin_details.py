@@ -5,6 +5,10 @@ with its leg names, the bar fabrication table, the rebar mass table with a
 small sketch of every bar, and the material quantity table per metre of wall.
 """
 
+from twin_output import (diameterText, kCellTextHeight, kDimensionTextHeight,  # noqa: E402
+                         kLabelHeight, kNoteHeight, kSubtitleHeight, kTitleHeight,
+                         wallSymbols)
+
 
 def fmt(pattern, *args):
     from twin_output import fmt as _fmt
@@ -21,7 +25,6 @@ KANJI = "KANJI"
 # leg to the dimension line
 GAP = 100.0
 OFFSET = 700.0
-LEG_TEXT_HEIGHT = 125
 
 CAPTIONS = {
     1: ("形 式 １", -1000.0),
@@ -32,8 +35,7 @@ CAPTIONS = {
     6: ("形 式 ６", -500.0),
 }
 
-DIAMETER_NAMES = ["D13", "D16", "D19", "D22", "D25", "D29", "D32", "D35",
-                  "D38", "D41", "D51"]
+DIAMETERS = [13, 16, 19, 22, 25, 29, 32, 35, 38, 41, 51]
 
 
 class ShapePoints:
@@ -132,7 +134,7 @@ def _legDimension(sheet, points, a, b, side, qx, qy, label):
         tx = xd - 50
         ty = lo + (hi - lo) / 3
         sheet.drawDimVertical(x1, ya, x4, yb, xd, ya, tx, ty,
-                              LEG_TEXT_HEIGHT, label, pen.thickness,
+                              kDimensionTextHeight, label, pen.thickness,
                               pen.colour, dx, dy)
     else:
         if side == "below":
@@ -143,13 +145,13 @@ def _legDimension(sheet, points, a, b, side, qx, qy, label):
         tx = lo + (hi - lo) / 3
         ty = yd + 50
         sheet.drawDimHorizontal(xa, y1, xb, y4, xa, yd, tx, ty,
-                                LEG_TEXT_HEIGHT, label, pen.thickness,
+                                kDimensionTextHeight, label, pen.thickness,
                                 pen.colour, dx, dy)
 
 
 def _caption(sheet, form):
     text, cy = CAPTIONS[form]
-    sheet.drawAlignedText(-200.0, cy, 300.0, cy, 200, 0.0, text, KANJI,
+    sheet.drawAlignedText(-200.0, cy, 300.0, cy, kLabelHeight, 0.0, text, KANJI,
                           sheet.offset.dx, sheet.offset.dy)
 
 
@@ -186,20 +188,20 @@ def labelBarForm4(sheet, points, label1, label2):
     # upper leg, the straight part
     sheet.scriptDimWithText(x[1], y[1], x[2], y[2],
                             x[1], y[1] + g + 700, label1)
-    tx = (x[1] + x[2]) / 2 - blen(label1) * 125 / 2
+    tx = (x[1] + x[2]) / 2 - blen(label1) * kDimensionTextHeight / 2
     ty = y[1] + g + 750
     sheet.drawDimHorizontal(x[1], y[1] + g, x[2], y[2] + g,
                             x[1], y[1] + g + 700, tx, ty,
-                            LEG_TEXT_HEIGHT, label1, pen.thickness,
+                            kDimensionTextHeight, label1, pen.thickness,
                             pen.colour, dx, dy)
     # right leg, the hook
     sheet.scriptDimWithText(x[3], y[3], x[2], y[2],
                             x[3] + g + 700, y[3], label2)
     tx = x[3] + g + 650
-    ty = (y[2] + y[3]) / 2 - blen(label2) * 125 / 2
+    ty = (y[2] + y[3]) / 2 - blen(label2) * kDimensionTextHeight / 2
     sheet.drawDimVertical(x[3] + g, y[3], x[2] + g, y[2],
                           x[3] + g + 700, y[3], tx, ty,
-                          LEG_TEXT_HEIGHT, label2, pen.thickness,
+                          kDimensionTextHeight, label2, pen.thickness,
                           pen.colour, dx, dy)
     _caption(sheet, 4)
 
@@ -242,21 +244,21 @@ def _line(sheet, x1, y1, x2, y2):
 def drawFabricationTable(sheet, bars):
     sheet.setViewOffset(26500.0, 43000.0)
     sheet.selectLayer("D-MTR-TXT")
-    _aligned(sheet, 1300.0, 7100.0, 1600.0, 7100.0, 400, "鉄 筋 加 工 表")
-    _aligned(sheet, 8000.0, 7100.0, 8500.0, 7100.0, 200, "(1m当たり)")
+    _aligned(sheet, 1300.0, 7100.0, 1600.0, 7100.0, kTitleHeight, "鉄 筋 加 工 表")
+    _aligned(sheet, 8000.0, 7100.0, 8500.0, 7100.0, kSubtitleHeight, "(1m当たり)")
     # header texts, column by column, the upper line before "(mm)"
-    _aligned(sheet, 50.0, 250.0, 400.0, 250.0, 200, "種 別")
-    _aligned(sheet, 850.0, 250.0, 1350.0, 250.0, 200, "形 式")
-    _aligned(sheet, 2050.0, 250.0, 2550.0, 250.0, 200, "径")
-    _aligned(sheet, 3250.0, 250.0, 3550.0, 250.0, 200, "本 数")
-    _aligned(sheet, 4050.0, 400.0, 4550.0, 400.0, 200, "長 さ")
-    _aligned(sheet, 4050.0, 0.0, 4550.0, 0.0, 200, "(mm)")
-    _aligned(sheet, 5450.0, 400.0, 5950.0, 400.0, 125, "Ｌ１")
-    _aligned(sheet, 5450.0, 0.0, 5950.0, 0.0, 200, "(mm)")
-    _aligned(sheet, 6850.0, 400.0, 7350.0, 400.0, 200, "Ｌ２")
-    _aligned(sheet, 6850.0, 0.0, 7350.0, 0.0, 200, "(mm)")
-    _aligned(sheet, 8250.0, 400.0, 8750.0, 400.0, 200, "Ｌ３")
-    _aligned(sheet, 8250.0, 0.0, 8750.0, 0.0, 200, "(mm)")
+    _aligned(sheet, 50.0, 250.0, 400.0, 250.0, kLabelHeight, "種 別")
+    _aligned(sheet, 850.0, 250.0, 1350.0, 250.0, kLabelHeight, "形 式")
+    _aligned(sheet, 2050.0, 250.0, 2550.0, 250.0, kLabelHeight, "径")
+    _aligned(sheet, 3250.0, 250.0, 3550.0, 250.0, kLabelHeight, "本 数")
+    _aligned(sheet, 4050.0, 400.0, 4550.0, 400.0, kLabelHeight, "長 さ")
+    _aligned(sheet, 4050.0, 0.0, 4550.0, 0.0, kLabelHeight, "(mm)")
+    _aligned(sheet, 5450.0, 400.0, 5950.0, 400.0, kCellTextHeight, "Ｌ１")
+    _aligned(sheet, 5450.0, 0.0, 5950.0, 0.0, kLabelHeight, "(mm)")
+    _aligned(sheet, 6850.0, 400.0, 7350.0, 400.0, kLabelHeight, "Ｌ２")
+    _aligned(sheet, 6850.0, 0.0, 7350.0, 0.0, kLabelHeight, "(mm)")
+    _aligned(sheet, 8250.0, 400.0, 8750.0, 400.0, kLabelHeight, "Ｌ３")
+    _aligned(sheet, 8250.0, 0.0, 8750.0, 0.0, kLabelHeight, "(mm)")
 
     sheet.selectLayer("D-MTR-FRAM")
     xs = [0.0, 0.0, 0.0, 9400.0, 9400.0]
@@ -276,15 +278,15 @@ def drawFabricationTable(sheet, bars):
     for i in range(1, 15):
         e = bars[i]
         y = -500.0 * i
-        _text(sheet, 50.0, y, 125, fmt("%s", e.mark))
-        _text(sheet, 850.0, y, 125, fmt("%s", e.form))
-        _text(sheet, 2050.0, y, 125, fmt("%s", e.diameter))
-        _text(sheet, 3250.0, y, 125, fmt("%d", e.count))
-        _text(sheet, 4050.0, y, 125, fmt("%5.0f", e.length))
-        _text(sheet, 5450.0, y, 125, fmt("%5.0f", e.leg1))
-        _text(sheet, 6850.0, y, 125, fmt("%5.0f", e.leg2))
+        _text(sheet, 50.0, y, kCellTextHeight, fmt("%s", e.mark))
+        _text(sheet, 850.0, y, kCellTextHeight, fmt("%s", e.form))
+        _text(sheet, 2050.0, y, kCellTextHeight, diameterText(e.diameter))
+        _text(sheet, 3250.0, y, kCellTextHeight, fmt("%d", e.count))
+        _text(sheet, 4050.0, y, kCellTextHeight, fmt("%5.0f", e.length))
+        _text(sheet, 5450.0, y, kCellTextHeight, fmt("%5.0f", e.leg1))
+        _text(sheet, 6850.0, y, kCellTextHeight, fmt("%5.0f", e.leg2))
         # the L3 cell always shows the third leg
-        _text(sheet, 8250.0, y, 125, fmt("%5.0f", e.leg3))
+        _text(sheet, 8250.0, y, kCellTextHeight, fmt("%5.0f", e.leg3))
 
 
 MASS_SKETCHES = [
@@ -312,8 +314,8 @@ SHAPES = {1: drawBarForm1, 2: drawBarForm2, 3: drawBarForm3,
 def drawRebarMassTable(sheet, bars, points):
     sheet.setViewOffset(26500.0, 33000.0)
     sheet.selectLayer("D-MTR-TXT")
-    _aligned(sheet, 1300.0, 1000.0, 1600.0, 1000.0, 400, "鉄 筋 質 量 表")
-    _aligned(sheet, 8000.0, 1000.0, 8500.0, 1000.0, 200, "(1m当たり)")
+    _aligned(sheet, 1300.0, 1000.0, 1600.0, 1000.0, kTitleHeight, "鉄 筋 質 量 表")
+    _aligned(sheet, 8000.0, 1000.0, 8500.0, 1000.0, kSubtitleHeight, "(1m当たり)")
 
     sheet.selectLayer("D-MTR-FRAM")
     _line(sheet, 0.0, 900.0, 9400.0, 900.0)
@@ -325,40 +327,39 @@ def drawRebarMassTable(sheet, bars, points):
         _line(sheet, xk, 900.0, xk, -7100.0)
 
     sheet.selectLayer("D-MTR-TXT")
-    _aligned(sheet, 50.0, 300.0, 400.0, 300.0, 200, "種 別")
-    _aligned(sheet, 850.0, 300.0, 1350.0, 300.0, 200, "径")
-    _aligned(sheet, 2350.0, 500.0, 2550.0, 500.0, 200, "長 さ")
-    _aligned(sheet, 2350.0, 100.0, 3050.0, 100.0, 200, "(mm)")
-    _aligned(sheet, 3250.0, 300.0, 3550.0, 300.0, 200, "本 数")
-    _aligned(sheet, 4050.0, 500.0, 4550.0, 500.0, 200, "単位質量")
-    _aligned(sheet, 4050.0, 100.0, 4550.0, 100.0, 200, "(kg/m)")
-    _aligned(sheet, 5370.0, 500.0, 6050.0, 500.0, 200, "１本当り質量")
-    _aligned(sheet, 5350.0, 100.0, 5850.0, 100.0, 200, "(kg)")
-    _aligned(sheet, 6950.0, 500.0, 7450.0, 500.0, 200, "質 量")
-    _aligned(sheet, 6950.0, 100.0, 7450.0, 100.0, 200, "(kg)")
-    _aligned(sheet, 8350.0, 300.0, 8850.0, 300.0, 200, "摘 要")
+    _aligned(sheet, 50.0, 300.0, 400.0, 300.0, kLabelHeight, "種 別")
+    _aligned(sheet, 850.0, 300.0, 1350.0, 300.0, kLabelHeight, "径")
+    _aligned(sheet, 2350.0, 500.0, 2550.0, 500.0, kLabelHeight, "長 さ")
+    _aligned(sheet, 2350.0, 100.0, 3050.0, 100.0, kLabelHeight, "(mm)")
+    _aligned(sheet, 3250.0, 300.0, 3550.0, 300.0, kLabelHeight, "本 数")
+    _aligned(sheet, 4050.0, 500.0, 4550.0, 500.0, kLabelHeight, "単位質量")
+    _aligned(sheet, 4050.0, 100.0, 4550.0, 100.0, kLabelHeight, "(kg/m)")
+    _aligned(sheet, 5370.0, 500.0, 6050.0, 500.0, kLabelHeight, "１本当り質量")
+    _aligned(sheet, 5350.0, 100.0, 5850.0, 100.0, kLabelHeight, "(kg)")
+    _aligned(sheet, 6950.0, 500.0, 7450.0, 500.0, kLabelHeight, "質 量")
+    _aligned(sheet, 6950.0, 100.0, 7450.0, 100.0, kLabelHeight, "(kg)")
+    _aligned(sheet, 8350.0, 300.0, 8850.0, 300.0, kLabelHeight, "摘 要")
 
     sheet.selectLayerWithColour("D-MTR-MTXT", "黄", 0.13)
     summary = RebarMassSummary()
-    lookup = ["D51", "D41", "D38", "D35", "D32", "D29", "D25", "D22", "D19",
-              "D16", "D13"]
+    lookup = [51, 41, 38, 35, 32, 29, 25, 22, 19, 16, 13]
     for i in range(1, 15):
         e = bars[i]
         y = -500.0 * i
-        _text(sheet, 50.0, y, 125, fmt("%s", e.mark))
-        _text(sheet, 850.0, y, 125, fmt("%s", e.diameter))
-        _text(sheet, 2050.0, y, 125, fmt("%5.0f", e.length))
-        _text(sheet, 3250.0, y, 125, fmt("%d", e.count))
-        _text(sheet, 4050.0, y, 125, fmt("%5.3f", e.unitMass))
+        _text(sheet, 50.0, y, kCellTextHeight, fmt("%s", e.mark))
+        _text(sheet, 850.0, y, kCellTextHeight, diameterText(e.diameter))
+        _text(sheet, 2050.0, y, kCellTextHeight, fmt("%5.0f", e.length))
+        _text(sheet, 3250.0, y, kCellTextHeight, fmt("%d", e.count))
+        _text(sheet, 4050.0, y, kCellTextHeight, fmt("%5.3f", e.unitMass))
         barMass = e.length / 1000 * e.unitMass
         barText = fmt("%5.3f", barMass)
-        _text(sheet, 5350.0, y, 125, barText)
+        _text(sheet, 5350.0, y, kCellTextHeight, barText)
         # the mass of one bar as printed, times the number of bars
         rowMass = float(barText) * e.count
-        _text(sheet, 6950.0, y, 125, fmt("%5.3f", rowMass))
-        for name in lookup:
-            if e.diameter == name:
-                j = DIAMETER_NAMES.index(name)
+        _text(sheet, 6950.0, y, kCellTextHeight, fmt("%5.3f", rowMass))
+        for diameter in lookup:
+            if e.diameter == diameter:
+                j = DIAMETERS.index(diameter)
                 summary.massByDiameter[j] += rowMass
                 summary.diameterPresent[j] = True
                 break
@@ -379,8 +380,8 @@ def drawRebarMassTable(sheet, bars, points):
 def drawMaterialTable(sheet, design, summary):
     sheet.setViewOffset(36500.0, 36000.0)
     sheet.selectLayer("D-MTR-TXT")
-    _aligned(sheet, 250.0, 500.0, 800.0, 500.0, 400, "材 料 表")
-    _aligned(sheet, 5000.0, 500.0, 5500.0, 500.0, 200, "(1m当たり)")
+    _aligned(sheet, 250.0, 500.0, 800.0, 500.0, kTitleHeight, "材 料 表")
+    _aligned(sheet, 5000.0, 500.0, 5500.0, 500.0, kSubtitleHeight, "(1m当たり)")
 
     sheet.selectLayer("D-MTR-FRAM")
     n = summary.diameterCount
@@ -403,43 +404,41 @@ def drawMaterialTable(sheet, design, summary):
     listed = []
     for j in range(11):
         if summary.massByDiameter[j] != 0:
-            listed.append((DIAMETER_NAMES[j], summary.massByDiameter[j]))
+            listed.append((diameterText(DIAMETERS[j]), summary.massByDiameter[j]))
     k = len(listed)
 
     sheet.selectLayer("D-MTR-TXT")
-    _aligned(sheet, 550.0, 0.0, 1050.0, 0.0, 200, "種     別")
-    _aligned(sheet, 2950.0, 0.0, 3550.0, 0.0, 200, "単 位")
-    _aligned(sheet, 4050.0, 0.0, 4550.0, 0.0, 200, "数 量")
-    _aligned(sheet, 5550.0, 0.0, 6050.0, 0.0, 200, "摘 要")
-    _aligned(sheet, 200.0, -750.0, 700.0, -750.0, 200, "ｺﾝｸﾘｰﾄ")
-    _aligned(sheet, 200.0, -2600.0, 700.0, -2600.0, 200, "型　枠")
-    _aligned(sheet, 200.0, -4500.0, 700.0, -4500.0, 200, "鉄　筋")
-    _aligned(sheet, 200.0, -6100.0 - B, 700.0, -6100.0 - B, 200, "基礎材")
+    _aligned(sheet, 550.0, 0.0, 1050.0, 0.0, kLabelHeight, "種     別")
+    _aligned(sheet, 2950.0, 0.0, 3550.0, 0.0, kLabelHeight, "単 位")
+    _aligned(sheet, 4050.0, 0.0, 4550.0, 0.0, kLabelHeight, "数 量")
+    _aligned(sheet, 5550.0, 0.0, 6050.0, 0.0, kLabelHeight, "摘 要")
+    _aligned(sheet, 200.0, -750.0, 700.0, -750.0, kLabelHeight, "ｺﾝｸﾘｰﾄ")
+    _aligned(sheet, 200.0, -2600.0, 700.0, -2600.0, kLabelHeight, "型　枠")
+    _aligned(sheet, 200.0, -4500.0, 700.0, -4500.0, kLabelHeight, "鉄　筋")
+    _aligned(sheet, 200.0, -6100.0 - B, 700.0, -6100.0 - B, kLabelHeight, "基礎材")
     for label, yr in (("たて壁", -500.0), ("底　版", -1000.0),
                       ("　計　", -1500.0), ("たて壁", -2000.0),
                       ("底　版", -2500.0), ("端型枠", -3000.0),
                       ("　計　", -3500.0)):
-        _aligned(sheet, 2000.0, yr, 2500.0, yr, 200, label)
+        _aligned(sheet, 2000.0, yr, 2500.0, yr, kLabelHeight, label)
     for j in range(1, k + 1):
         yj = -5500.0 - B + 500.0 * j
-        _aligned(sheet, 2000.0, yj, 2500.0, yj, 200, listed[j - 1][0])
+        _aligned(sheet, 2000.0, yj, 2500.0, yj, kLabelHeight, listed[j - 1][0])
     yt = -5500.0 - B
-    _aligned(sheet, 2000.0, yt, 2500.0, yt, 200, "　計　")
+    _aligned(sheet, 2000.0, yt, 2500.0, yt, kLabelHeight, "　計　")
 
     # units, from the top
     for yr in (-500.0, -1000.0, -1500.0):
-        _text(sheet, 3550.0, yr, 150, "m3")
+        _text(sheet, 3550.0, yr, kNoteHeight, "m3")
     for yr in (-2000.0, -2500.0, -3000.0, -3500.0):
-        _text(sheet, 3550.0, yr, 150, "m2")
+        _text(sheet, 3550.0, yr, kNoteHeight, "m2")
     for j in range(n, 0, -1):
-        _text(sheet, 3550.0, -5500.0 - B + 500.0 * j, 150, "kg")
-    _text(sheet, 3550.0, -6000.0 - B, 150, "m2")
-    _text(sheet, 3550.0, -6500.0 - B, 150, "m2")
+        _text(sheet, 3550.0, -5500.0 - B + 500.0 * j, kNoteHeight, "kg")
+    _text(sheet, 3550.0, -6000.0 - B, kNoteHeight, "m2")
+    _text(sheet, 3550.0, -6500.0 - B, kNoteHeight, "m2")
 
-    T = design.stemThickness
-    H = design.stemHeight
-    D = design.footingThickness
-    width = design.toeLength + design.stemThickness + design.heelLength
+    Bt, T, Bh, H, D, wL, wR, cb, ct, cf, ck, cte, che, ctop = wallSymbols(design)
+    width = Bt + T + Bh
     Vs = T * H / 1000000
     Vf = width * D / 1000000
     As = (H + H) / 1000
@@ -447,27 +446,27 @@ def drawMaterialTable(sheet, design, summary):
     Ab = width / 1000 + 0.1 + 0.1
 
     sheet.selectLayer("D-MTR-MTXT")
-    _text(sheet, 4050.0, -500.0, 125, fmt("%5.3f", Vs))
-    _text(sheet, 4050.0, -1000.0, 125, fmt("%5.3f", Vf))
-    _text(sheet, 4050.0, -1500.0, 125, fmt("%5.3f", Vs + Vf))
-    _text(sheet, 4050.0, -2000.0, 125, fmt("%5.3f", As))
-    _text(sheet, 4050.0, -2500.0, 125, fmt("%5.3f", Af))
-    _text(sheet, 5350.0, -3000.0, 125, fmt("%5.3f", Vs + Vf))
-    _text(sheet, 4050.0, -3500.0, 125, fmt("%5.3f", As + Af))
+    _text(sheet, 4050.0, -500.0, kCellTextHeight, fmt("%5.3f", Vs))
+    _text(sheet, 4050.0, -1000.0, kCellTextHeight, fmt("%5.3f", Vf))
+    _text(sheet, 4050.0, -1500.0, kCellTextHeight, fmt("%5.3f", Vs + Vf))
+    _text(sheet, 4050.0, -2000.0, kCellTextHeight, fmt("%5.3f", As))
+    _text(sheet, 4050.0, -2500.0, kCellTextHeight, fmt("%5.3f", Af))
+    _text(sheet, 5350.0, -3000.0, kCellTextHeight, fmt("%5.3f", Vs + Vf))
+    _text(sheet, 4050.0, -3500.0, kCellTextHeight, fmt("%5.3f", As + Af))
     for j in range(1, n + 1):
         yj = -5500.0 - B + 500.0 * j
         mass = listed[j - 1][1] if j <= k else 0.0
-        _aligned(sheet, 4050.0, yj, 2350.0, yj, 125, fmt("%5.3lf", mass))
-    _text(sheet, 4050.0, yt, 125, fmt("%5.3f", summary.totalMass))
+        _aligned(sheet, 4050.0, yj, 2350.0, yj, kCellTextHeight, fmt("%5.3lf", mass))
+    _text(sheet, 4050.0, yt, kCellTextHeight, fmt("%5.3f", summary.totalMass))
 
     for label, yr, reach, height, note in (
-            ("均しｺﾝｸﾘｰﾄ", -6000.0 - B, 700.0, 150, "t=10cm"),
-            ("ｸﾗｯｼｬﾗﾝ", -6500.0 - B, 500.0, 150, "t=20cm")):
+            ("均しｺﾝｸﾘｰﾄ", -6000.0 - B, 700.0, kNoteHeight, "t=10cm"),
+            ("ｸﾗｯｼｬﾗﾝ", -6500.0 - B, 500.0, kNoteHeight, "t=20cm")):
         sheet.selectLayer("D-MTR-TXT")
         _aligned(sheet, 1850.0, yr, 1850.0 + reach, yr, height, label)
         sheet.selectLayer("D-MTR-MTXT")
-        _text(sheet, 4050.0, yr, 125, fmt("%5.1f", Ab))
-        _text(sheet, 5350.0, yr, 150, note)
+        _text(sheet, 4050.0, yr, kCellTextHeight, fmt("%5.1f", Ab))
+        _text(sheet, 5350.0, yr, kNoteHeight, note)
 
 
 # ---------------------------------------------------------------- entry

@@ -7,10 +7,23 @@ arrows, bar rows and pitch chains, the rebar rules, the design record and
 the bar list.
 """
 
+import collections
 import math
 import re
 import decimal
 from decimal import Decimal
+
+# ---------------------------------------------------------------------------
+# text heights, by what a text is
+# ---------------------------------------------------------------------------
+
+kTitleHeight = 400          # the title of a view or a table
+kSubtitleHeight = 200       # "(1m当たり)", and the names of a view's halves
+kLabelHeight = 200          # table headers and row labels, bending-form captions
+kNoteHeight = 150           # units, remarks and base-course labels of the material table
+kCellTextHeight = 125       # the values in the table rows
+kDimensionTextHeight = 125  # drawn dimensions, and the leg names of the bending forms
+kMarkTextHeight = 125       # a bar's mark and diameter in its call-out
 
 # ---------------------------------------------------------------------------
 # number formatting: 17 significant digits, then halves away from zero
@@ -319,6 +332,19 @@ class WallDesign:
         return [getattr(self, g) for g in GROUP_NAMES]
 
 
+# The wall's dimensions and covers under the names of the formulas, in the
+# order of the design file; a drawing unpacks them all at once.
+WallSymbols = collections.namedtuple(
+    "WallSymbols", "Bt T Bh H D wL wR cb ct cf ck cte che ctop")
+
+
+def wallSymbols(g):
+    return WallSymbols(g.toeLength, g.stemThickness, g.heelLength, g.stemHeight,
+                       g.footingThickness, g.wallLengthLeft, g.wallLengthRight,
+                       g.footingBottomCover, g.footingTopCover, g.stemFrontCover,
+                       g.stemBackCover, g.toeEndCover, g.heelEndCover, g.stemTopCover)
+
+
 def _pattern(kind, n):
     p = []
     for i in range(n):
@@ -416,6 +442,11 @@ UNIT_MASS = {13: 0.995, 16: 1.56, 19: 2.25, 22: 3.04, 25: 3.98, 29: 5.04, 32: 6.
              35: 7.51, 38: 8.95, 41: 10.5, 51: 15.9}
 
 
+def diameterText(d):
+    """A nominal diameter as the sheet prints it."""
+    return fmt("D%d", d)
+
+
 def unitMassPerMetre(d):
     return UNIT_MASS.get(d, 0.0)
 
@@ -441,7 +472,8 @@ def _anchoredLeg(d, design):
     if d == 0:
         leg = 0.0
     else:
-        leg = cceil((3 * d + L - (design.footingThickness - design.footingBottomCover - 3 * d)) / d) * d
+        Bt, T, Bh, H, D, wL, wR, cb, ct, cf, ck, cte, che, ctop = wallSymbols(design)
+        leg = cceil((3 * d + L - (D - cb - 3 * d)) / d) * d
     if leg < M:
         leg = M
     return leg
@@ -471,7 +503,7 @@ class BarListEntry:
     def __init__(self):
         self.mark = ""
         self.form = ""
-        self.diameter = ""
+        self.diameter = 0  # nominal: 13, printed "D13"
         self.count = 0
         self.length = 0.0
         self.leg1 = 0.0

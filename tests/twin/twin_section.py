@@ -7,14 +7,15 @@ horizontal bars (W3, W4) and of the stem ties (S1).
 
 import math
 
+from twin_output import (diameterText, kDimensionTextHeight, kMarkTextHeight,  # noqa: E402
+                         kSubtitleHeight, kTitleHeight, wallSymbols)
+
 SECTION_DX = 10000.0
 SECTION_DY = 42000.0
 ELEVATION_DX = 20000.0
 ELEVATION_DY = 42000.0
 
 MARK_RADIUS = 200
-MARK_HEIGHT = 125
-DIM_HEIGHT = 125
 
 
 def _out():
@@ -62,8 +63,8 @@ def _offset(sheet):
 
 def _mark(sheet, x, y, mark, diameter):
     sheet.selectLayer("D-STR-HTXT")
-    sheet.drawBarMark(x, y, MARK_RADIUS, MARK_HEIGHT, 0, mark,
-                      _fmt("D%d", diameter))
+    sheet.drawBarMark(x, y, MARK_RADIUS, kMarkTextHeight, 0, mark,
+                      diameterText(diameter))
 
 
 def _leader2(sheet, x1, y1, x2, y2):
@@ -89,7 +90,7 @@ def _dimV(sheet, p1, p2, linex, text, tx, ty, script=True):
     if script:
         sheet.scriptDimVertical(p1[0], p1[1], p2[0], p2[1], linex, p1[1])
     sheet.drawDimVertical(p1[0], p1[1], p2[0], p2[1], linex, p1[1], tx, ty,
-                          DIM_HEIGHT, text, pen.thickness, pen.colour, dx, dy)
+                          kDimensionTextHeight, text, pen.thickness, pen.colour, dx, dy)
 
 
 def _drawnV(sheet, p1, p2, linex, text, tx, ty):
@@ -103,7 +104,7 @@ def _dimH(sheet, p1, p2, liney, text, tx, ty, script=True):
     if script:
         sheet.scriptDimHorizontal(p1[0], p1[1], p2[0], p2[1], p1[0], liney)
     sheet.drawDimHorizontal(p1[0], p1[1], p2[0], p2[1], p1[0], liney, tx, ty,
-                            DIM_HEIGHT, text, pen.thickness, pen.colour, dx, dy)
+                            kDimensionTextHeight, text, pen.thickness, pen.colour, dx, dy)
 
 
 def _drawnH(sheet, p1, p2, liney, text, tx, ty):
@@ -111,11 +112,11 @@ def _drawnH(sheet, p1, p2, liney, text, tx, ty):
 
 
 def _half(text):
-    return _blen(text) * 125 / 2
+    return _blen(text) * kDimensionTextHeight / 2
 
 
 def _quarter(text):
-    return _blen(text) * 125 / 4
+    return _blen(text) * kDimensionTextHeight / 4
 
 
 def _rounded_anchorage(d):
@@ -142,13 +143,7 @@ def stemBarPolylines(design):
     (Lcap, L2, A2, L1, A1) and the bar reference points.
     """
     g = design
-    T = g.stemThickness
-    H = g.stemHeight
-    D = g.footingThickness
-    cb = g.footingBottomCover
-    cf = g.stemFrontCover
-    ck = g.stemBackCover
-    ctop = g.stemTopCover
+    Bt, T, Bh, H, D, wL, wR, cb, ct, cf, ck, cte, che, ctop = wallSymbols(g)
     lcap, l2, a2, l1, a1 = _out().footingBarLengths(
         D + H, float(g.w2.diameter[1]), float(g.w1.diameter[1]), g)
     xa = -T / 2 + cf
@@ -169,15 +164,7 @@ def stemBarPolylines(design):
 def footingMainBarPolylines(design):
     """Polylines of F1, F2 and F3 in wall coordinates, with their anchors."""
     g = design
-    Bt = g.toeLength
-    T = g.stemThickness
-    Bh = g.heelLength
-    D = g.footingThickness
-    cb = g.footingBottomCover
-    ct = g.footingTopCover
-    cf = g.stemFrontCover
-    ck = g.stemBackCover
-    cte = g.toeEndCover
+    Bt, T, Bh, H, D, wL, wR, cb, ct, cf, ck, cte, che, ctop = wallSymbols(g)
     depth = (D - ct) - cb
     x1 = T / 2 + Bh - ck + 20
     l1h = (Bh - ck) + _rounded_anchorage(g.f1.diameter[1])
@@ -200,8 +187,7 @@ def footingMainBarPolylines(design):
 
 
 def _section_outline(sheet, g):
-    T, Bt, Bh = g.stemThickness, g.toeLength, g.heelLength
-    H, D = g.stemHeight, g.footingThickness
+    Bt, T, Bh, H, D, wL, wR, cb, ct, cf, ck, cte, che, ctop = wallSymbols(g)
     sheet.selectLayer("D-STR")
     sheet.setViewOffset(SECTION_DX, SECTION_DY)
     pts = [(T / 2 + Bh, 0), (T / 2 + Bh, D), (T / 2, D), (T / 2, D + H),
@@ -211,11 +197,11 @@ def _section_outline(sheet, g):
 
 
 def _section_title(sheet, g):
-    T, H, D = g.stemThickness, g.stemHeight, g.footingThickness
+    Bt, T, Bh, H, D, wL, wR, cb, ct, cf, ck, cte, che, ctop = wallSymbols(g)
     sheet.selectLayer("D-STR-HTXT")
     dx, dy = _offset(sheet)
     sheet.drawAlignedText(T / 2 - 2000, D + H + 2500, T / 2 - 1500,
-                          D + H + 2500, 400, 0, "断　面　図　S=1;50", "KANJI",
+                          D + H + 2500, kTitleHeight, 0, "断　面　図　S=1;50", "KANJI",
                           dx, dy)
 
 
@@ -228,9 +214,7 @@ def _hdefault(p1, p2, liney, text):
 
 
 def _section_dimensions_1_to_10(sheet, g):
-    T, Bt, Bh = g.stemThickness, g.toeLength, g.heelLength
-    H, D = g.stemHeight, g.footingThickness
-    cb, ct = g.footingBottomCover, g.footingTopCover
+    Bt, T, Bh, H, D, wL, wR, cb, ct, cf, ck, cte, che, ctop = wallSymbols(g)
     sheet.selectLayer("D-STR-DIM")
     xt = -T / 2 - Bt - 200
 
@@ -294,7 +278,7 @@ def _section_stem_bars(sheet, g):
 
 
 def _section_footing_bars(sheet, g):
-    D, ct, cb = g.footingThickness, g.footingTopCover, g.footingBottomCover
+    Bt, T, Bh, H, D, wL, wR, cb, ct, cf, ck, cte, che, ctop = wallSymbols(g)
     fb = footingMainBarPolylines(g)
     # F1, top bar of the heel
     sheet.selectLayer("D-STR-STR1")
@@ -325,12 +309,12 @@ def _section_footing_bars(sheet, g):
 
 
 def _stem_dots(sheet, g):
-    T, D, ct = g.stemThickness, g.footingThickness, g.footingTopCover
+    Bt, T, Bh, H, D, wL, wR, cb, ct, cf, ck, cte, che, ctop = wallSymbols(g)
     sheet.selectLayer("D-STR-STR1")
     sheet.setViewOffset(SECTION_DX, SECTION_DY)
     faces = (
-        (g.w4, -T / 2 + g.toeEndCover - g.w4.diameter[1]),
-        (g.w3, T / 2 - g.heelEndCover + _cdiv(g.w3.diameter[1], 2)),
+        (g.w4, -T / 2 + cte - g.w4.diameter[1]),
+        (g.w3, T / 2 - che + _cdiv(g.w3.diameter[1], 2)),
     )
     for grp, x in faces:
         y = (D - ct) + _cdiv(grp.diameter[1], 2)
@@ -344,8 +328,7 @@ def _stem_dots(sheet, g):
 
 
 def _footing_dots(sheet, g):
-    T, Bt = g.stemThickness, g.toeLength
-    D, ct, ck = g.footingThickness, g.footingTopCover, g.stemBackCover
+    Bt, T, Bh, H, D, wL, wR, cb, ct, cf, ck, cte, che, ctop = wallSymbols(g)
     sheet.selectLayer("D-STR-STR1")
     # F4, top layer: zones 2 to 4
     f4 = g.f4
@@ -379,8 +362,7 @@ def _footing_dots(sheet, g):
 
 
 def _stem_ties(sheet, g, bars):
-    T, H, D = g.stemThickness, g.stemHeight, g.footingThickness
-    ct, cf, ck = g.footingTopCover, g.stemFrontCover, g.stemBackCover
+    Bt, T, Bh, H, D, wL, wR, cb, ct, cf, ck, cte, che, ctop = wallSymbols(g)
     w3, w4 = g.w3, g.w4
     sheet.selectLayer("D-STR-STR1")
     sheet.setViewOffset(SECTION_DX, SECTION_DY)
@@ -426,7 +408,7 @@ def _stem_ties(sheet, g, bars):
     e = bars[12]
     e.mark = "S1"
     e.form = "6"
-    e.diameter = _fmt("D%d", 13)
+    e.diameter = 13
     e.count = g.s1Count
     e.unitMass = _out().unitMassPerMetre(13)
     # C's ceil and floor keep the sign of a zero: a tie top of -0.5 is -0.
@@ -446,9 +428,7 @@ def _tie_spacing(g):
 
 
 def _footing_ties(sheet, g):
-    T, Bt, Bh = g.stemThickness, g.toeLength, g.heelLength
-    D, ct, cb = g.footingThickness, g.footingTopCover, g.footingBottomCover
-    che = g.heelEndCover
+    Bt, T, Bh, H, D, wL, wR, cb, ct, cf, ck, cte, che, ctop = wallSymbols(g)
     f4, f5 = g.f4, g.f5
     # heel ties S2
     s = 0
@@ -491,14 +471,11 @@ def _footing_ties(sheet, g):
 
 
 def _section_dimensions_11_to_14(sheet, g):
-    T, Bh = g.stemThickness, g.heelLength
-    H, D = g.stemHeight, g.footingThickness
-    cb, ct = g.footingBottomCover, g.footingTopCover
-    cf, ck = g.stemFrontCover, g.stemBackCover
+    Bt, T, Bh, H, D, wL, wR, cb, ct, cf, ck, cte, che, ctop = wallSymbols(g)
     sheet.selectLayer("D-STR-DIM")
     sheet.setViewOffset(SECTION_DX, SECTION_DY)
-    ys = D + H - g.stemTopCover - 2.5 * g.w3.pitch[1]
-    xe = T / 2 + Bh - g.heelEndCover - 2.5 * g.f3.pitch[2]
+    ys = D + H - ctop - 2.5 * g.w3.pitch[1]
+    xe = T / 2 + Bh - che - 2.5 * g.f3.pitch[2]
     # 11 front cover of the stem
     text = _fmt("%5.0f", cf)
     line = ys + 10
@@ -530,8 +507,7 @@ def _zones(D, ct, grp):
 
 
 def _elevation_frame(sheet, g):
-    H, D = g.stemHeight, g.footingThickness
-    wL, wR = g.wallLengthLeft, g.wallLengthRight
+    Bt, T, Bh, H, D, wL, wR, cb, ct, cf, ck, cte, che, ctop = wallSymbols(g)
     sheet.selectLayer("D-STR")
     sheet.setViewOffset(ELEVATION_DX, ELEVATION_DY)
     _poly(sheet, [(-wL, 0), (wR, 0), (wR, D + H), (-wL, D + H), (-wL, 0)])
@@ -546,9 +522,7 @@ def _zone_texts(count, pitch):
 
 
 def _elevation_dimensions(sheet, g):
-    H, D = g.stemHeight, g.footingThickness
-    cb, ct, ctop = g.footingBottomCover, g.footingTopCover, g.stemTopCover
-    wL, wR = g.wallLengthLeft, g.wallLengthRight
+    Bt, T, Bh, H, D, wL, wR, cb, ct, cf, ck, cte, che, ctop = wallSymbols(g)
     sheet.selectLayer("D-STR-DIM")
     sheet.setViewOffset(ELEVATION_DX, ELEVATION_DY)
 
@@ -559,7 +533,7 @@ def _elevation_dimensions(sheet, g):
         sheet.scriptDimVertical(p1[0], p1[1], p2[0], p2[1], linex, p1[1])
         for text, tx, ty in texts:
             sheet.drawDimVertical(p1[0], p1[1], p2[0], p2[1], linex, p1[1],
-                                  tx, ty, DIM_HEIGHT, text, pen.thickness,
+                                  tx, ty, kDimensionTextHeight, text, pen.thickness,
                                   pen.colour, dx, dy)
 
     def default(p1, p2, linex, text):
@@ -597,10 +571,10 @@ def _elevation_dimensions(sheet, g):
         middle = (p1[1] + p2[1]) / 2
         first, last, _ = _zone_texts(grp.count[2], grp.pitch[2])
         if first is None:
-            vdim(p1, p2, inner, [(last, inner - 50, middle - 312.5)])
+            vdim(p1, p2, inner, [(last, inner - 50, middle - 5 * kDimensionTextHeight / 2.0)])
         else:
-            vdim(p1, p2, inner, [(first, inner - 200, middle - 312.5),
-                                 (last, inner - 50, middle - 312.5)])
+            vdim(p1, p2, inner, [(first, inner - 200, middle - 5 * kDimensionTextHeight / 2.0),
+                                 (last, inner - 50, middle - 5 * kDimensionTextHeight / 2.0)])
         # top cover of the stem
         p1, p2 = (x, z2), (x, z2 + ctop)
         text = _fmt("%5.0f", ctop)
@@ -634,7 +608,7 @@ def _elevation_dimensions(sheet, g):
 
 
 def _elevation_labels(sheet, g):
-    H, D = g.stemHeight, g.footingThickness
+    Bt, T, Bh, H, D, wL, wR, cb, ct, cf, ck, cte, che, ctop = wallSymbols(g)
     ytop = D + H + 2000
     sheet.selectLayer("D-BMK")
     sheet.setViewOffset(ELEVATION_DX, ELEVATION_DY)
@@ -643,14 +617,14 @@ def _elevation_labels(sheet, g):
     _leader2(sheet, -2000, ytop, 0, ytop)
     sheet.selectLayer("D-STR-HTXT")
     dx, dy = _offset(sheet)
-    sheet.drawAlignedText(-1500, ytop + 100, -500, ytop + 100, 200, 0, "前面",
+    sheet.drawAlignedText(-1500, ytop + 100, -500, ytop + 100, kSubtitleHeight, 0, "前面",
                           "KANJI", dx, dy)
     sheet.selectLayer("D-STR-DIM")
     _leader2(sheet, 2000, ytop, 0, ytop)
     sheet.selectLayer("D-STR-HTXT")
-    sheet.drawAlignedText(1300, ytop + 200, 1800, ytop + 200, 200, 0, "背面",
+    sheet.drawAlignedText(1300, ytop + 200, 1800, ytop + 200, kSubtitleHeight, 0, "背面",
                           "KANJI", dx, dy)
-    sheet.drawAlignedText(-1000, ytop + 500, -500, ytop + 500, 400, 0,
+    sheet.drawAlignedText(-1000, ytop + 500, -500, ytop + 500, kTitleHeight, 0,
                           "た　て　壁", "KANJI", dx, dy)
 
 
@@ -670,7 +644,7 @@ def _fill_straight(bars, index, mark, grp, g):
     e = bars[index]
     e.mark = mark
     e.form = "5"
-    e.diameter = _fmt("D%d", grp.diameter[1])
+    e.diameter = grp.diameter[1]
     e.count = grp.count[1] + 1 + grp.count[2]
     e.leg1 = (g.wallLengthLeft + g.wallLengthRight) / 2
     e.length = e.leg1
@@ -678,9 +652,7 @@ def _fill_straight(bars, index, mark, grp, g):
 
 
 def _elevation_bars(sheet, g, bars):
-    H, D = g.stemHeight, g.footingThickness
-    cb, ct, ctop = g.footingBottomCover, g.footingTopCover, g.stemTopCover
-    wL, wR = g.wallLengthLeft, g.wallLengthRight
+    Bt, T, Bh, H, D, wL, wR, cb, ct, cf, ck, cte, che, ctop = wallSymbols(g)
     w1, w2, w3, w4, w5 = g.w1, g.w2, g.w3, g.w4, g.w5
     yt = D + H - ctop
     sheet.selectLayer("D-STR-STR1")
@@ -709,7 +681,7 @@ def _elevation_bars(sheet, g, bars):
 
 
 def _elevation_tie_marks(sheet, g, bars, s):
-    D, ct = g.footingThickness, g.footingTopCover
+    Bt, T, Bh, H, D, wL, wR, cb, ct, cf, ck, cte, che, ctop = wallSymbols(g)
     w2, w4 = g.w2, g.w4
     z0, z1, _ = _zones(D, ct, w4)
     sheet.selectLayer("D-STR-STR1")
@@ -753,9 +725,7 @@ def _elevation_tie_marks(sheet, g, bars, s):
 
 
 def _elevation_chains(sheet, g):
-    H, D = g.stemHeight, g.footingThickness
-    ct = g.footingTopCover
-    wL, wR = g.wallLengthLeft, g.wallLengthRight
+    Bt, T, Bh, H, D, wL, wR, cb, ct, cf, ck, cte, che, ctop = wallSymbols(g)
     w1, w2, w3, w4, w5 = g.w1, g.w2, g.w3, g.w4, g.w5
     odx, ody = ELEVATION_DX, ELEVATION_DY
 
@@ -815,8 +785,8 @@ def _elevation_chains(sheet, g):
 
 
 def _footing_top_line(sheet, g):
-    D = g.footingThickness
-    _poly(sheet, [(-g.wallLengthLeft, D), (g.wallLengthRight, D)], "hidden")
+    Bt, T, Bh, H, D, wL, wR, cb, ct, cf, ck, cte, che, ctop = wallSymbols(g)
+    _poly(sheet, [(-wL, D), (wR, D)], "hidden")
 
 
 # ---------------------------------------------------------------------------
