@@ -134,19 +134,26 @@ std::string hexByte(unsigned char b) {
 // Bytes that are not UTF-8 (a cp932 layer name, say) shown as \xNN, so
 // that every line the checker prints is UTF-8; control bytes too, so that
 // none reaches the terminal that shows the findings.
-std::string asUtf8(std::string_view bytes) {
-  std::string out;
+void appendAsUtf8(std::string& out, std::string_view bytes) {
+  out.reserve(out.size() + bytes.size());
+  std::size_t shown = 0;  // the bytes from here on to i are shown as they are
   for (std::size_t i = 0; i < bytes.size();) {
     const std::size_t n = utf8SequenceLength(bytes, i);
     const auto first = static_cast<unsigned char>(bytes[i]);
     if (n == 0 || first < 0x20 || first == 0x7f) {
-      out += "\\x" + hexByte(static_cast<unsigned char>(bytes[i]));
-      ++i;
+      out.append(bytes.substr(shown, i - shown));
+      out += "\\x" + hexByte(first);
+      shown = ++i;
     } else {
-      out.append(bytes.substr(i, n));
       i += n;
     }
   }
+  out.append(bytes.substr(shown));
+}
+
+std::string asUtf8(std::string_view bytes) {
+  std::string out;
+  appendAsUtf8(out, bytes);
   return out;
 }
 
@@ -1539,6 +1546,9 @@ std::string render(std::string_view key, const MessageValues& values, Language l
   if (message == nullptr || depth > 4) return "{" + std::string(key) + "}";
   const std::string_view pattern = language == Language::Japanese ? message->ja : message->en;
   std::string out;
+  std::size_t room = pattern.size();
+  for (const auto& v : values) room += v.second.text.size();
+  out.reserve(room);
   for (std::size_t i = 0; i < pattern.size(); ++i) {
     if (pattern[i] != '{') {
       out += pattern[i];
@@ -1554,8 +1564,12 @@ std::string render(std::string_view key, const MessageValues& values, Language l
     for (const auto& v : values) {
       if (v.first == name) value = &v.second;
     }
-    out += value != nullptr ? renderValue(*value, values, language, depth)
-                            : "{" + std::string(name) + "}";
+    if (value != nullptr && value->kind == MessageValue::Kind::Text) {
+      out += value->text;  // as it stands, and not copied first: it may be a long run of digits
+    } else {
+      out += value != nullptr ? renderValue(*value, values, language, depth)
+                              : "{" + std::string(name) + "}";
+    }
     i = close;
   }
   return out;
@@ -1624,7 +1638,11 @@ std::string findingsText(const std::vector<Finding>& findings, const std::string
   for (const Finding& f : findings) {
     out += asUtf8(f.file == InputFile::Design ? designPath : layersPath);
     if (f.line > 0) out += ":" + std::to_string(f.line) + ":" + std::to_string(f.column);
-    out += std::string(": ") + severityWord(f.severity) + ": " + findingText(f, language) + "\n";
+    out += ": ";
+    out += severityWord(f.severity);
+    out += ": ";
+    appendAsUtf8(out, render(f.key, f.values, language));  // findingText(), without a copy
+    out += "\n";
   }
   return out;
 }
@@ -1769,9 +1787,11 @@ int runCheck(const Invocation& call) {
         return kExitCantCreate;
       }
       if (replaced) {
-        *text = *mended;
-        for (const Finding& f : fixed.fixes) {
-          if (f.file == file) notes.push_back(f);
+        text->swap(*mended);
+        // The changes of a file replaced are all of severity Fixed, which
+        // the next loop passes over: they are moved, not copied.
+        for (Finding& f : fixed.fixes) {
+          if (f.file == file) notes.push_back(std::move(f));
         }
       }
     }
@@ -1783,7 +1803,7 @@ int runCheck(const Invocation& call) {
                      [](const Finding& a, const Finding& b) { return a.file < b.file; });
   }
   const std::vector<Finding> findings = checkInputs(designText, layersText);
-  std::vector<Finding> all = notes;
+  std::vector<Finding> all = std::move(notes);
   all.insert(all.end(), findings.begin(), findings.end());
   const std::string out = json ? findingsJson(all, designPath, layersPath, language)
                                : findingsText(all, designPath, layersPath, language);
