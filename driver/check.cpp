@@ -1730,9 +1730,26 @@ std::string designReadingJson(std::string_view designText) {
 
 namespace {
 
+// Whether "kept" is a file of its own holding exactly "original": what a
+// fix that was cut short between keeping the original and replacing the
+// file leaves. A link, or the file itself under a second name, is not: it
+// would not keep the original once the file is replaced.
+bool keptAlready(const std::string& kept, const std::string& path, const std::string& original) {
+  std::error_code error;
+  if (!std::filesystem::is_regular_file(std::filesystem::symlink_status(kept, error)) ||
+      std::filesystem::equivalent(kept, path, error) || error) {
+    return false;
+  }
+  std::string bytes;
+  return readInputFile(kept, bytes) == InputStatus::Read && bytes == original;
+}
+
 // Keeps the file's bytes as PATH.orig and puts the mended ones in its
-// place. False, with the reason as a finding, when PATH.orig exists
-// already or a file cannot be written.
+// place. At every moment the folder holds the file as it was, or the file
+// as it was beside its whole PATH.orig, or the mended file beside it; from
+// the second, a fix run again goes on and replaces the file. False, with
+// the reason as a finding, when another PATH.orig exists already or a file
+// cannot be written.
 bool replaceWithOriginalKept(const std::string& path, InputFile file, const std::string& original,
                              const std::string& mended, std::vector<Finding>& notes,
                              bool& writeFailed) {
@@ -1748,11 +1765,13 @@ bool replaceWithOriginalKept(const std::string& path, InputFile file, const std:
       writeFailed = true;
       return false;
     }
-    note.key = "not-fixed.orig-exists";
-    note.severity = messageSeverity(note.key);
-    note.values = {{"name", MessageValue::plain(asUtf8(kept))}};
-    notes.push_back(std::move(note));
-    return false;
+    if (!keptAlready(kept, path, original)) {
+      note.key = "not-fixed.orig-exists";
+      note.severity = messageSeverity(note.key);
+      note.values = {{"name", MessageValue::plain(asUtf8(kept))}};
+      notes.push_back(std::move(note));
+      return false;
+    }
   }
   if (!writeFileWhole(path, mended)) {
     writeFailed = true;
