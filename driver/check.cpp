@@ -1792,6 +1792,7 @@ int runCheck(const Invocation& call) {
   std::vector<Finding> notes;
   if (call.has("--fix")) {
     FixedInputs fixed = fixInputs(designText, layersText);
+    notes.reserve(fixed.fixes.size() + 2);  // and a refusal for each file
     bool writeFailed = false;
     std::vector<Finding> refusals;
     for (auto [path, file, text, mended] :
@@ -1818,8 +1819,12 @@ int runCheck(const Invocation& call) {
       if (f.severity == Severity::NotFixed) notes.push_back(f);
     }
     notes.insert(notes.end(), refusals.begin(), refusals.end());
-    std::stable_sort(notes.begin(), notes.end(),
-                     [](const Finding& a, const Finding& b) { return a.file < b.file; });
+    // Mostly in the order of the files already: a file's millions of
+    // changes are not sorted again.
+    const auto byFile = [](const Finding& a, const Finding& b) { return a.file < b.file; };
+    if (!std::is_sorted(notes.begin(), notes.end(), byFile)) {
+      std::stable_sort(notes.begin(), notes.end(), byFile);
+    }
   }
   const std::vector<Finding> findings = checkInputs(designText, layersText);
   std::vector<Finding> all = std::move(notes);
