@@ -1520,6 +1520,9 @@ std::string render(std::string_view key, const MessageValues& values, Language l
   if (message == nullptr || depth > 4) return "{" + std::string(key) + "}";
   const std::string_view pattern = language == Language::Japanese ? message->ja : message->en;
   std::string out;
+  std::size_t room = pattern.size();
+  for (const auto& v : values) room += v.second.text.size();
+  out.reserve(room);
   for (std::size_t i = 0; i < pattern.size(); ++i) {
     if (pattern[i] != '{') {
       out += pattern[i];
@@ -1535,8 +1538,12 @@ std::string render(std::string_view key, const MessageValues& values, Language l
     for (const auto& v : values) {
       if (v.first == name) value = &v.second;
     }
-    out += value != nullptr ? renderValue(*value, values, language, depth)
-                            : "{" + std::string(name) + "}";
+    if (value != nullptr && value->kind == MessageValue::Kind::Text) {
+      out += value->text;  // as it stands, and not copied first: it may be a long run of digits
+    } else {
+      out += value != nullptr ? renderValue(*value, values, language, depth)
+                              : "{" + std::string(name) + "}";
+    }
     i = close;
   }
   return out;
@@ -1605,7 +1612,11 @@ std::string findingsText(const std::vector<Finding>& findings, const std::string
   for (const Finding& f : findings) {
     out += asUtf8(f.file == InputFile::Design ? designPath : layersPath);
     if (f.line > 0) out += ":" + std::to_string(f.line) + ":" + std::to_string(f.column);
-    out += std::string(": ") + severityWord(f.severity) + ": " + findingText(f, language) + "\n";
+    out += ": ";
+    out += severityWord(f.severity);
+    out += ": ";
+    appendAsUtf8(out, render(f.key, f.values, language));  // findingText(), without a copy
+    out += "\n";
   }
   return out;
 }
@@ -1693,9 +1704,26 @@ std::string designReadingJson(std::string_view designText) {
 
 namespace {
 
+// Whether "kept" is a file of its own holding exactly "original": what a
+// fix that was cut short between keeping the original and replacing the
+// file leaves. A link, or the file itself under a second name, is not: it
+// would not keep the original once the file is replaced.
+bool keptAlready(const std::string& kept, const std::string& path, const std::string& original) {
+  std::error_code error;
+  if (!std::filesystem::is_regular_file(std::filesystem::symlink_status(kept, error)) ||
+      std::filesystem::equivalent(kept, path, error) || error) {
+    return false;
+  }
+  std::string bytes;
+  return readInputFile(kept, bytes) == InputStatus::Read && bytes == original;
+}
+
 // Keeps the file's bytes as PATH.orig and puts the mended ones in its
-// place. False, with the reason as a finding, when PATH.orig exists
-// already or a file cannot be written.
+// place. At every moment the folder holds the file as it was, or the file
+// as it was beside its whole PATH.orig, or the mended file beside it; from
+// the second, a fix run again goes on and replaces the file. False, with
+// the reason as a finding, when another PATH.orig exists already or a file
+// cannot be written.
 bool replaceWithOriginalKept(const std::string& path, InputFile file, const std::string& original,
                              const std::string& mended, std::vector<Finding>& notes,
                              bool& writeFailed) {
@@ -1711,11 +1739,13 @@ bool replaceWithOriginalKept(const std::string& path, InputFile file, const std:
       writeFailed = true;
       return false;
     }
-    note.key = "not-fixed.orig-exists";
-    note.severity = messageSeverity(note.key);
-    note.values = {{"name", MessageValue::plain(asUtf8(kept))}};
-    notes.push_back(std::move(note));
-    return false;
+    if (!keptAlready(kept, path, original)) {
+      note.key = "not-fixed.orig-exists";
+      note.severity = messageSeverity(note.key);
+      note.values = {{"name", MessageValue::plain(asUtf8(kept))}};
+      notes.push_back(std::move(note));
+      return false;
+    }
   }
   if (!writeFileWhole(path, mended)) {
     writeFailed = true;
@@ -1736,6 +1766,7 @@ int runCheck(const Invocation& call) {
   std::vector<Finding> notes;
   if (call.has("--fix")) {
     FixedInputs fixed = fixInputs(designText, layersText);
+    notes.reserve(fixed.fixes.size() + 2);  // and a refusal for each file
     bool writeFailed = false;
     std::vector<Finding> refusals;
     for (auto [path, file, text, mended] :
@@ -1750,9 +1781,11 @@ int runCheck(const Invocation& call) {
         return kExitCantCreate;
       }
       if (replaced) {
-        *text = *mended;
-        for (const Finding& f : fixed.fixes) {
-          if (f.file == file) notes.push_back(f);
+        text->swap(*mended);
+        // The changes of a file replaced are all of severity Fixed, which
+        // the next loop passes over: they are moved, not copied.
+        for (Finding& f : fixed.fixes) {
+          if (f.file == file) notes.push_back(std::move(f));
         }
       }
     }
@@ -1760,11 +1793,15 @@ int runCheck(const Invocation& call) {
       if (f.severity == Severity::NotFixed) notes.push_back(f);
     }
     notes.insert(notes.end(), refusals.begin(), refusals.end());
-    std::stable_sort(notes.begin(), notes.end(),
-                     [](const Finding& a, const Finding& b) { return a.file < b.file; });
+    // Mostly in the order of the files already: a file's millions of
+    // changes are not sorted again.
+    const auto byFile = [](const Finding& a, const Finding& b) { return a.file < b.file; };
+    if (!std::is_sorted(notes.begin(), notes.end(), byFile)) {
+      std::stable_sort(notes.begin(), notes.end(), byFile);
+    }
   }
   const std::vector<Finding> findings = checkInputs(designText, layersText);
-  std::vector<Finding> all = notes;
+  std::vector<Finding> all = std::move(notes);
   all.insert(all.end(), findings.begin(), findings.end());
   const std::string out = json ? findingsJson(all, designPath, layersPath, language)
                                : findingsText(all, designPath, layersPath, language);

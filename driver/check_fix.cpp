@@ -38,15 +38,84 @@ constexpr char kReplacement[] = "\xEF\xBF\xBD";
 bool isLead(unsigned char b) { return (b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC); }
 bool isTrail(unsigned char b) { return b >= 0x40 && b <= 0xFC && b != 0x7F; }
 
+// What each pair of a lead and a trail byte is, looked up once for the
+// whole code page, so that a file of millions of full-width digits is not
+// converted character by character: a cell the code page leaves empty, a
+// character with no half-width form, or one of the full-width forms of a
+// number's characters, with the ASCII character it stands for and its
+// UTF-8 for the notes.
+constexpr unsigned char kNoCharacter = 0;
+constexpr unsigned char kNoHalfWidth = 1;
+constexpr unsigned char kFirstFullWidth = 2;
+
+struct FullWidth {
+  char ascii = '\0';
+  std::string utf8;
+};
+
+struct CodePage {
+  std::vector<unsigned char> kinds;  // of each pair, lead << 8 | trail
+  std::vector<FullWidth> fullWidth;  // from kFirstFullWidth on
+};
+
+const CodePage& codePage() {
+  static const CodePage page = [] {
+    CodePage p;
+    p.kinds.assign(std::size_t{1} << 16, kNoCharacter);
+    for (unsigned l = 0x81; l <= 0xFC; ++l) {
+      if (!isLead(static_cast<unsigned char>(l))) continue;
+      for (unsigned t = 0x40; t <= 0xFC; ++t) {
+        if (!isTrail(static_cast<unsigned char>(t))) continue;
+        const char pair[2] = {static_cast<char>(l), static_cast<char>(t)};
+        std::string utf8 = cp932ToUtf8(std::string_view(pair, 2));
+        if (utf8 == kReplacement) continue;
+        const char ascii = halfWidthOf(utf8);
+        unsigned char& kind = p.kinds[l << 8 | t];
+        kind = kNoHalfWidth;
+        if (ascii == '\0') continue;
+        kind = static_cast<unsigned char>(kFirstFullWidth + p.fullWidth.size());
+        p.fullWidth.push_back({ascii, std::move(utf8)});
+      }
+    }
+    return p;
+  }();
+  return page;
+}
+
+// The kind of the pair of bytes at "at": kNoCharacter where they begin
+// none (a byte that is not a lead byte included).
+unsigned char pairKindAt(std::string_view bytes, std::size_t at) {
+  if (at + 1 >= bytes.size()) return kNoCharacter;
+  const auto lead = static_cast<unsigned char>(bytes[at]);
+  const auto trail = static_cast<unsigned char>(bytes[at + 1]);
+  return codePage().kinds[std::size_t{lead} << 8 | trail];
+}
+
 // The length of the cp932 character at "at", 0 when the bytes there begin
 // none.
 std::size_t cp932Length(std::string_view bytes, std::size_t at) {
   const auto b = static_cast<unsigned char>(bytes[at]);
   if (b < 0x80 || (b >= 0xA1 && b <= 0xDF)) return 1;
-  if (!isLead(b) || at + 1 >= bytes.size() || !isTrail(static_cast<unsigned char>(bytes[at + 1]))) {
-    return 0;
-  }
-  return cp932ToUtf8(bytes.substr(at, 2)) == kReplacement ? 0 : 2;
+  return pairKindAt(bytes, at) != kNoCharacter ? 2 : 0;
+}
+
+// The full-width form of a number's character that the cp932 character at
+// "at" is, nullptr for any other (ASCII included); with the length the
+// character takes in the file (1 for a byte that begins none).
+const FullWidth* fullWidthAt(std::string_view bytes, std::size_t at, std::size_t& length) {
+  length = 1;
+  if (static_cast<unsigned char>(bytes[at]) < 0x80) return nullptr;
+  const unsigned char kind = pairKindAt(bytes, at);  // none after a half-width katakana
+  if (kind == kNoCharacter) return nullptr;
+  length = 2;
+  return kind >= kFirstFullWidth ? &codePage().fullWidth[kind - kFirstFullWidth] : nullptr;
+}
+
+// The ASCII character that the cp932 character at "at" stands for in its
+// full-width form, '\0' for any other; with its length in the file.
+char halfWidthAt(std::string_view bytes, std::size_t at, std::size_t& length) {
+  const FullWidth* wide = fullWidthAt(bytes, at, length);
+  return wide != nullptr ? wide->ascii : '\0';
 }
 
 TypedCharacter cp932CharacterAt(std::string_view bytes, std::size_t at) {
@@ -113,7 +182,16 @@ bool partOfNumber(char c) {
   return isDigit(c) || c == '+' || c == '-' || c == '.' || c == 'e' || c == 'E';
 }
 
+bool endsLine(std::string_view text, std::size_t i) {
+  return text[i] == '\n' || (text[i] == '\r' && (i + 1 >= text.size() || text[i + 1] != '\n'));
+}
+
+// The characters a number's line may be typed with in full-width forms.
+constexpr char kNumberCharacters[] = "0123456789+-.,eE ";
+
 // One file being mended: its text as cp932, and the notes of what was done.
+// The lines are mended one after the other, each note placed on the line
+// being mended.
 class FileFixer {
  public:
   FileFixer(InputFile file, std::vector<Finding>& out) : file_(file), out_(out) {}
@@ -121,24 +199,24 @@ class FileFixer {
   // The mended bytes, or the original ones when the file cannot be mended
   // with certainty.
   std::string run(std::string_view original) {
-    std::string text(original);
+    std::string converted;
+    std::string_view text = original;
     if (looksUtf16(text)) {
-      std::string utf8, converted;
+      std::string utf8;
       if (!utf16ToUtf8(text, utf8)) return leave("not-fixed.utf16", original);
       if (utf8.compare(0, 3, kUtf8Mark) == 0) utf8.erase(0, 3);
       if (!utf8ToCp932(utf8, converted)) return leave("not-fixed.utf16", original);
       text = converted;
-      note(text, 0, "fixed.utf16", {});
+      note(0, "fixed.utf16", {});
     } else {
       if (text.compare(0, 3, kUtf8Mark) == 0) {
-        note(text, 0, "fixed.bom", {});
-        text.erase(0, 3);
+        note(0, "fixed.bom", {});
+        text.remove_prefix(3);
       }
       if (looksUtf8(text)) {
-        std::string converted;
         if (!utf8ToCp932(text, converted)) return leave("not-fixed.utf8", original);
         text = converted;
-        note(text, 0, "fixed.utf8", {});
+        note(0, "fixed.utf8", {});
       } else if (firstNonCp932(text) != std::string::npos) {
         return leave("not-fixed.encoding", original);
       }
@@ -148,17 +226,40 @@ class FileFixer {
   }
 
  private:
-  void note(std::string_view text, std::size_t at, const char* key, MessageValues values) {
-    const LineIndex lines(text);
+  // A note at "at", which is on the line being mended.
+  void note(std::size_t at, const char* key, MessageValues values) {
     Finding f;
     f.file = file_;
-    f.line = lines.line(at);
-    f.column = lines.column(at);
+    f.line = line_;
+    f.column = static_cast<int>(at - lineStart_) + 1;
     f.severity = messageSeverity(key);
     f.code = "fix";
     f.key = key;
     f.values = std::move(values);
     out_.push_back(std::move(f));
+  }
+
+  // Makes the line of "at" the line being mended.
+  void placeAt(std::string_view text, std::size_t at) {
+    line_ = 1;
+    lineStart_ = 0;
+    for (std::size_t i = 0; i < at; ++i) {
+      if (endsLine(text, i)) {
+        ++line_;
+        lineStart_ = i + 1;
+      }
+    }
+  }
+
+  // Copies the line ends from "at" to out; returns where the next line
+  // begins, which is then the line being mended.
+  std::size_t lineEnds(std::string_view text, std::size_t at, std::string& out) {
+    while (at < text.size() && isLineEnd(text[at])) {
+      if (endsLine(text, at)) ++line_;
+      out += text[at++];
+    }
+    lineStart_ = at;
+    return at;
   }
 
   std::string leave(const char* key, std::string_view original) {
@@ -171,58 +272,134 @@ class FileFixer {
     return std::string(original);
   }
 
+  // The full-width form at "at" of one of the characters "allowed" lists,
+  // nullptr when there is none; with its length in the file.
+  static const FullWidth* allowedAt(std::string_view text, std::size_t at,
+                                    std::string_view allowed, std::size_t& length) {
+    const FullWidth* wide = fullWidthAt(text, at, length);
+    if (wide == nullptr) return nullptr;
+    for (char c : allowed) {
+      if (c == wide->ascii) return wide;
+    }
+    return nullptr;
+  }
+
   // The character at "at" put to its half-width form, noted; false when it
-  // has none of the kinds "allowed" lists.
+  // has none of the kinds "allowed" lists. A full-width blank is put alone;
+  // any other character with the full-width characters that follow it, a
+  // run that is one change ("２８００" to 2800). "length" is that of what
+  // was put.
   bool halfWidth(std::string_view text, std::size_t at, std::string_view allowed, std::string& out,
                  std::size_t& length) {
-    const TypedCharacter c = cp932CharacterAt(text, at);
-    length = c.length;
-    const char ascii = c.length == 2 ? halfWidthOf(c.utf8) : '\0';
-    if (ascii == '\0' || allowed.find(ascii) == std::string_view::npos) return false;
-    out += ascii;
-    if (ascii == ' ') {
-      note(text, at, "fixed.full-width-blank", {});
-    } else if (runEnd_ == at && !out_.empty() && out_.back().key == "fixed.full-width") {
-      // A run of full-width characters is one change: "２８００" to 2800.
-      out_.back().values[0].second.text += c.utf8;
-      out_.back().values[1].second.text += ascii;
-    } else {
-      note(text, at, "fixed.full-width",
-           {{"char", MessageValue::plain(c.utf8)},
-            {"ascii", MessageValue::plain(std::string(1, ascii))}});
+    const FullWidth* wide = allowedAt(text, at, allowed, length);
+    if (wide == nullptr) return false;
+    if (wide->ascii == ' ') {
+      out += ' ';
+      note(at, "fixed.full-width-blank", {});
+      runEnd_ = at + length;
+      return true;
     }
-    runEnd_ = at + c.length;
+    // The run, measured first to make room for it at once: it may be
+    // millions of digits.
+    std::size_t end = at, characters = 0, typedBytes = 0;
+    for (std::size_t n = 0; end < text.size(); end += n) {
+      const FullWidth* next = allowedAt(text, end, allowed, n);
+      if (next == nullptr || next->ascii == ' ') break;
+      ++characters;
+      typedBytes += next->utf8.size();
+    }
+    if (!(runEnd_ == at && !out_.empty() && out_.back().key == "fixed.full-width")) {
+      note(at, "fixed.full-width",
+           {{"char", MessageValue::plain("")}, {"ascii", MessageValue::plain("")}});
+    }
+    std::string& typed = out_.back().values[0].second.text;
+    std::string& ascii = out_.back().values[1].second.text;
+    std::size_t typedAt = typed.size(), asciiAt = ascii.size(), outAt = out.size();
+    typed.resize(typedAt + typedBytes);
+    ascii.resize(asciiAt + characters);
+    out.resize(outAt + characters);
+    for (std::size_t next = at, n = 0; next < end; next += n) {
+      const FullWidth* c = fullWidthAt(text, next, n);
+      for (char b : c->utf8) typed[typedAt++] = b;
+      ascii[asciiAt++] = c->ascii;
+      out[outAt++] = c->ascii;
+    }
+    length = end - at;
+    runEnd_ = end;
     return true;
+  }
+
+  // The byte that the character at "at" of a number's line becomes.
+  static char numberByte(std::string_view text, std::size_t at, std::size_t& length) {
+    length = 1;
+    if (static_cast<unsigned char>(text[at]) < 0x80) return text[at];
+    const char ascii = halfWidthAt(text, at, length);
+    const bool allowed = std::string_view(kNumberCharacters).find(ascii) != std::string_view::npos;
+    return ascii != '\0' && allowed ? ascii : text[at];
+  }
+
+  // Whether the characters of the line from "at" on are blanks and then a
+  // comma, once in their half-width forms.
+  static bool commaAfterBlanks(std::string_view line, std::size_t at) {
+    std::size_t length = 1;
+    char c = '\0';
+    while (at < line.size() && isBlank(c = numberByte(line, at, length))) at += length;
+    return at < line.size() && c == ',';
   }
 
   // Lines of numbers, commas and blanks, typed partly in full-width forms,
   // put in half-width forms; a blank between a number and its comma
-  // removed. A line that holds anything else (a note) stays.
-  std::string designCharacters(const std::string& text) {
+  // removed. A line that holds anything else (a note) stays. The blanks
+  // removed are told after the characters of their line.
+  std::string designCharacters(std::string_view text) {
     std::string out;
-    std::size_t at = 0;
+    out.reserve(text.size());
+    std::vector<std::size_t> blanksRemoved;  // of the line, where each run of them began
+    std::size_t at = lineEnds(text, 0, out);
     while (at < text.size()) {
       std::size_t end = at;
       while (end < text.size() && !isLineEnd(text[end])) ++end;
       const std::string_view line(text.data() + at, end - at);
       if (numericLine(line)) {
-        std::string mended;
-        std::vector<std::size_t> origin;  // of each mended byte, its offset in the file
+        const std::size_t first = out.size();
+        bool removing = false;
         for (std::size_t i = 0; i < line.size();) {
-          std::size_t length = 1;
-          if (!(static_cast<unsigned char>(line[i]) >= 0x80 &&
-                halfWidth(text, at + i, "0123456789+-.,eE ", mended, length))) {
-            mended += line[i];
+          // Digits, signs, points and commas as they are, at once.
+          std::size_t plain = i;
+          while (plain < line.size() && static_cast<unsigned char>(line[plain]) < 0x80 &&
+                 !isBlank(line[plain])) {
+            ++plain;
           }
-          origin.resize(mended.size(), at + i);
+          if (plain > i) {
+            out.append(line.substr(i, plain - i));
+            removing = false;
+            i = plain;
+            continue;
+          }
+          std::size_t length = 1;
+          const std::size_t before = out.size();
+          if (!(static_cast<unsigned char>(line[i]) >= 0x80 &&
+                halfWidth(text, at + i, kNumberCharacters, out, length))) {
+            out += line[i];
+          }
+          // Where a number is followed by blanks and a comma, the blanks go.
+          if (!isBlank(out.back())) {
+            removing = false;
+          } else if (!removing && before > first &&
+                     (isDigit(out[before - 1]) || out[before - 1] == '.') &&
+                     commaAfterBlanks(line, i + length)) {
+            removing = true;
+            blanksRemoved.push_back(at + i);
+          }
+          if (removing) out.resize(before);
           i += length;
         }
-        out += withoutBlanksBeforeCommas(text, mended, origin);
+        for (std::size_t blank : blanksRemoved) note(blank, "fixed.blank-before-comma", {});
+        blanksRemoved.clear();
       } else {
         out.append(line);
       }
-      at = end;
-      while (at < text.size() && isLineEnd(text[at])) out += text[at++];
+      at = lineEnds(text, end, out);
     }
     return out;
   }
@@ -230,32 +407,14 @@ class FileFixer {
   static bool numericLine(std::string_view line) {
     bool digit = false;
     for (std::size_t i = 0; i < line.size();) {
-      const TypedCharacter c = cp932CharacterAt(line, i);
-      const char ascii = c.length == 2 ? halfWidthOf(c.utf8) : c.utf8[0];
+      std::size_t length = 1;
+      const char ascii = static_cast<unsigned char>(line[i]) < 0x80 ? line[i]
+                                                                     : halfWidthAt(line, i, length);
       if (!(partOfNumber(ascii) || ascii == ',' || isBlank(ascii))) return false;
       digit = digit || isDigit(ascii);
-      i += c.length;
+      i += length;
     }
     return digit;
-  }
-
-  // Where a number is followed by blanks and a comma, the blanks go.
-  std::string withoutBlanksBeforeCommas(std::string_view text, const std::string& mended,
-                                        const std::vector<std::size_t>& origin) {
-    std::string out;
-    for (std::size_t i = 0; i < mended.size(); ++i) {
-      if (isBlank(mended[i]) && !out.empty() && (isDigit(out.back()) || out.back() == '.')) {
-        std::size_t j = i;
-        while (j < mended.size() && isBlank(mended[j])) ++j;
-        if (j < mended.size() && mended[j] == ',') {
-          note(text, origin[i], "fixed.blank-before-comma", {});
-          i = j - 1;
-          continue;
-        }
-      }
-      out += mended[i];
-    }
-    return out;
   }
 
   // A whole number written with a point and zeros ("4.0" for a count, "5."
@@ -264,6 +423,7 @@ class FileFixer {
   // after it may follow from it. Placed in the text as the characters'
   // mending left it.
   std::string wholeNumbers(std::string text) {
+    if (text.find('.') == std::string::npos) return text;  // and so no number with a point
     for (int guard = 0; guard < kDesignFieldCount; ++guard) {
       DesignReading reading;
       readDesign(text, &reading);
@@ -281,7 +441,8 @@ class FileFixer {
       if (end < text.size() && text[end] != ',' && !isBlank(text[end]) && !isLineEnd(text[end])) {
         break;
       }
-      note(text, stop.at, "fixed.whole-number",
+      placeAt(text, stop.at);
+      note(stop.at, "fixed.whole-number",
            {{"written", MessageValue::plain(text.substr(v.offset, end - v.offset))},
             {"fixed", MessageValue::plain(text.substr(v.offset, v.length))}});
       text.erase(stop.at, end - stop.at);
@@ -292,10 +453,11 @@ class FileFixer {
   // The count's line and the first three fields of each layer's line, put
   // in half-width form, with full-width blanks between them; the layer name
   // and what follows it stay as they are.
-  std::string layerCharacters(const std::string& text) {
+  std::string layerCharacters(std::string_view text) {
     std::string out;
+    out.reserve(text.size());
     bool countSeen = false;
-    std::size_t at = 0;
+    std::size_t at = lineEnds(text, 0, out);
     while (at < text.size()) {
       std::size_t end = at;
       while (end < text.size() && !isLineEnd(text[end])) ++end;
@@ -313,9 +475,9 @@ class FileFixer {
           out += line[i++];
           continue;
         }
-        const TypedCharacter c = cp932CharacterAt(text, at + i);
-        const char ascii = c.length == 2 ? halfWidthOf(c.utf8) : '\0';
-        std::size_t length = c.length;
+        std::size_t length = 1;
+        const char ascii = halfWidthAt(text, at + i, length);
+        const std::size_t characterLength = length;
         // A full-width blank before the name separates two fields.
         if (ascii == ' ' && halfWidth(text, at + i, " ", out, length)) {
           inField = false;
@@ -327,20 +489,21 @@ class FileFixer {
           inField = true;
           if (field > numeric) break;
         }
-        if (!(c.length == 2 && halfWidth(text, at + i, "0123456789+-.eE", out, length))) {
-          out.append(line.substr(i, c.length));
+        if (!(characterLength == 2 && halfWidth(text, at + i, "0123456789+-.eE", out, length))) {
+          out.append(line.substr(i, characterLength));
         }
         i += length;
       }
       out.append(line.substr(i));
-      at = end;
-      while (at < text.size() && isLineEnd(text[at])) out += text[at++];
+      at = lineEnds(text, end, out);
     }
     return out;
   }
 
   InputFile file_;
   std::vector<Finding>& out_;
+  int line_ = 1;               // the line being mended
+  std::size_t lineStart_ = 0;  // and where it begins
   std::size_t runEnd_ = std::string::npos;  // just past the last full-width character mended
 };
 
@@ -365,6 +528,10 @@ bool looksUtf16(std::string_view bytes) {
 
 std::size_t firstNonCp932(std::string_view bytes) {
   for (std::size_t i = 0; i < bytes.size();) {
+    if (static_cast<unsigned char>(bytes[i]) < 0x80) {
+      ++i;
+      continue;
+    }
     const std::size_t n = cp932Length(bytes, i);
     if (n == 0) return i;
     i += n;
@@ -374,6 +541,10 @@ std::size_t firstNonCp932(std::string_view bytes) {
 
 bool isUtf8(std::string_view bytes) {
   for (std::size_t i = 0; i < bytes.size();) {
+    if (static_cast<unsigned char>(bytes[i]) < 0x80) {
+      ++i;
+      continue;
+    }
     const std::size_t n = utf8SequenceLength(bytes, i);
     if (n == 0) return false;
     i += n;
@@ -384,9 +555,9 @@ bool isUtf8(std::string_view bytes) {
 bool looksUtf8(std::string_view bytes) {
   // A character of three bytes or more: Japanese text is, and the rare
   // cp932 pairs that read as UTF-8 mostly read as two-byte letters.
-  return isUtf8(bytes) && std::any_of(bytes.begin(), bytes.end(), [](char c) {
-           return static_cast<unsigned char>(c) >= 0xE0;
-         });
+  return std::any_of(bytes.begin(), bytes.end(),
+                     [](char c) { return static_cast<unsigned char>(c) >= 0xE0; }) &&
+         isUtf8(bytes);
 }
 
 TypedCharacter typedCharacterAt(std::string_view bytes, std::size_t at) {

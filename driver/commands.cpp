@@ -35,20 +35,26 @@ std::string Invocation::inDir(const std::string& name) const {
   return dir.back() == '/' ? dir + name : dir + "/" + name;
 }
 
-std::string asUtf8(std::string_view bytes) {
+void appendAsUtf8(std::string& out, std::string_view bytes) {
   const char digits[] = "0123456789ABCDEF";
-  std::string out;
+  std::size_t shown = 0;  // the bytes from here on to i are shown as they are
   for (std::size_t i = 0; i < bytes.size();) {
     const std::size_t n = utf8SequenceLength(bytes, i);
     const auto first = static_cast<unsigned char>(bytes[i]);
     if (n == 0 || first < 0x20 || first == 0x7f) {
+      out.append(bytes.substr(shown, i - shown));
       out += {'\\', 'x', digits[first >> 4], digits[first & 15]};
-      ++i;
+      shown = ++i;
     } else {
-      out.append(bytes.substr(i, n));
       i += n;
     }
   }
+  out.append(bytes.substr(shown));
+}
+
+std::string asUtf8(std::string_view bytes) {
+  std::string out;
+  appendAsUtf8(out, bytes);
   return out;
 }
 

@@ -50,6 +50,8 @@ int runCommandLine(const std::vector<std::string>& args, std::FILE* out, std::FI
 // it, so that what a user typed reaches the terminal as text, never as an
 // escape sequence or a line of its own.
 std::string asUtf8(std::string_view bytes);
+// The same, appended to "out".
+void appendAsUtf8(std::string& out, std::string_view bytes);
 
 // One line of a command's own text on a stream: UTF-8 ended with LF, shown
 // by asUtf8, so that a name in it cannot break the line or move the cursor.

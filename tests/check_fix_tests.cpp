@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <string>
@@ -189,6 +190,65 @@ TEST(CheckCommand, FixKeepsTheOriginalsAndNeverOverwritesThem) {
   EXPECT_EQ(kept.read("tempoT.dat"), typedDesign);
   EXPECT_EQ(kept.read("tempoT.dat.orig"), "an older original");
   EXPECT_EQ(kept.read("GasouT.dat"), exampleLayersText());
+}
+
+// A fix cut short after keeping the original leaves the file as it was
+// beside its whole .orig: run again, the fix goes on and replaces the file,
+// keeping that .orig. An .orig that is not a file of its own holding the
+// file's bytes is another original: the file stays as it is.
+TEST(CheckCommand, FixRunAgainCompletesAFixCutShort) {
+  const std::string typedDesign = design({{2, "\x82\x51" "800,500"}});
+  struct Case {
+    const char* name;
+    std::string orig;  // the bytes of tempoT.dat.orig, or of what it links to
+    enum { File, SymbolicLink, HardLinkToTheFile } kind;
+    bool completed;
+  };
+  const std::vector<Case> cases = {
+      {"a whole .orig of the file", typedDesign, Case::File, true},
+      {"an .orig of other bytes", typedDesign + "\r\n", Case::File, false},
+      {"a link to a copy of the file", typedDesign, Case::SymbolicLink, false},
+      {"the file itself under the name", typedDesign, Case::HardLinkToTheFile, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Scratch s;
+    s.write("tempoT.dat", typedDesign);
+    s.write("GasouT.dat", exampleLayersText());
+    const std::string orig = s.dir + "/tempoT.dat.orig";
+    if (c.kind == Case::File) s.write("tempoT.dat.orig", c.orig);
+    if (c.kind == Case::SymbolicLink) {
+      s.write("copy", c.orig);
+      ASSERT_EQ(symlink("copy", orig.c_str()), 0);
+    }
+    if (c.kind == Case::HardLinkToTheFile) {
+      ASSERT_EQ(link((s.dir + "/tempoT.dat").c_str(), orig.c_str()), 0);
+    }
+    const CommandResult run = runCommand({"check", s.dir, "--fix", "--lang", "en"});
+    if (c.completed) {
+      EXPECT_EQ(run.status, 0);
+      EXPECT_EQ(run.out, s.dir + "/tempoT.dat:2:1: fixed: the full-width '２' to the half-width 2\n");
+      EXPECT_EQ(s.read("tempoT.dat"), exampleDesignText());
+    } else {
+      EXPECT_EQ(run.status, 1);
+      EXPECT_EQ(run.out.find(s.dir + "/tempoT.dat: not fixed: left as it is: " + orig +
+                             " exists already\n"),
+                0u)
+          << run.out;
+      EXPECT_EQ(s.read("tempoT.dat"), typedDesign);
+    }
+    EXPECT_EQ(s.read("tempoT.dat.orig"), c.orig);
+    // Nothing of the run is left beside them.
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(s.dir)) {
+      names.push_back(entry.path().filename().string());
+    }
+    std::sort(names.begin(), names.end());
+    std::vector<std::string> expected = {"GasouT.dat", "tempoT.dat", "tempoT.dat.orig"};
+    if (c.kind == Case::SymbolicLink) expected.push_back("copy");
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(names, expected);
+  }
 }
 
 // A link where the original would be kept, even one that points nowhere,
