@@ -82,21 +82,36 @@ void noteUnreadDesign(const Invocation& call, std::string_view designText) {
                           " says why");
 }
 
-bool drawSheetInMemory(const Invocation& call, MemoryRun& run, int& status) {
+bool SheetDrawing::prepare(const Invocation& call, int& status) {
   std::string design, layers;
   if (!readInputFiles(call, design, layers)) {
     status = kExitNoInput;
     return false;
   }
-  // Measured before it is drawn: a sheet past the output bound is refused
-  // without being drawn.
-  run = runInMemory(design, layers, {}, kOutputLimit, true);
-  if (run.status != kExitOk) {
-    status = refuseDesign(call, run.message);
+  // Read once for both drawings; the file's bytes then go.
+  layers_ = readLayerTable(layers, kOutputLimit);
+  std::string().swap(layers);
+  design_ = readDesign(design);
+  // The first drawing also measures: a sheet past the output bound is
+  // refused before any picture is drawn.
+  DxfPictureReader outline(outline_);
+  NullSink nowhere;
+  OutputBuffer dxf(outline, kOutputLimit), script(nowhere, kOutputLimit);
+  const Refusal refusal = drawSheet(design_, layers_, dxf, script).refusal;
+  if (refusal != Refusal::None) {
+    status = refuseDesign(call, refusalMessage(refusal));
     return false;
   }
+  outline.end();
+  dxfBytes_ = dxf.bytes();
   noteUnreadDesign(call, design);
   return true;
+}
+
+void SheetDrawing::draw(ByteSink& sink) const {
+  NullSink nowhere;
+  OutputBuffer dxf(sink, kOutputLimit), script(nowhere, kOutputLimit);
+  drawSheet(design_, layers_, dxf, script);
 }
 
 int writeOutput(const Invocation& call, const std::string& path, const std::string& bytes) {
@@ -124,14 +139,15 @@ int runDraw(const Invocation& call) {
   return run.status;
 }
 
-// The sheet is drawn in memory as the bare run would write it, and the
-// picture read from that DXF: the folder's Twall.dxf and tempoT.scr stay.
+// The sheet is drawn as the bare run would write it and the picture read
+// from its DXF as it is drawn: the folder's Twall.dxf and tempoT.scr stay.
 int runSvg(const Invocation& call) {
-  MemoryRun run;
+  SheetDrawing sheet;
   int status = kExitOk;
-  if (!drawSheetInMemory(call, run, status)) return status;
+  if (!sheet.prepare(call, status)) return status;
   std::string svg;
-  writeSvgSheet(run.dxf, svg);
+  writeSvgSheet(sheet.outline(), [&sheet](ByteSink& dxf) { sheet.draw(dxf); },
+                static_cast<std::size_t>(sheet.dxfBytes()), svg);
   return writeOutput(call, call.has("-o") ? call.value("-o", "") : call.inDir("Twall.svg"), svg);
 }
 

@@ -1,13 +1,17 @@
 #pragma once
 
 #include <any>
+#include <cstdint>
 #include <cstdio>
 #include <map>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "design/wall_design.h"
 #include "driver/files.h"
+#include "output/dxf_picture.h"
+#include "output/layer_table.h"
 
 namespace twall {
 
@@ -54,13 +58,28 @@ void printLine(std::FILE* to, const std::string& line);
 // A command's whole output on standard output; 73 when it cannot be written.
 int writeStandardOutput(const Invocation& call, const std::string& bytes);
 
-struct MemoryRun;
+// The sheet of DIR as the bare run would draw it, for the commands that
+// draw pictures of it. Its DXF is never held whole: the picture is read as
+// the sheet is drawn, once for its outline and once more for the picture,
+// so that memory follows the picture and not the 64 MiB a sheet may take.
+class SheetDrawing {
+ public:
+  // Reads the two input files and the outline of the sheet. When the inputs
+  // cannot be read or the design is refused, the message is printed, status
+  // says how, and the result is false.
+  bool prepare(const Invocation& call, int& status);
+  // The same DXF once more, into dxf, piece by piece.
+  void draw(ByteSink& dxf) const;
 
-// The sheet of DIR drawn in memory as the bare run would write it, for the
-// commands that draw pictures of it. When the inputs cannot be read or the
-// design is refused, the message is printed, status says how, and the
-// result is false.
-bool drawSheetInMemory(const Invocation& call, MemoryRun& run, int& status);
+  const PictureOutline& outline() const { return outline_; }
+  std::uint64_t dxfBytes() const { return dxfBytes_; }
+
+ private:
+  WallDesign design_;
+  LayerTable layers_;
+  PictureOutline outline_;
+  std::uint64_t dxfBytes_ = 0;
+};
 
 // A command's output: on standard output for "-", else written whole to
 // path; 73 when it cannot be.

@@ -1,11 +1,12 @@
-// twall pdf: the sheet drawn in memory as the bare run would write it, its
-// DXF read by the PDF writer, which is loaded from beside the program only
-// now, so that no other command pays for cairo and its fonts.
+// twall pdf: the sheet drawn as the bare run would draw it, its DXF read
+// as it is drawn by the PDF writer, which is loaded from beside the program
+// only now, so that no other command pays for cairo and its fonts.
 #include "driver/pdf_command.h"
 
 #include <filesystem>
 #include <mutex>
 #include <string>
+#include <vector>
 
 #include "driver/run.h"
 #include "paper/pdf_sheet.h"
@@ -49,6 +50,22 @@ void appendTo(void* context, const char* bytes, std::size_t size) {
   static_cast<std::string*>(context)->append(bytes, size);
 }
 
+// The writer's reader of the DXF, as a sink of the drawing.
+class ToWriter final : public ByteSink {
+ public:
+  ToWriter(void* reader, void (*take)(void*, const char*, std::size_t)) : reader_(reader), take_(take) {}
+  void write(const char* data, std::size_t size) override { take_(reader_, data, size); }
+
+ private:
+  void* reader_;
+  void (*take_)(void*, const char*, std::size_t);
+};
+
+void drawFor(void* source, void* reader, void (*take)(void*, const char*, std::size_t)) {
+  ToWriter sink(reader, take);
+  static_cast<const SheetDrawing*>(source)->draw(sink);
+}
+
 }  // namespace
 
 int runPdf(const Invocation& call) {
@@ -59,23 +76,34 @@ int runPdf(const Invocation& call) {
               "pkg-config, then build it again");
     return kExitUnavailable;
   }
-  MemoryRun run;
+  SheetDrawing sheet;
   int status = kExitOk;
-  if (!drawSheetInMemory(call, run, status)) return status;
+  if (!sheet.prepare(call, status)) return status;
   const std::string paperName = call.value("--paper", "A1");
   TwallPdfCall pdf{};
   for (const TwallPaper& paper : kPapers) {
     if (paperName == paper.name) pdf.paper = paper;
   }
+  const PictureOutline& outline = sheet.outline();
+  std::vector<TwallPdfName> layers;
+  for (const std::string& name : outline.layers) layers.push_back({name.data(), name.size()});
   std::string bytes;
-  pdf.dxf = run.dxf.data();
-  pdf.dxfSize = run.dxf.size();
+  pdf.source = &sheet;
+  pdf.draw = drawFor;
+  pdf.any = outline.box.any ? 1 : 0;
+  pdf.minX = outline.box.minX;
+  pdf.minY = outline.box.minY;
+  pdf.maxX = outline.box.maxX;
+  pdf.maxY = outline.box.maxY;
+  pdf.layers = layers.data();
+  pdf.layerCount = layers.size();
   pdf.mono = call.has("--mono") ? 1 : 0;
   pdf.context = &bytes;
   pdf.append = appendTo;
   // The writer lets cairo's and fontconfig's process-wide caches go after
-  // every page: among several folders drawn at once, the sheets are drawn
-  // side by side and their pages written one at a time.
+  // every page: among several folders drawn at once, their outlines are
+  // found side by side and their pages, for which each sheet is drawn once
+  // more, written one at a time.
   static std::mutex onePageAtATime;
   int written = kPdfNotDrawn;
   {
