@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "driver/run.h"
+#include "driver/shown_bytes.h"
 #include "paper/pdf_sheet.h"
 
 #ifndef __EMSCRIPTEN__
@@ -23,26 +24,44 @@ const TwallPaper kPapers[] = {
     {"A3", 420, 297, 100},
 };
 
-// The writer's entry point: the module beside the program, or in lib/twall
-// of the prefix it is installed in. Only the program's own place is asked,
-// never the current folder or the environment.
-PdfEntryPoint loadPdfWriter() {
-#ifdef __EMSCRIPTEN__
-  return nullptr;
+// The writer's entry point, or why there is none in one line: the module
+// beside the program, or in lib/twall of the prefix it is installed in,
+// whichever of the two holds the file first. Only the program's own place
+// is asked, never the current folder or the environment.
+struct PdfWriter {
+  PdfEntryPoint entry = nullptr;
+  std::string problem;
+};
+
+PdfWriter loadPdfWriter() {
+#if defined(__EMSCRIPTEN__) || !defined(TWALL_PDF_WRITER)
+  return {nullptr,
+          "this twall was built without a PDF writer; install Debian's libcairo2-dev and pkg-config, then "
+          "build it again"};
 #else
   std::error_code error;
   const std::filesystem::path program = std::filesystem::read_symlink("/proc/self/exe", error);
-  if (error) return nullptr;
+  if (error) return {nullptr, "cannot tell where this twall is, to find its PDF writer: " + error.message()};
   const std::filesystem::path folder = program.parent_path();
-  for (const std::filesystem::path& module :
-       {folder / kPdfModuleFile, folder.parent_path() / "lib" / "twall" / kPdfModuleFile}) {
+  const std::filesystem::path places[] = {folder / kPdfModuleFile,
+                                          folder.parent_path() / "lib" / "twall" / kPdfModuleFile};
+  for (const std::filesystem::path& module : places) {
     if (!std::filesystem::is_regular_file(module, error)) continue;
+    // The loader's own words, which name the file.
+    auto failed = [&module](const char* why) {
+      return PdfWriter{nullptr, "cannot load the PDF writer: " +
+                                    asUtf8(why != nullptr ? why : module.string() + ": no " + kPdfEntryPoint)};
+    };
     void* handle = dlopen(module.c_str(), RTLD_NOW | RTLD_LOCAL);
-    if (handle == nullptr) continue;
-    if (void* entry = dlsym(handle, kPdfEntryPoint)) return reinterpret_cast<PdfEntryPoint>(entry);
+    if (handle == nullptr) return failed(dlerror());
+    dlerror();
+    if (void* entry = dlsym(handle, kPdfEntryPoint)) return {reinterpret_cast<PdfEntryPoint>(entry), ""};
+    const PdfWriter missing = failed(dlerror());
     dlclose(handle);
+    return missing;
   }
-  return nullptr;
+  return {nullptr, "no PDF writer found: looked for " + asUtf8(places[0].string()) + " and " +
+                       asUtf8(places[1].string())};
 #endif
 }
 
@@ -69,13 +88,12 @@ void drawFor(void* source, void* reader, void (*take)(void*, const char*, std::s
 }  // namespace
 
 int runPdf(const Invocation& call) {
-  const PdfEntryPoint writePdf = loadPdfWriter();
-  if (writePdf == nullptr) {
-    printLine(call.err,
-              "twall pdf: this twall was built without a PDF writer; install Debian's libcairo2-dev and "
-              "pkg-config, then build it again");
+  const PdfWriter writer = loadPdfWriter();
+  if (writer.entry == nullptr) {
+    printLine(call.err, "twall pdf: " + writer.problem);
     return kExitUnavailable;
   }
+  const PdfEntryPoint writePdf = writer.entry;
   SheetDrawing sheet;
   int status = kExitOk;
   if (!sheet.prepare(call, status)) return status;
