@@ -35,29 +35,6 @@ std::string Invocation::inDir(const std::string& name) const {
   return dir.back() == '/' ? dir + name : dir + "/" + name;
 }
 
-void appendAsUtf8(std::string& out, std::string_view bytes) {
-  const char digits[] = "0123456789ABCDEF";
-  std::size_t shown = 0;  // the bytes from here on to i are shown as they are
-  for (std::size_t i = 0; i < bytes.size();) {
-    const std::size_t n = utf8SequenceLength(bytes, i);
-    const auto first = static_cast<unsigned char>(bytes[i]);
-    if (n == 0 || first < 0x20 || first == 0x7f) {
-      out.append(bytes.substr(shown, i - shown));
-      out += {'\\', 'x', digits[first >> 4], digits[first & 15]};
-      shown = ++i;
-    } else {
-      i += n;
-    }
-  }
-  out.append(bytes.substr(shown));
-}
-
-std::string asUtf8(std::string_view bytes) {
-  std::string out;
-  appendAsUtf8(out, bytes);
-  return out;
-}
-
 void printLine(std::FILE* to, const std::string& line) {
   const std::string shown = asUtf8(line);
   std::fwrite(shown.data(), 1, shown.size(), to);
@@ -109,21 +86,36 @@ void noteUnreadDesign(const Invocation& call, std::string_view designText) {
                           " says why");
 }
 
-bool drawSheetInMemory(const Invocation& call, MemoryRun& run, int& status) {
+bool SheetDrawing::prepare(const Invocation& call, int& status) {
   std::string design, layers;
   if (!readInputFiles(call, design, layers)) {
     status = kExitNoInput;
     return false;
   }
-  // Measured before it is drawn: a sheet past the output bound is refused
-  // without being drawn.
-  run = runInMemory(design, layers, {}, kOutputLimit, true);
-  if (run.status != kExitOk) {
-    status = refuseDesign(call, run.message);
+  // Read once for both drawings; the file's bytes then go.
+  layers_ = readLayerTable(layers, kOutputLimit);
+  std::string().swap(layers);
+  design_ = readDesign(design);
+  // The first drawing also measures: a sheet past the output bound is
+  // refused before any picture is drawn.
+  DxfPictureReader outline(outline_);
+  NullSink nowhere;
+  OutputBuffer dxf(outline, kOutputLimit), script(nowhere, kOutputLimit);
+  const Refusal refusal = drawSheet(design_, layers_, dxf, script).refusal;
+  if (refusal != Refusal::None) {
+    status = refuseDesign(call, refusalMessage(refusal));
     return false;
   }
+  outline.end();
+  dxfBytes_ = dxf.bytes();
   noteUnreadDesign(call, design);
   return true;
+}
+
+void SheetDrawing::draw(ByteSink& sink) const {
+  NullSink nowhere;
+  OutputBuffer dxf(sink, kOutputLimit), script(nowhere, kOutputLimit);
+  drawSheet(design_, layers_, dxf, script);
 }
 
 int writeOutput(const Invocation& call, const std::string& path, const std::string& bytes) {
@@ -151,14 +143,15 @@ int runDraw(const Invocation& call) {
   return run.status;
 }
 
-// The sheet is drawn in memory as the bare run would write it, and the
-// picture read from that DXF: the folder's Twall.dxf and tempoT.scr stay.
+// The sheet is drawn as the bare run would write it and the picture read
+// from its DXF as it is drawn: the folder's Twall.dxf and tempoT.scr stay.
 int runSvg(const Invocation& call) {
-  MemoryRun run;
+  SheetDrawing sheet;
   int status = kExitOk;
-  if (!drawSheetInMemory(call, run, status)) return status;
+  if (!sheet.prepare(call, status)) return status;
   std::string svg;
-  writeSvgSheet(run.dxf, svg);
+  writeSvgSheet(sheet.outline(), [&sheet](ByteSink& dxf) { sheet.draw(dxf); },
+                static_cast<std::size_t>(sheet.dxfBytes()), svg);
   return writeOutput(call, call.has("-o") ? call.value("-o", "") : call.inDir("Twall.svg"), svg);
 }
 

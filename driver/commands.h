@@ -1,14 +1,19 @@
 #pragma once
 
 #include <any>
+#include <cstdint>
 #include <cstdio>
 #include <map>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "design/wall_design.h"
 #include "driver/exit_status.h"
 #include "driver/files.h"
+#include "driver/shown_bytes.h"
+#include "output/dxf_picture.h"
+#include "output/layer_table.h"
 
 namespace twall {
 
@@ -43,16 +48,6 @@ struct Invocation {
 // command the first argument names. Returns the exit status.
 int runCommandLine(const std::vector<std::string>& args, std::FILE* out, std::FILE* err);
 
-// Text as a line of the program shows it: every byte that begins no UTF-8
-// character (a cp932 name, say) and every control byte (below 0x20, and
-// DEL) as \xNN, every other character as it stands. The checker's findings
-// and every message that names a folder, a file or an argument go through
-// it, so that what a user typed reaches the terminal as text, never as an
-// escape sequence or a line of its own.
-std::string asUtf8(std::string_view bytes);
-// The same, appended to "out".
-void appendAsUtf8(std::string& out, std::string_view bytes);
-
 // One line of a command's own text on a stream: UTF-8 ended with LF, shown
 // by asUtf8, so that a name in it cannot break the line or move the cursor.
 void printLine(std::FILE* to, const std::string& line);
@@ -60,13 +55,28 @@ void printLine(std::FILE* to, const std::string& line);
 // A command's whole output on standard output; 73 when it cannot be written.
 int writeStandardOutput(const Invocation& call, const std::string& bytes);
 
-struct MemoryRun;
+// The sheet of DIR as the bare run would draw it, for the commands that
+// draw pictures of it. Its DXF is never held whole: the picture is read as
+// the sheet is drawn, once for its outline and once more for the picture,
+// so that memory follows the picture and not the 64 MiB a sheet may take.
+class SheetDrawing {
+ public:
+  // Reads the two input files and the outline of the sheet. When the inputs
+  // cannot be read or the design is refused, the message is printed, status
+  // says how, and the result is false.
+  bool prepare(const Invocation& call, int& status);
+  // The same DXF once more, into dxf, piece by piece.
+  void draw(ByteSink& dxf) const;
 
-// The sheet of DIR drawn in memory as the bare run would write it, for the
-// commands that draw pictures of it. When the inputs cannot be read or the
-// design is refused, the message is printed, status says how, and the
-// result is false.
-bool drawSheetInMemory(const Invocation& call, MemoryRun& run, int& status);
+  const PictureOutline& outline() const { return outline_; }
+  std::uint64_t dxfBytes() const { return dxfBytes_; }
+
+ private:
+  WallDesign design_;
+  LayerTable layers_;
+  PictureOutline outline_;
+  std::uint64_t dxfBytes_ = 0;
+};
 
 // A command's output: on standard output for "-", else written whole to
 // path; 73 when it cannot be.

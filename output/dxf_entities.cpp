@@ -1,4 +1,5 @@
 // The pen, the view offset and the DXF entity records.
+#include <algorithm>
 #include <cmath>
 
 #include "output/sheet.h"
@@ -23,7 +24,16 @@ Sheet::Sheet(OutputBuffer& dxf, OutputBuffer& script, const LayerTable& layers)
 
 void Sheet::selectLayer(std::string_view name) {
   pen.layer.assign(name);
-  if (const Layer* layer = layers_.find(name)) {
+  const Layer* layer = nullptr;
+  auto known = std::find_if(selected_.begin(), selected_.end(),
+                            [name](const std::pair<std::string, const Layer*>& s) { return s.first == name; });
+  if (known != selected_.end()) {
+    layer = known->second;
+  } else {
+    layer = layers_.find(name);
+    selected_.emplace_back(name, layer);
+  }
+  if (layer != nullptr) {
     pen.colour = layer->colour;
     pen.thickness = layer->thickness;
     return;

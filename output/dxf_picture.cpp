@@ -43,6 +43,7 @@ class DxfCursor {
   explicit DxfCursor(std::string_view text) : p_(text.data()), end_(text.data() + text.size()) {}
 
   bool atEnd() const { return p_ >= end_; }
+  const char* position() const { return p_; }
 
   // The code of the next group; -1 for a line that holds none.
   int code() {
@@ -226,14 +227,15 @@ struct Record {
   }
 };
 
+// The tables' entries outlive the piece of the file they were read from.
 struct LayerEntry {
-  std::string_view name;
+  std::string name;
   int colour = 7;
-  std::string_view linetype;
+  std::string linetype;
 };
 
 struct LinetypeEntry {
-  std::string_view name;
+  std::string name;
   std::size_t begin = 0;  // its elements in the pool
   std::size_t count = 0;
 };
@@ -272,41 +274,96 @@ std::uint32_t aciColour(int index) {
   return static_cast<std::uint32_t>(r << 16 | g << 8 | b);
 }
 
+}  // namespace
+
 // ---- the picture ----
 
+// One reading of the file, piece by piece. A record is read once all its
+// lines are at hand: a record cut by the end of a piece is read again from
+// its start with the next piece, and only its bytes are kept in between.
+// Each group is read from its own two lines alone, so the pieces read as
+// the whole file would.
 class DxfPicture {
  public:
-  DxfPicture(std::string_view dxf, PictureSink& sink) : dxf_(dxf), sink_(sink) {}
+  // The outline: the box, and the layers the entities name; no sink.
+  explicit DxfPicture(PictureOutline& outline) : outline_(&outline) {}
+  // The picture, keeping only the layers the outline names.
+  DxfPicture(const PictureOutline& outline, PictureSink& sink) : wanted_(&outline.layers), sink_(&sink) {}
 
-  void read() {
-    DxfCursor cursor(dxf_);
-    bool inRecord = false;
-    while (!cursor.atEnd()) {
-      const int code = cursor.code();
-      if (cursor.atEnd()) break;  // a code line without its value
-      if (code == 0) {
-        if (inRecord) endRecord();
-        record_.reset();
-        record_.kind = kindOf(cursor.text());
-        inRecord = true;
-        elementsBegin_ = elements_.size();
-      } else if (inRecord) {
-        take(code, cursor);
-      } else {
-        cursor.skipLine();
-      }
+  void write(std::string_view bytes) {
+    if (carry_.empty()) {
+      carry_.assign(bytes.substr(read(bytes, false)));
+      return;
     }
-    if (inRecord) endRecord();
+    // A piece without a line end (a layer's long name cut in many) ends no
+    // line of the open record: it is read once its line is whole.
+    const bool endsLine = bytes.find('\n') != std::string_view::npos;
+    carry_.append(bytes);
+    if (endsLine) carry_.erase(0, read(carry_, false));
+  }
+
+  PictureBox end() {
+    read(carry_, true);
+    carry_.clear();
     PictureBox box;
     box.any = anyExtent_;
     box.minX = minX_;
     box.minY = minY_;
     box.maxX = maxX_;
     box.maxY = maxY_;
-    sink_.end(box);
+    if (sink_ != nullptr) sink_->end(box);
+    return box;
   }
 
  private:
+  // Reads the groups of text, the last piece when "last"; returns how many
+  // of its bytes are done with.
+  std::size_t read(std::string_view text, bool last) {
+    // A group that starts before the last two lines has both its lines.
+    std::size_t whole = text.size();
+    if (!last) {
+      const std::size_t lineEnd = text.rfind('\n');
+      const std::size_t before = lineEnd == std::string_view::npos || lineEnd == 0
+                                     ? std::string_view::npos
+                                     : text.rfind('\n', lineEnd - 1);
+      whole = before == std::string_view::npos ? 0 : before + 1;
+    }
+    DxfCursor cursor(text);
+    const char* done = text.data();  // the bytes before it are read
+    while (!cursor.atEnd()) {
+      if (static_cast<std::size_t>(cursor.position() - text.data()) >= whole) break;
+      const char* group = cursor.position();
+      const int code = cursor.code();
+      if (cursor.atEnd()) break;  // a code line without its value
+      if (code == 0) {
+        if (inRecord_) endRecord();
+        record_.reset();
+        record_.kind = kindOf(cursor.text());
+        inRecord_ = true;
+        elementsBegin_ = elements_.size();
+        done = group;
+      } else if (inRecord_) {
+        take(code, cursor);
+      } else {
+        cursor.skipLine();
+      }
+    }
+    if (last) {
+      if (inRecord_) endRecord();
+      inRecord_ = false;
+      return text.size();
+    }
+    if (inRecord_) {
+      // The open record waits for the rest of its lines.
+      record_.reset();
+      elements_.resize(elementsBegin_);
+      inRecord_ = false;
+    } else {
+      done = cursor.position();
+    }
+    return static_cast<std::size_t>(done - text.data());
+  }
+
   enum class Section { None, Tables, Entities, Other };
 
   void take(int code, DxfCursor& c) {
@@ -351,14 +408,15 @@ class DxfPicture {
       }
       case Kind::EndSection: section_ = Section::None; break;
       case Kind::Linetype:
-        if (section_ == Section::Tables) {
-          linetypes_.push_back({trimBlanks(r.name), elementsBegin_, elements_.size() - elementsBegin_});
+        if (section_ == Section::Tables && sink_ != nullptr) {
+          linetypes_.push_back({std::string(trimBlanks(r.name)), elementsBegin_, elements_.size() - elementsBegin_});
           styleKnown_ = false;
         }
         break;
       case Kind::Layer:
-        if (section_ == Section::Tables) {
-          layers_.push_back({r.name, r.colour, r.hasLinetype ? r.linetype : std::string_view("CONTINUOUS")});
+        if (section_ == Section::Tables && sink_ != nullptr && wanted(r.name)) {
+          layers_.push_back({std::string(r.name), r.colour,
+                             std::string(r.hasLinetype ? r.linetype : std::string_view("CONTINUOUS"))});
           layerIndexReady_ = false;
           styleKnown_ = false;
         }
@@ -371,6 +429,38 @@ class DxfPicture {
   }
 
   // ---- layers, linetypes and the style of like entities ----
+
+  // Whether an entity of the outline is drawn on a layer of this name.
+  bool wanted(std::string_view name) const {
+    for (const std::string& w : *wanted_) {
+      if (sameName(w, name)) return true;
+    }
+    return false;
+  }
+
+  // The first reading keeps the name of each layer the entities are drawn on.
+  void noteLayer(std::string_view name) {
+    std::vector<std::string>& names = outline_->layers;
+    if (lastNoted_ < names.size() && names[lastNoted_] == name) return;
+    for (std::size_t i = 0; i < names.size(); ++i) {
+      if (names[i] == name) {
+        lastNoted_ = i;
+        return;
+      }
+    }
+    lastNoted_ = names.size();
+    names.emplace_back(name);
+  }
+
+  // The style of an entity: handed to the sink, or for the outline only the
+  // name of its layer.
+  void styleOf(const Record& r) {
+    if (sink_ == nullptr) {
+      noteLayer(r.layer);
+    } else {
+      useStyleOf(r);
+    }
+  }
 
   const LayerEntry* findLayer(std::string_view name) {
     if (!layerIndexReady_) {
@@ -423,7 +513,7 @@ class DxfPicture {
     lastColour_ = r.colour;
     lastScale_ = r.linetypeScale;
     lastHasLinetype_ = r.hasLinetype;
-    lastLinetype_ = r.linetype;
+    lastLinetype_.assign(r.linetype);
   }
 
   Style resolveStyle(const Record& r) {
@@ -484,6 +574,9 @@ class DxfPicture {
   void useStyle(const Style& s) {
     if (styleKnown_ && s == style_) return;
     style_ = s;
+    // The record's bytes go with the piece of the file they came in.
+    styleLayer_.assign(s.layer);
+    style_.layer = styleLayer_;
     styleKnown_ = true;
     PictureStyle picture;
     picture.layer = s.layer;
@@ -494,7 +587,7 @@ class DxfPicture {
       picture.dashes = dashes_;
       picture.dashCount = dashCount_;
     }
-    sink_.style(picture);
+    sink_->style(picture);
   }
 
   // ---- extents ----
@@ -516,17 +609,17 @@ class DxfPicture {
 
   void line() {
     const Record& r = record_;
-    useStyleOf(r);
-    sink_.line({r.x, r.y}, {r.x2, r.y2});
+    styleOf(r);
+    if (sink_ != nullptr) sink_->line({r.x, r.y}, {r.x2, r.y2});
     include(r.x, r.y);
     include(r.x2, r.y2);
   }
 
   void circle() {
     const Record& r = record_;
-    useStyleOf(r);
+    styleOf(r);
     const double radius = std::fabs(r.size);
-    sink_.circle({r.x, r.y}, radius);
+    if (sink_ != nullptr) sink_->circle({r.x, r.y}, radius);
     include(r.x - radius, r.y - radius);
     include(r.x + radius, r.y + radius);
   }
@@ -540,7 +633,7 @@ class DxfPicture {
   // about its point and the obliquing angle slants it.
   void text() {
     const Record& r = record_;
-    useStyleOf(r);
+    styleOf(r);
     const bool fitted = (r.hAlign == 3 || r.hAlign == 5) && r.vAlign == 0;
     const bool atFirst = fitted || (r.hAlign == 0 && r.vAlign == 0);
     PictureText t;
@@ -568,8 +661,10 @@ class DxfPicture {
                       : v == 2 ? t.height / 2
                       : v == 3 ? t.height
                                : 0.0;
-    t.text = textContent(r.text);
-    sink_.text(t);
+    if (sink_ != nullptr) {
+      t.text = textContent(r.text);
+      sink_->text(t);
+    }
 
     // Its box for the extents, a half-width character half the size of the
     // font, as the font sets it.
@@ -624,8 +719,12 @@ class DxfPicture {
   static constexpr double kPi = 3.14159265358979323846;
   static constexpr std::size_t kMostDashes = 64;
 
-  std::string_view dxf_;
-  PictureSink& sink_;
+  PictureOutline* outline_ = nullptr;
+  const std::vector<std::string>* wanted_ = nullptr;
+  PictureSink* sink_ = nullptr;
+  std::size_t lastNoted_ = 0;  // the outline's layer the last entity was on
+  std::string carry_;          // the open record's bytes, cut by the end of a piece
+  bool inRecord_ = false;
   Record record_;
   Section section_ = Section::None;
 
@@ -639,9 +738,10 @@ class DxfPicture {
   int lastColour_ = 0;
   double lastScale_ = 1.0;
   bool lastHasLinetype_ = false;
-  std::string_view lastLinetype_;
+  std::string lastLinetype_;
 
   Style style_;
+  std::string styleLayer_;  // style_.layer
   bool styleKnown_ = false;  // style_ is the sink's, and still the tables'
   double dashes_[kMostDashes];
   std::size_t dashCount_ = 0;
@@ -652,11 +752,39 @@ class DxfPicture {
   double minX_ = 0.0, minY_ = 0.0, maxX_ = 0.0, maxY_ = 0.0;
 };
 
-}  // namespace
+DxfPictureReader::DxfPictureReader(PictureOutline& outline)
+    : picture_(std::make_unique<DxfPicture>(outline)), outline_(&outline) {}
+
+DxfPictureReader::DxfPictureReader(const PictureOutline& outline, PictureSink& sink)
+    : picture_(std::make_unique<DxfPicture>(outline, sink)) {}
+
+DxfPictureReader::~DxfPictureReader() = default;
+
+void DxfPictureReader::write(const char* data, std::size_t size) {
+  picture_->write(std::string_view(data, size));
+}
+
+void DxfPictureReader::end() {
+  const PictureBox box = picture_->end();
+  if (outline_ != nullptr) outline_->box = box;
+}
+
+PictureOutline outlineDxfPicture(std::string_view dxf) {
+  PictureOutline outline;
+  DxfPictureReader reader(outline);
+  reader.write(dxf.data(), dxf.size());
+  reader.end();
+  return outline;
+}
+
+void readDxfPicture(std::string_view dxf, const PictureOutline& outline, PictureSink& sink) {
+  DxfPictureReader reader(outline, sink);
+  reader.write(dxf.data(), dxf.size());
+  reader.end();
+}
 
 void readDxfPicture(std::string_view dxf, PictureSink& sink) {
-  DxfPicture picture(dxf, sink);
-  picture.read();
+  readDxfPicture(dxf, outlineDxfPicture(dxf), sink);
 }
 
 }  // namespace twall

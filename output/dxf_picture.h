@@ -2,8 +2,12 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
+#include <string>
 #include <string_view>
+#include <vector>
 
+#include "output/output_buffer.h"
 #include "output/sheet.h"
 
 namespace twall {
@@ -85,6 +89,41 @@ class PictureSink {
   ~PictureSink() = default;
 };
 
+// What a first reading of a sheet finds and the second one needs: the box
+// of its entities, and the layers they are drawn on, which are all the
+// second reading keeps of the LAYER table: a layer file may announce a
+// million layers, of which the drawing uses a dozen.
+struct PictureOutline {
+  PictureBox box;
+  std::vector<std::string> layers;  // cp932, as the entities name them, each once
+};
+
+class DxfPicture;
+
+// A Twall.dxf read as it is drawn, in pieces of any size in the file's
+// order, so that the sheet need never be held whole: the drawing writes
+// into it as into a file, the picture is read twice by drawing it twice.
+// The first reader finds the outline; the second, given the outline of the
+// same bytes, hands the sink the picture. end() after the last piece.
+class DxfPictureReader final : public ByteSink {
+ public:
+  explicit DxfPictureReader(PictureOutline& outline);
+  DxfPictureReader(const PictureOutline& outline, PictureSink& sink);
+  ~DxfPictureReader() override;
+  DxfPictureReader(const DxfPictureReader&) = delete;
+  DxfPictureReader& operator=(const DxfPictureReader&) = delete;
+
+  void write(const char* data, std::size_t size) override;
+  void end();
+
+ private:
+  std::unique_ptr<DxfPicture> picture_;
+  PictureOutline* outline_ = nullptr;
+};
+
+// Both readings over bytes held whole.
+PictureOutline outlineDxfPicture(std::string_view dxf);
+void readDxfPicture(std::string_view dxf, const PictureOutline& outline, PictureSink& sink);
 void readDxfPicture(std::string_view dxf, PictureSink& sink);
 
 }  // namespace twall

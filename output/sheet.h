@@ -6,6 +6,7 @@
 
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "output/dxf_tags.h"
@@ -192,6 +193,10 @@ class Sheet {
   DxfTags tags_;
   OutputBuffer& script_;
   const LayerTable& layers_;
+  // The layers the drawing selected, by name, as the layer file has them
+  // (nullptr: not there): the drawing selects a dozen names many times
+  // over, and a layer file may hold a million layers.
+  std::vector<std::pair<std::string, const Layer*>> selected_;
   std::vector<std::string> undefinedLayers_;
   std::string line_;  // scratch for building one script line
   std::string text_;  // scratch for one text in cp932

@@ -72,16 +72,20 @@ void appendEscaped(std::string& out, char c) {
 
 // ---- the picture ----
 
-// The picture is written in document order; its head, which needs the box
-// of every entity, is written last and placed first.
+// The picture is written in document order, its head from the box the
+// outline found.
 class SvgSheet final : public PictureSink {
  public:
   explicit SvgSheet(std::string& out) : out_(out) {}
 
-  void write(std::string_view dxf) {
+  void write(const PictureOutline& outline, const std::function<void(ByteSink&)>& draw,
+             std::size_t sizeHint) {
     out_.clear();
-    out_.reserve(dxf.size() / 2 + 1024);
-    readDxfPicture(dxf, *this);
+    out_.reserve(sizeHint / 2 + 1024);
+    out_ += head(outline.box);
+    DxfPictureReader reader(outline, *this);
+    draw(reader);
+    reader.end();
   }
 
   void style(const PictureStyle& s) override {
@@ -181,10 +185,9 @@ class SvgSheet final : public PictureSink {
     out_ += "</text>\n";
   }
 
-  void end(const PictureBox& extents) override {
+  void end(const PictureBox&) override {
     closeGroup();
     out_ += "</svg>\n";
-    out_.insert(0, head(extents));
   }
 
  private:
@@ -268,8 +271,15 @@ class SvgSheet final : public PictureSink {
 }  // namespace
 
 void writeSvgSheet(std::string_view dxf, std::string& out) {
+  writeSvgSheet(
+      outlineDxfPicture(dxf), [dxf](ByteSink& sink) { sink.write(dxf.data(), dxf.size()); }, dxf.size(),
+      out);
+}
+
+void writeSvgSheet(const PictureOutline& outline, const std::function<void(ByteSink&)>& draw,
+                   std::size_t sizeHint, std::string& out) {
   SvgSheet sheet(out);
-  sheet.write(dxf);
+  sheet.write(outline, draw, sizeHint);
 }
 
 }  // namespace twall

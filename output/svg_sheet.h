@@ -1,7 +1,11 @@
 #pragma once
 
+#include <cstddef>
+#include <functional>
 #include <string>
 #include <string_view>
+
+#include "output/dxf_picture.h"
 
 namespace twall {
 
@@ -18,5 +22,12 @@ namespace twall {
 // (x, y) of the drawing is (x, -y) in the picture. Texts and layer names are
 // read as cp932 and written as UTF-8. The picture replaces what out held.
 void writeSvgSheet(std::string_view dxf, std::string& out);
+
+// The same for a sheet that is drawn again rather than held: "outline" is
+// what a first reading of its DXF found (output/dxf_picture.h), and draw
+// writes the same DXF once more into the sink it is given, piece by piece.
+// sizeHint is the DXF's size, to give the picture its room at once.
+void writeSvgSheet(const PictureOutline& outline, const std::function<void(ByteSink&)>& draw,
+                   std::size_t sizeHint, std::string& out);
 
 }  // namespace twall

@@ -44,19 +44,6 @@ FcPattern* findSheetFont() {
   return nullptr;
 }
 
-// Takes only the box of the drawing, which the page is centred on before
-// anything is drawn.
-class Extents final : public PictureSink {
- public:
-  void style(const PictureStyle&) override {}
-  void line(Point, Point) override {}
-  void circle(Point, double) override {}
-  void text(const PictureText&) override {}
-  void end(const PictureBox& extents) override { box = extents; }
-
-  PictureBox box;
-};
-
 // Drawn in the picture's own units, the drawing's millimetres with y
 // turned downwards, as the SVG has them; the page's matrix does the rest.
 class PdfSheet final : public PictureSink {
@@ -221,6 +208,10 @@ cairo_status_t appendBytes(void* closure, const unsigned char* data, unsigned in
   return CAIRO_STATUS_SUCCESS;
 }
 
+void take(void* reader, const char* bytes, std::size_t size) {
+  static_cast<DxfPictureReader*>(reader)->write(bytes, size);
+}
+
 void say(TwallPdfCall* call, const std::string& line) {
   std::snprintf(call->message, sizeof call->message, "%s", line.c_str());
 }
@@ -228,7 +219,7 @@ void say(TwallPdfCall* call, const std::string& line) {
 }  // namespace
 }  // namespace twall
 
-extern "C" int twallWritePdfSheet(TwallPdfCall* call) {
+extern "C" int twallDrawPdfSheet(TwallPdfCall* call) {
   using namespace twall;
   call->message[0] = '\0';
   FcPattern* font = findSheetFont();
@@ -236,9 +227,15 @@ extern "C" int twallWritePdfSheet(TwallPdfCall* call) {
     say(call, std::string("the font ") + kSheetFont + " is not installed (Debian's " + kSheetFontPackage + ")");
     return kPdfNoFont;
   }
-  const std::string_view dxf(call->dxf, call->dxfSize);
-  Extents extents;
-  readDxfPicture(dxf, extents);
+  PictureOutline outline;
+  outline.box.any = call->any != 0;
+  outline.box.minX = call->minX;
+  outline.box.minY = call->minY;
+  outline.box.maxX = call->maxX;
+  outline.box.maxY = call->maxY;
+  for (std::size_t i = 0; i < call->layerCount; ++i) {
+    outline.layers.emplace_back(call->layers[i].bytes, call->layers[i].size);
+  }
 
   const TwallPaper& paper = call->paper;
   const double pageWidth = paper.widthMm * kPointsPerMm;
@@ -262,7 +259,7 @@ extern "C" int twallWritePdfSheet(TwallPdfCall* call) {
   cairo_set_font_options(cr, options);
 
   // The middle of the drawing in the middle of the page.
-  const PictureBox& box = extents.box;
+  const PictureBox& box = outline.box;
   const double middleX = box.any ? (box.minX + box.maxX) / 2 : 20000.0;
   const double middleY = box.any ? (box.minY + box.maxY) / 2 : 13750.0;
   cairo_translate(cr, pageWidth / 2, pageHeight / 2);
@@ -276,7 +273,9 @@ extern "C" int twallWritePdfSheet(TwallPdfCall* call) {
   const double farthest = 1e6 / unit;
   if (std::fabs(middleX) < farthest && std::fabs(middleY) < farthest) {
     PdfSheet sheet(cr, call->mono != 0, lineWidth, farthest);
-    readDxfPicture(dxf, sheet);
+    DxfPictureReader reader(outline, sheet);
+    call->draw(call->source, &reader, take);
+    reader.end();
   }
   cairo_show_page(cr);
 

@@ -19,11 +19,25 @@ struct TwallPaper {
   double scale;
 };
 
-// One call: the DXF's bytes in, the PDF's bytes out through append, which
-// may be called many times, each time with the next bytes.
+// A layer's name, as the entities of the sheet name it.
+struct TwallPdfName {
+  const char* bytes;
+  std::size_t size;
+};
+
+// One call. The sheet is not handed over whole but drawn again: draw
+// writes the same DXF once more, handing its bytes to take piece by piece
+// in order, and the outline says what a first reading of it found: the box
+// of its entities (any 0 when there are none) and the layers they are
+// drawn on. The PDF's bytes go out through append, which may be called
+// many times, each time with the next bytes.
 struct TwallPdfCall {
-  const char* dxf;
-  std::size_t dxfSize;
+  void* source;
+  void (*draw)(void* source, void* reader, void (*take)(void* reader, const char* bytes, std::size_t size));
+  int any;
+  double minX, minY, maxX, maxY;
+  const TwallPdfName* layers;
+  std::size_t layerCount;
   TwallPaper paper;
   int mono;  // all black, for plotting
   void* context;
@@ -32,7 +46,7 @@ struct TwallPdfCall {
 };
 
 // 0 when the whole PDF went to append, else the message says why not.
-int twallWritePdfSheet(TwallPdfCall* call);
+int twallDrawPdfSheet(TwallPdfCall* call);
 
 }  // extern "C"
 
@@ -44,7 +58,7 @@ constexpr int kPdfNotDrawn = 2;   // cairo refused the drawing
 
 // The module's file name beside the program, and its entry point.
 constexpr const char* kPdfModuleFile = "twall-pdf.so";
-constexpr const char* kPdfEntryPoint = "twallWritePdfSheet";
+constexpr const char* kPdfEntryPoint = "twallDrawPdfSheet";
 using PdfEntryPoint = int (*)(TwallPdfCall*);
 
 // The weight of every line on paper, in millimetres: the thin line of a

@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <map>
@@ -757,6 +758,52 @@ TEST(SvgSheet, AnEmptyOrCutFileStillGivesAPicture) {
     EXPECT_TRUE(wellFormed(svg)) << cut;
     EXPECT_GT(drawables(svg).size(), 1u) << cut;
   }
+}
+
+// The picture of a DXF handed over in pieces of "size" bytes, read twice
+// as the commands read a sheet while it is drawn.
+std::string svgInPieces(const std::string& dxf, std::size_t size) {
+  auto inPieces = [&](ByteSink& sink) {
+    for (std::size_t at = 0; at < dxf.size(); at += size) {
+      sink.write(dxf.data() + at, std::min(size, dxf.size() - at));
+    }
+  };
+  PictureOutline outline;
+  DxfPictureReader first(outline);
+  inPieces(first);
+  first.end();
+  std::string out;
+  writeSvgSheet(outline, inPieces, dxf.size(), out);
+  return out;
+}
+
+TEST(SvgSheet, ReadsADxfInPiecesAsWhole) {
+  // Records cut anywhere: inside a line, between CR and LF, in a long
+  // layer name; lines ended by LF alone; a last line without its end.
+  const std::string longName(200000, 'N');
+  const std::string odd = drawing(layerRecord(longName, 3, "HIDDEN") + layerRecord("L", 4, "CONTINUOUS"),
+                                  line(longName) + line("L", {{62, "1"}}) +
+                                  "TEXT\n8\nL\n10\n5\n20\n5\n40\n250\n1\nA%%c\n0\n");
+  const std::string dxfs[] = {exampleDxf(), odd, odd.substr(0, odd.size() - 2), "0\r\nLINE\r\n8"};
+  for (const std::string& dxf : dxfs) {
+    const std::string whole = svgOf(dxf);
+    for (const std::size_t size : {1, 2, 3, 7, 64, 4096, 65536}) {
+      EXPECT_EQ(svgInPieces(dxf, size), whole) << dxf.size() << " bytes in pieces of " << size;
+    }
+  }
+}
+
+TEST(SvgSheet, KeepsOnlyTheLayersTheEntitiesAreDrawnOn) {
+  // The outline names each layer once as the entities name it; a layer of
+  // the table by another case of the name is still the entity's layer, and
+  // the first of two of one name counts.
+  const std::string dxf = drawing(layerRecord("M", 5, "CONTINUOUS") + layerRecord("L", 1, "CONTINUOUS") +
+                                      layerRecord("l", 2, "CONTINUOUS"),
+                                  line("l") + line("L") + line("l"));
+  EXPECT_EQ(outlineDxfPicture(dxf).layers, (std::vector<std::string>{"l", "L"}));
+  const std::vector<Element> e = drawables(svgOf(dxf));
+  ASSERT_EQ(e.size(), 4u);
+  for (std::size_t i = 1; i < 4; ++i) EXPECT_EQ(e[i].group.at("stroke"), "#ff0000") << i;
 }
 
 TEST(SvgSheet, TheBoxTakesInEveryEntity) {

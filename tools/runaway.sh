@@ -3,8 +3,11 @@
 # through a release build of twall, one at a time in a folder of its own,
 # and prints for each the exit status, the console line, the sizes of both
 # files, the wall time and the peak memory; then the same for every command
-# beside the bytes it read and wrote. Run by hand, not a test: a runaway
-# that takes long or holds much memory shows up here.
+# (check, quantities, svg, pdf, ifc and check --fix, each where this build
+# has it) beside the bytes it read and wrote. Among the cases are the
+# largest sheet (a DXF of just under 64 MiB) and a layer file of a million
+# layers. Run by hand, not a test: a runaway that takes long or holds much
+# memory shows up here.
 #
 #   tools/runaway.sh
 #
@@ -16,6 +19,8 @@ if [ ! -f "$build/CMakeCache.txt" ]; then
   cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release -DTWALL_TESTS=OFF >/dev/null
 fi
 cmake --build "$build" -j"$(nproc)" --target twall >/dev/null
+# The PDF writer, where this build has one.
+cmake --build "$build" -j"$(nproc)" --target twall_pdf >/dev/null 2>&1 || true
 twall=$build/twall
 work=$(mktemp -d /tmp/twall-runaway-XXXXXX)
 trap 'rm -rf "$work"' EXIT
@@ -61,6 +66,21 @@ def fifty_mb_of_layers():
     return b"\r\n".join([b"1000000"] + lines) + b"\r\n"
 
 
+def a_million_short_layers():
+    lines = [b"7 1 0 L%07d" % i for i in range(1000000)]
+    return b"\r\n".join([b"1000000"] + lines) + b"\r\n"
+
+
+def first_value_of(digit, size):
+    """The example design whose first value is digits of "digit" (bytes of
+    one character) that make the file "size" bytes long."""
+    rest = setting({})[len(design[0].split(",")[0]):]
+    return digit * ((size - len(rest)) // len(digit)) + rest
+
+
+FULL_WIDTH_ONE = "１".encode("cp932")
+
+
 # The example's DXF size, to fill the rest of 64 MiB with layer records.
 probe = os.path.join(work, "probe")
 os.makedirs(probe)
@@ -96,6 +116,13 @@ cases = [
     ("layers: 50 MB file, 1000000 long names", setting({}), fifty_mb_of_layers()),
     ("layers: 50 MB file, 9 announced", setting({}), layers + b" " * 50000000),
     ("design: one number of 50 million digits", b"9" * 50000000 + b",400,1400\r\n", layers),
+    ("design: one number of 64 MiB less a byte", first_value_of(b"9", LIMIT - 1), layers),
+    ("design: 15 MB of full-width digits", first_value_of(FULL_WIDTH_ONE, 15000000), layers),
+    ("design: 60 MB of full-width digits", first_value_of(FULL_WIDTH_ONE, 60000000), layers),
+    # Line 41, the count of a stem group, set so that the DXF comes just
+    # under the output bound.
+    ("sheet of 64 MiB (line 41 count 38439)", setting({(41, 1): "38439"}), layers),
+    ("layers: 1000000 short names", setting({}), a_million_short_layers()),
 ]
 # Inputs that are no file's bytes: made in place.
 SPARSE, FIFO, ZERO = "sparse", "fifo", "zero"
@@ -135,13 +162,17 @@ for dir in "$work"/*/; do
 done
 
 # Every command over the same cases: its time and peak memory beside the
-# bytes it read (the inputs, up to the bound) and wrote. The peak should
-# stay a small multiple of those bytes.
+# bytes it read (the inputs, up to the bound) and wrote, and the bound the
+# guide gives: four times those bytes and 32 MiB, eight times for check.
+# check --fix comes last, as it mends the inputs in place (keeping each
+# changed file as FILE.orig); a command of two words is written with ":".
 commands="check quantities svg"
+[ -f "$build/twall-pdf.so" ] && commands="$commands pdf"
 "$twall" ifc --help >/dev/null 2>&1 && commands="$commands ifc"
+commands="$commands check:--fix"
 echo
-printf '%-44s %-10s %6s %7s %9s %9s %9s %6s\n' case command status "time/s" "peak/KiB" "read/KiB" \
-  "wrote/KiB" "x"
+printf '%-44s %-11s %6s %7s %9s %9s %9s %6s %9s\n' case command status "time/s" "peak/KiB" "read/KiB" \
+  "wrote/KiB" "x" "bound/KiB"
 for dir in "$work"/*/; do
   read_bytes=0
   for f in tempoT.dat GasouT.dat; do
@@ -150,18 +181,28 @@ for dir in "$work"/*/; do
     fi
   done
   for command in $commands; do
+    words=$(echo "$command" | tr ':' ' ')
     status=0
-    (cd "$dir" && /usr/bin/time -f '%e %M' -o time.txt "$twall" "$command" >out.bin 2>err.txt) ||
+    # shellcheck disable=SC2086
+    (cd "$dir" && /usr/bin/time -f '%e %M' -o time.txt "$twall" $words >out.bin 2>err.txt) ||
       status=$?
     set -- $(tail -n 1 "$dir/time.txt")
     wrote=$(wc -c <"$dir/out.bin")
-    for f in Twall.svg Twall.ifc; do
+    for f in Twall.svg Twall.pdf Twall.ifc; do
       if [ -f "$dir/$f" ]; then wrote=$((wrote + $(wc -c <"$dir/$f"))); rm -f "$dir/$f"; fi
     done
-    awk -v c="$(cat "$dir/name.txt")" -v m="$command" -v s="$status" -v t="$1" -v p="$2" \
-      -v r="$read_bytes" -v w="$wrote" 'BEGIN {
-        printf "%-44s %-10s %6s %7s %9s %9d %9d %6.1f\n", c, m, s, t, p, r / 1024, w / 1024,
-          p * 1024 / (r + w + 1)
+    # A mended input is written anew beside its original.
+    for f in tempoT.dat GasouT.dat; do
+      if [ -f "$dir/$f.orig" ]; then
+        wrote=$((wrote + $(wc -c <"$dir/$f") + $(wc -c <"$dir/$f.orig")))
+      fi
+    done
+    times=4
+    [ "${command%%:*}" = check ] && times=8
+    awk -v c="$(cat "$dir/name.txt")" -v m="$words" -v s="$status" -v t="$1" -v p="$2" \
+      -v r="$read_bytes" -v w="$wrote" -v k="$times" 'BEGIN {
+        printf "%-44s %-11s %6s %7s %9s %9d %9d %6.1f %9d\n", c, m, s, t, p, r / 1024, w / 1024,
+          p * 1024 / (r + w + 1), (k * (r + w) + 32 * 1048576) / 1024
       }'
   done
   rm -rf "$dir"

@@ -6,8 +6,9 @@
 Draws the example, the largest wall and --count random walls (plausible
 and wild, alternately) with both programs and compares exit status,
 console, Twall.dxf and tempoT.scr byte for byte. With --commands it also
-compares what draw --header, svg, quantities (CSV and JSON) and check
-(text and JSON, both languages) write for each design. Meant for a change that
+compares what draw --header, svg, pdf (A1, and A3 in black; each program
+with its PDF writer beside it), quantities (CSV and JSON) and check (text
+and JSON, both languages) write for each design. Meant for a change that
 must not alter the drawing, such as a faster number formatter. Exit
 status 1 when any design differs.
 
@@ -33,6 +34,8 @@ import random_wall  # noqa: E402
 COMMANDS = [
     ["draw", ".", "--header"],
     ["svg", ".", "-o", "-"],
+    ["pdf", ".", "-o", "-"],
+    ["pdf", ".", "--paper", "A3", "--mono", "-o", "-"],
     ["quantities", "."],
     ["quantities", ".", "--format", "json"],
     ["check", "."],

@@ -8,11 +8,12 @@ scale in its middle (pdfinfo, pdftoppm); its font is embedded as a subset
 (pdffonts); its text, in the order of the file, is every TEXT of the DXF
 (pdftotext); its digits stand as high as the DXF says; and rasterized at
 the scale of the SVG beside it, the two pictures cover the same places.
-Refusals, a missing font and a twall without its PDF writer each give one
-line and their status. Needs Debian's poppler-utils, librsvg2-bin,
+Refusals, a missing font, a twall without its PDF writer and one whose
+writer does not load each give one line and their status. Needs Debian's poppler-utils, librsvg2-bin,
 python3-numpy, python3-ezdxf and fonts-ipafont-gothic.
 """
 
+import ctypes
 import os
 import re
 import shutil
@@ -232,15 +233,64 @@ class PdfSheet(unittest.TestCase):
                          "twall pdf: the font IPAGothic is not installed (Debian's fonts-ipafont-gothic)\n")
         self.assertFalse(os.path.exists(folder.file("Twall.pdf")))
 
-    def test_a_twall_without_its_pdf_writer_says_what_to_install(self):
-        alone = os.path.join(self.work, "alone")
-        os.makedirs(alone)
-        shutil.copy(TWALL, alone)
-        result = subprocess.run([os.path.join(alone, "twall"), "pdf", self.example.path], capture_output=True)
-        self.assertEqual(result.returncode, 69)
-        message = result.stderr.decode()
-        self.assertEqual(message.count("\n"), 1)
-        self.assertIn("libcairo2-dev", message)
+    def alone(self, folder, module=None):
+        """twall pdf from a copy of the program in a folder of its own,
+        with "module" as the bytes of its PDF writer, or none."""
+        os.makedirs(folder)
+        shutil.copy(TWALL, folder)
+        if module is not None:
+            with open(os.path.join(folder, "twall-pdf.so"), "wb") as f:
+                f.write(module)
+        return subprocess.run([os.path.join(folder, "twall"), "pdf", self.example.path], capture_output=True)
+
+    def test_a_twall_without_its_pdf_writer_names_where_it_looked(self):
+        # Beside the program, then in lib/twall of the prefix above it; a
+        # control byte of the path shown as the checker shows one.
+        for name in ("alone", "al\x1bone"):
+            folder = os.path.join(self.work, name, "bin")
+            result = self.alone(folder)
+            self.assertEqual(result.returncode, 69)
+            shown = os.path.join(self.work, name).replace("\x1b", "\\x1B")
+            self.assertEqual(result.stderr.decode(),
+                             "twall pdf: no PDF writer found: looked for %s/bin/twall-pdf.so and "
+                             "%s/lib/twall/twall-pdf.so\n" % (shown, shown))
+
+    def test_a_pdf_writer_that_does_not_load_gets_the_loaders_words(self):
+        folder = os.path.join(self.work, "corrupt")
+        module = os.path.join(folder, "twall-pdf.so")
+        # An empty file, the head of an ELF file without a body, a program.
+        for body in (b"", b"\x7fELF" + b"\0" * 100, open(TWALL, "rb").read()):
+            shutil.rmtree(folder, ignore_errors=True)
+            result = self.alone(folder, body)
+            # What the loader says of the file, as ctypes has it from dlerror().
+            try:
+                ctypes.CDLL(module)
+                said = "%s: undefined symbol: twallDrawPdfSheet" % module
+            except OSError as e:
+                said = str(e)
+            self.assertEqual(result.returncode, 69)
+            self.assertEqual(result.stderr.decode(), "twall pdf: cannot load the PDF writer: %s\n" % said)
+
+
+class PdfWithoutWriter(unittest.TestCase):
+    """A twall built where cairo was not found."""
+
+    def test_says_what_to_install(self):
+        here = os.path.dirname(TWALL)
+        if any(os.path.exists(os.path.join(p, "twall-pdf.so"))
+               for p in (here, os.path.join(os.path.dirname(here), "lib", "twall"))):
+            self.skipTest("this twall has its PDF writer")
+        work = tempfile.mkdtemp(prefix="twall-pdf-")
+        try:
+            example = Folder(work, "example")
+            result = twall("pdf", example.path)
+            self.assertEqual(result.returncode, 69)
+            self.assertEqual(result.stderr.decode(),
+                             "twall pdf: this twall was built without a PDF writer; install Debian's "
+                             "libcairo2-dev and pkg-config, then build it again\n")
+            self.assertFalse(os.path.exists(example.file("Twall.pdf")))
+        finally:
+            shutil.rmtree(work)
 
 
 if __name__ == "__main__":
