@@ -124,7 +124,7 @@ export class Keeping {
     } catch (e) {
       if (e instanceof NewerSave) {
         // This change is the one the other tab's save would have taken.
-        this.showConflict(e.record.saved);
+        this.showConflict(e.record ? e.record.saved : Date.now());
         await this.keepApart().catch((why) => this.failedApart(why));
       } else if (this.conflict && !this.conflict.copy) {
         this.failedApart(e);
