@@ -30,7 +30,7 @@ cmake --build "$obj" --target twall_wasm -j "$(nproc)"
 cp "$obj/twall.js" "$obj/twall.wasm" "$out/"
 # The page and its modules, as they are.
 site_files=(index.html style.css favicon.svg manifest.webmanifest
-  editor.js print_view.js view3d.js view3d_worker.js worker.js painter.js sheet_canvas.js store.js keeping.js history.js offline.js text_marks.js sheet_patch.js raw_bytes.js zip.js)
+  editor.js print_view.js view3d.js view3d_worker.js worker.js painter.js sheet_canvas.js store.js keeping.js history.js offline.js text_marks.js sheet_patch.js raw_bytes.js zip.js long_file.js)
 for f in "${site_files[@]}"; do cp "$here/$f" "$out/"; done
 
 # The 3D view draws with three.js, pinned by web/package-lock.json and
@@ -44,11 +44,13 @@ mkdir -p "$out/vendor/three"
 cp "$three/build/three.module.js" "$three/build/three.core.js" "$three/LICENSE" "$out/vendor/three/"
 mkdir -p "$out/examples"
 cp "$root/examples/basic/tempoT.dat" "$root/examples/basic/GasouT.dat" "$out/examples/"
-# The service worker caches the files of the site under a name made from
-# the bytes of them all, so that a site with any file changed replaces the
-# cache; the 3D view's library it keeps when the page first loads it.
-cached=(./ twall.js twall.wasm examples/tempoT.dat examples/GasouT.dat "${site_files[@]}")
-version="$(cd "$out" && cat "${cached[@]:1}" vendor/three/three.module.js vendor/three/three.core.js | sha256sum | cut -c1-16)"
+# The service worker caches every file the site loads, the 3D view's
+# library included (a view first opened with no network finds it there),
+# under a name made from the bytes of them all, so that a site with any file
+# changed replaces the cache.
+cached=(./ twall.js twall.wasm examples/tempoT.dat examples/GasouT.dat "${site_files[@]}"
+  vendor/three/three.module.js vendor/three/three.core.js)
+version="$(cd "$out" && cat "${cached[@]:1}" | sha256sum | cut -c1-16)"
 list="$(printf "'%s', " "${cached[@]}")"
 sed -e "s|^const VERSION = .*|const VERSION = '$version';|" \
     -e "s|^const FILES = .*|const FILES = [${list%, }];|" "$here/service_worker.js" >"$out/service_worker.js"

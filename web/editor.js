@@ -14,6 +14,7 @@ import { registerOffline } from './offline.js';
 import { TextMarks, markOf } from './text_marks.js';
 import { elementsByLine, rewrite } from './sheet_patch.js';
 import { viewOf, bytesOf as bytesOfView, RAW, joinBytes, sameBytes } from './raw_bytes.js';
+import { windowOf, isLong, lineCount, prepareSpare, spliceInSpare } from './long_file.js';
 
 export { createTwall };
 
@@ -147,6 +148,9 @@ const TEXTS = {
     saving: (name) => `変更は「${name}」としてブラウザに保存されます。`,
     storageFailed: (why) => `ブラウザに保存できません（${why}）。編集は続けられますが、再読み込みすると失われます。`,
     newerSave: (name, when) => `別のタブが「${name}」を ${when} に保存しました。このタブはそれを上書きしません。`,
+    copyName: (name) => `${name}（このタブ）`,
+    keptApart: (name, from, when) => `別のタブが「${from}」を ${when} に保存したため、このタブの変更は「${name}」として保存しています。`,
+    keptNowhere: (from, why) => `別のタブが「${from}」を保存しましたが、このタブの変更を別の名前で保存する空きがブラウザにありません（${why}）。タブを閉じる前に確認します。`,
     keepMine: 'このタブの内容で上書き',
     openNewer: '新しい方を開く',
     askNewName: '新しい設計の名前：',
@@ -159,6 +163,7 @@ const TEXTS = {
     svgRefused: '描画できない設計には図面がありません：',
     fix: '直す',
     fixAll: (n) => `check --fix で直せる箇所が ${n} か所あります：`,
+    window: (lines, shown, all) => `長いファイルのため、最初の ${lines} 行（${all} バイトのうち ${shown} バイト）だけをここに表示しています。残りの行はそのまま保存され、図面と検査はファイル全体から作ります。`,
     paneInputs: '入力',
     paneOutputs: '図面',
   },
@@ -239,6 +244,9 @@ const TEXTS = {
     saving: (name) => `Changes are saved in the browser as "${name}".`,
     storageFailed: (why) => `Cannot save in the browser (${why}). You can go on editing, but a reload loses the changes.`,
     newerSave: (name, when) => `Another tab saved "${name}" at ${when}; this tab does not overwrite it.`,
+    copyName: (name) => `${name} (this tab)`,
+    keptApart: (name, from, when) => `Another tab saved "${from}" at ${when}; this tab's changes are saved as "${name}".`,
+    keptNowhere: (from, why) => `Another tab saved "${from}", and the browser has no room to keep this tab's changes under another name (${why}). Closing the tab asks first.`,
     keepMine: 'Overwrite with this tab\'s files',
     openNewer: 'Open the newer one',
     askNewName: 'Name of the new design:',
@@ -251,6 +259,7 @@ const TEXTS = {
     svgRefused: 'A design that is not drawn has no sheet: ',
     fix: 'Fix',
     fixAll: (n) => `check --fix would mend ${n} ${n === 1 ? 'place' : 'places'}: `,
+    window: (lines, shown, all) => `A long file: only its first ${lines} lines (${shown} of ${all} bytes) are shown here. The lines after them are kept as they are, and the sheet and the findings are made from the whole file.`,
     paneInputs: 'Inputs',
     paneOutputs: 'Sheet',
   },
@@ -331,6 +340,17 @@ const textMarks = {};  // the marks of the findings in the two text views
 // cp932: the bytes that are no cp932 character as their values
 // (raw_bytes.js).
 const fileView = (bytes) => viewOf(bytes, toCp932);
+// The bytes each text view shows: the whole file, or the window of a long
+// one (long_file.js) as the view was last given it, which its own edits
+// replace, however the window of the file edited would fall.
+const shownBytes = { design: 0, layers: 0 };
+const shownPart = (kind) => FILES[kind].get().subarray(0, shownBytes[kind]);
+// The text of a file's text view, from the file's window as it is now.
+function viewText(kind) {
+  const shown = windowOf(FILES[kind].get());
+  shownBytes[kind] = shown.length;
+  return fileView(shown);
+}
 
 const $ = (id) => document.getElementById(id);
 const text = (key, ...args) => {
@@ -357,6 +377,8 @@ function put(target, key, value) {
 }
 
 function splice(bytes, offset, length, replacement) {
+  const ready = spliceInSpare(bytes, offset, length, replacement);
+  if (ready) return ready;
   const out = new Uint8Array(bytes.length - length + replacement.length);
   out.set(bytes.subarray(0, offset), 0);
   out.set(replacement, offset);
@@ -367,8 +389,9 @@ function splice(bytes, offset, length, replacement) {
 // ---------------------------------------------------------------------------
 // Quick readings, on the page's own instance of the module.
 
+// Of a long design, its window: the worker's run reads the whole.
 function designReading(bytes) {
-  call(twall, 'twall_read_design', [], { design: bytes });
+  call(twall, 'twall_read_design', [], { design: windowOf(bytes) });
   return JSON.parse(textOf(twall, Part.json));
 }
 
@@ -442,10 +465,17 @@ class Runner {
     this.next();
   }
 
-  run(job) {
+  // "later": the files are long, and copying them to the worker takes a
+  // task of its own after the keystroke's (the run waits as pending meanwhile).
+  run(job, later = false) {
     this.pending = job;
-    if (!this.busy) this.next();
-    else if (!this.busy.draw && performance.now() - this.busy.since > RESTART_AFTER_MS) this.restart();
+    if (later) {
+      setTimeout(() => { if (this.pending === job) this.run(job); }, 0);
+    } else if (!this.busy) {
+      this.next();
+    } else if (!this.busy.draw && performance.now() - this.busy.since > RESTART_AFTER_MS) {
+      this.restart();
+    }
   }
 
   draw(job) {
@@ -498,6 +528,7 @@ function changed(event, which = 'both', known = null) {
   state.version += 1;
   if (event && event.isTrusted && event.timeStamp) state.inputAt.set(state.version, event.timeStamp);
   run();
+  prepareSpare(state.design);
   if (!replacing.history) history.record(state.design, state.layers, sourceOf(event));
   showHistory();
   if (!replacing.save && keeping) keeping.changed();
@@ -510,7 +541,7 @@ function changed(event, which = 'both', known = null) {
   if (which !== 'design') {
     readLayers(which === 'layers' ? known : null);
     showLayers();
-    if (document.activeElement !== $('layers-text')) setViewText($('layers-text'), fileView(state.layers));
+    if (document.activeElement !== $('layers-text')) setLayersText();
   }
 }
 
@@ -529,7 +560,7 @@ function showHistory() {
 // included.
 function replaceFiles(design, layers, how) {
   const focused = document.activeElement;
-  const before = fileView(state.design);
+  const before = fileView(shownPart('design'));
   setDesign(design);
   setLayers(layers);
   replacing.history = how !== 'edit';
@@ -544,7 +575,7 @@ function replaceFiles(design, layers, how) {
   showHistory();
   for (const kind of ['design', 'layers']) clearTextRefusal(kind);
   setDesignText();
-  setViewText($('layers-text'), fileView(state.layers));
+  setLayersText();
   if (focused === $('design-text')) {
     // The caret where the text first differs.
     const after = $('design-text').value;
@@ -600,13 +631,16 @@ function setUpHistory() {
 function run() {
   document.body.dataset.run = 'busy';
   setStatus(text('running'), 'running');
-  runner.run({
+  const job = {
     version: state.version,
     design: state.design,
     layers: state.layers,
     english: state.lang === 'en',
     maxEntities: MAX_PICTURE_ENTITIES,
-  });
+    // The page reads a long design by its window; the worker reads it whole.
+    wholeReading: isLong(state.design),
+  };
+  runner.run(job, isLong(state.design));
 }
 
 // ---------------------------------------------------------------------------
@@ -621,6 +655,7 @@ function answered(answer, newerWaiting) {
   answer.findings = previous && previous.findingsText === findingsText ? previous.findings : JSON.parse(findingsText);
   state.result = answer;
   if (answer.version === state.version) for (const resolve of waitingForRun.splice(0)) resolve(answer);
+  takeWholeReading(answer);
   const { summary } = answer;
   $('status').dataset.runMs = answer.runMs.toFixed(1);
   const keystroke = state.inputAt.get(answer.version);
@@ -670,6 +705,17 @@ function answered(answer, newerWaiting) {
   rest();
 }
 
+// The worker's reading of a long design as a whole, where it is not the
+// page's reading of its window (a value missing in the window, the reading
+// going on past it): the form shows what the program reads.
+function takeWholeReading(answer) {
+  if (!answer.reading || answer.version !== state.version) return;
+  const whole = JSON.parse(answer.reading);
+  if (JSON.stringify(whole) === JSON.stringify(state.reading)) return;
+  state.reading = whole;
+  showReading();
+}
+
 // The findings of the last run marked in the text views, at their places
 // in the files as they are now.
 function showTextMarks() {
@@ -678,7 +724,11 @@ function showTextMarks() {
   for (const key of ['design', 'layers']) {
     const { name, get } = FILES[key];
     const view = textMarks[key];
-    view.show(findings.filter((f) => f.file === name).map((f) => markOf(get(), view.area.value, f, fileView)).filter(Boolean));
+    // A finding past the window of a long file has no place in the view.
+    const shown = shownPart(key);
+    const lines = shown.length === get().length ? Infinity : lineCount(shown) - 1;
+    view.show(findings.filter((f) => f.file === name && !(f.line > lines))
+      .map((f) => markOf(shown, view.area.value, f, fileView)).filter(Boolean));
   }
 }
 
@@ -992,7 +1042,22 @@ function showReading() {
 }
 
 function setDesignText() {
-  setViewText($('design-text'), fileView(state.design));
+  setViewText($('design-text'), viewText('design'));
+  showWindow('design');
+}
+
+function setLayersText() {
+  setViewText($('layers-text'), viewText('layers'));
+  showWindow('layers');
+}
+
+// Under the text view of a long file, how much of it the view shows.
+function showWindow(kind) {
+  const bytes = FILES[kind].get();
+  const note = $(`${kind}-text-window`);
+  const shown = windowOf(bytes);
+  put(note, 'hidden', shown === bytes);
+  if (shown !== bytes) put(note, 'textContent', text('window', lineCount(shown) - 1, shown.length, bytes.length));
 }
 
 // A text view brought to a new text by replacing only the characters that
@@ -1015,7 +1080,8 @@ function setViewText(area, value) {
 // in the file, so a file of mixed line ends stays as it is; a line the edit
 // made takes the file's first line end. Null when a character is no cp932.
 function bytesOfText(kind, t) {
-  const before = FILES[kind].get();
+  const file = FILES[kind].get();
+  const before = shownPart(kind);
   const bytes = bytesOfView(t, toCp932);
   if (bytes === null) return null;
   const ends = [];  // the file's line ends, one a line but the last
@@ -1040,8 +1106,12 @@ function bytesOfText(kind, t) {
     const old = i < same ? i : oldLines.length - newLines.length + i;
     return old >= 0 && old < ends.length && (i < same || old >= same) ? ends[old] : eol;
   };
-  return joinBytes(linesOf(bytes).flatMap((l, i) =>
+  // The lines past the window of a long file follow as they are; the view
+  // shows the bytes it wrote from now on.
+  const shown = joinBytes(linesOf(bytes).flatMap((l, i) =>
     (l[l.length - 1] === 10 ? [l.subarray(0, -1), encoder.encode(endOf(i))] : [l])));
+  shownBytes[kind] = shown.length;
+  return splice(file, 0, before.length, shown);
 }
 
 // The line end a text view writes: the file's own, CR LF for a new file.
@@ -1284,7 +1354,7 @@ function jumpTo(finding) {
   // is.
   const key = finding.file === 'GasouT.dat' ? 'layers' : 'design';
   const area = $(`${key}-text`);
-  const m = markOf(FILES[key].get(), area.value, { ...finding, line: finding.line || 1 }, fileView);
+  const m = markOf(shownPart(key), area.value, { ...finding, line: finding.line || 1 }, fileView);
   area.focus();
   area.setSelectionRange(m.start, Math.max(m.end, m.start + 1));
 }

@@ -6,6 +6,9 @@
 
 const SAME_STEP_MS = 1000;
 const MAX_STEPS = 500;
+// Each step holds both files whole: of a long file, fewer steps are kept,
+// so that the history holds at most about this many bytes.
+const MAX_BYTES = 512 * 1024 * 1024;
 // The time of a step no edit joins, however soon after the page opened.
 const SEALED = -Infinity;
 
@@ -33,6 +36,12 @@ export class EditHistory {
     }
     this.states.push({ design, layers, source, time: now });
     if (this.states.length > MAX_STEPS) this.states.shift();
+    let bytes = 0;
+    for (const step of this.states) bytes += step.design.length + step.layers.length;
+    while (this.states.length > 2 && bytes > MAX_BYTES) {
+      const [first] = this.states.splice(0, 1);
+      bytes -= first.design.length + first.layers.length;
+    }
     this.at = this.states.length - 1;
   }
 

@@ -1,7 +1,9 @@
 // Keeping the user's work: the files saved in the browser on every change
 // of their bytes, opened again on a reload with a line saying so, several
 // designs by name (opened, renamed, deleted from a list), the example only
-// after asking, and a second tab's newer save never overwritten in silence.
+// after asking, and a second tab's newer save never overwritten in silence:
+// this tab's files then go on under a name of their own, and where the
+// browser keeps nothing more, closing the tab asks first.
 // The editor hands over a small interface:
 //   files() -> {design, layers}           the bytes as they are now
 //   replace(design, layers, how)          shows other files ("open" starts
@@ -23,8 +25,11 @@ export class Keeping {
     this.revision = 0;      // the stored revision these files follow
     this.saving = false;
     this.again = false;     // a change came while a save ran
-    this.conflict = null;   // a newer save of another tab, not overwritten
+    // A newer save of another tab, not overwritten: {when, from, copy}, the
+    // design it saved and the name this tab's files are kept under since.
+    this.conflict = null;
     this.unsaved = false;   // storage failed: the files as they are are not kept
+    this.lost = false;      // a change is kept nowhere: closing the tab asks
     this.t = (key, ...args) => this.editor.text(key, ...args);
   }
 
@@ -86,13 +91,17 @@ export class Keeping {
   // kept as they are (not so where the browser keeps nothing, a save
   // failed, or this tab holds back its files from another tab's newer save).
   async mayReplace() {
-    if (this.store && !this.conflict && !this.unsaved) return true;
+    if (this.store && !this.unsaved && !(this.conflict && !this.conflict.copy)) return true;
     return (await ask(this.t('askUnsaved', this.name), null, this.t)) !== null;
   }
 
   // The files changed: saved, one save at a time, the newest bytes last.
+  // Past another tab's newer save of the design, under a name of their own.
   async changed() {
-    if (!this.store || this.conflict) return;
+    if (!this.store) {
+      this.lost = true;
+      return;
+    }
     if (this.saving) {
       this.again = true;
       return;
@@ -101,28 +110,68 @@ export class Keeping {
     try {
       do {
         this.again = false;
+        if (this.conflict && !this.conflict.copy) {
+          await this.keepApart();
+          continue;
+        }
         const { design, layers } = this.editor.files();
         this.revision = await this.store.save(this.name, design, layers, this.revision);
         this.unsaved = false;
+        this.lost = false;
         $('saved').dataset.revision = String(this.revision);
-        if ($('saved').dataset.state !== 'saved') this.line(this.t('saving', this.name), 'saved');
-      } while (this.again && !this.conflict);
+        if (!['saved', 'kept-apart'].includes($('saved').dataset.state)) this.line(this.t('saving', this.name), 'saved');
+      } while (this.again);
     } catch (e) {
-      if (e instanceof NewerSave) this.showConflict(e.record.saved);
-      else this.failed(e);
+      if (e instanceof NewerSave) {
+        // This change is the one the other tab's save would have taken.
+        this.showConflict(e.record ? e.record.saved : Date.now());
+        await this.keepApart().catch((why) => this.failedApart(why));
+      } else if (this.conflict && !this.conflict.copy) {
+        this.failedApart(e);
+      } else {
+        this.lost = true;
+        this.failed(e);
+      }
     } finally {
       this.saving = false;
     }
   }
 
   // Another tab saved: if it is this design and newer than what this tab
-  // follows, this tab stops saving it and says so.
+  // follows, this tab stops saving it and says so; its next change is kept
+  // under a name of its own.
   heard({ name, revision }) {
     if (name === this.name && revision > this.revision && !this.conflict) this.showConflict(Date.now());
   }
 
-  showConflict(when) {
-    this.conflict = { when };
+  // This tab's files saved under a free name, which the tab edits from then
+  // on; the other tab's save stays as it is.
+  async keepApart() {
+    const { from } = this.conflict;
+    const copy = await this.freeName(this.t('copyName', from));
+    const { design, layers } = this.editor.files();
+    this.revision = await this.store.save(copy, design, layers, 0);
+    this.conflict.copy = copy;
+    this.name = copy;
+    this.unsaved = false;
+    this.lost = false;
+    this.showName();
+    $('saved').dataset.revision = String(this.revision);
+    this.showConflict(this.conflict.when, 'keptApart');
+    this.refreshList();
+  }
+
+  // No room for this tab's files under another name: they are kept nowhere,
+  // and closing the tab asks first.
+  failedApart(e) {
+    this.unsaved = true;
+    this.lost = true;
+    this.line(this.t('keptNowhere', this.conflict.from, (e && (e.name || e.message)) || String(e)), 'error');
+  }
+
+  showConflict(when, what = 'newerSave') {
+    const from = this.conflict ? this.conflict.from : this.name;
+    this.conflict = { when, from, copy: this.conflict ? this.conflict.copy : null };
     const mine = document.createElement('button');
     mine.type = 'button';
     mine.id = 'keep-mine';
@@ -132,19 +181,31 @@ export class Keeping {
     theirs.type = 'button';
     theirs.id = 'open-newer';
     theirs.textContent = this.t('openNewer');
-    theirs.addEventListener('click', () => this.open(this.name));
-    this.line(this.t('newerSave', this.name, new Date(when).toLocaleString()), 'conflict');
+    theirs.addEventListener('click', () => this.open(from));
+    const at = new Date(when).toLocaleString();
+    if (what === 'keptApart') this.line(this.t('keptApart', this.name, from, at), 'kept-apart');
+    else this.line(this.t('newerSave', from, at), 'conflict');
     $('saved').append(' ', mine, ' ', theirs);
   }
 
+  // This tab's files over the other tab's save after all; a copy kept
+  // meanwhile goes.
   async keepMine() {
+    if (!this.conflict) return;
     const { design, layers } = this.editor.files();
+    const { from, copy } = this.conflict;
     this.conflict = null;
     try {
-      this.revision = await this.store.save(this.name, design, layers, this.revision, true);
+      this.revision = await this.store.save(from, design, layers, this.revision, true);
+      this.name = from;
+      this.showName();
+      if (copy) await this.store.remove(copy);
       this.unsaved = false;
+      this.lost = false;
       this.line(this.t('saving', this.name), 'saved');
+      this.refreshList();
     } catch (e) {
+      this.lost = true;
       this.failed(e);
     }
   }
@@ -154,6 +215,7 @@ export class Keeping {
     if (!record) return;
     this.conflict = null;
     this.unsaved = false;
+    this.lost = false;
     this.name = record.name;
     this.revision = record.revision;
     await this.store.setCurrent(name);
@@ -170,6 +232,12 @@ export class Keeping {
     $('design-new').addEventListener('click', () => this.newDesign());
     $('design-example').addEventListener('click', () => this.backToExample());
     $('design-zip').addEventListener('click', () => this.downloadAll());
+    // Changes kept nowhere are lost with the tab: the browser asks first.
+    window.addEventListener('beforeunload', (e) => {
+      if (!this.lost) return;
+      e.preventDefault();
+      e.returnValue = '';
+    });
   }
 
   // Every kept design as one zip of folders, one per design, which the
@@ -248,6 +316,7 @@ export class Keeping {
     const { design, layers } = this.editor.example();
     this.conflict = null;
     this.unsaved = false;
+    this.lost = false;
     this.name = name;
     this.revision = 0;
     this.showName();

@@ -24,9 +24,9 @@ self.addEventListener('activate', (event) => {
   })());
 });
 
-// The site's own files from the cache. A file of the site that is not
-// kept from the start (the 3D view's library, which the page loads only when
-// that view is opened) is kept the first time it is fetched.
+// The site's own files from the cache. Every file the site loads is kept
+// from the start (web/build.sh lists them); any other file of the site is
+// kept the first time it is fetched.
 self.addEventListener('fetch', (event) => {
   const { request } = event;
   if (request.method !== 'GET' || new URL(request.url).origin !== self.location.origin) return;

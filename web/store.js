@@ -4,7 +4,12 @@
 // on every change of the bytes and opens the last design on a reload. A save
 // that finds a newer revision than the one the page started from (another
 // tab saved the same design meanwhile) is not written: the caller hears of
-// it and decides.
+// it and decides. Each design's revision is kept apart from its files too
+// (in "meta", under "revision:" and its name), so that a save of a long file
+// learns the revision without reading the whole file back. The files are
+// stored as blobs, which a list of the designs or a save passes by without
+// copying their bytes on the page's thread; a design stored as bytes by an
+// older page reads as well.
 
 const DB_NAME = 'twall-editor';
 const DESIGNS = 'designs';
@@ -24,6 +29,22 @@ function done(tx) {
     tx.onabort = () => reject(tx.error || new Error('aborted'));
   });
 }
+
+const revisionKey = (name) => `revision:${name}`;
+
+// The bytes of a stored file, a blob or bytes.
+async function bytesOf(stored) {
+  return stored instanceof Blob ? new Uint8Array(await stored.arrayBuffer()) : stored;
+}
+
+// A record with its files as bytes.
+async function withBytes(record) {
+  return record && { ...record, design: await bytesOf(record.design), layers: await bytesOf(record.layers) };
+}
+
+// Copying a long file into a blob takes a while: in a task of its own, not
+// in that of the keystroke that changed it.
+const nextTask = () => new Promise((resolve) => { setTimeout(resolve, 0); });
 
 export class NewerSave extends Error {
   constructor(record) {
@@ -60,7 +81,7 @@ export class DesignStore {
 
   async get(name) {
     const tx = this.db.transaction(DESIGNS, 'readonly');
-    return (await request(tx.objectStore(DESIGNS).get(name))) || null;
+    return withBytes((await request(tx.objectStore(DESIGNS).get(name))) || null);
   }
 
   async current() {
@@ -78,16 +99,26 @@ export class DesignStore {
   // revision is already past "since" (then NewerSave, with what is stored;
   // "force" writes all the same). Resolves to the new revision.
   async save(name, design, layers, since, force = false) {
+    await nextTask();
+    const files = { design: new Blob([design]), layers: new Blob([layers]) };
     const tx = this.db.transaction([DESIGNS, META], 'readwrite');
     const designs = tx.objectStore(DESIGNS);
-    const stored = await request(designs.get(name));
-    if (stored && stored.revision > since && !force) {
-      tx.abort();
-      throw new NewerSave(stored);
+    const meta = tx.objectStore(META);
+    // A design saved before revisions were kept apart: read whole, once.
+    let stored = await request(meta.get(revisionKey(name)));
+    if (stored === undefined) {
+      const record = await request(designs.get(name));
+      stored = record ? record.revision : 0;
     }
-    const revision = Math.max(since, stored ? stored.revision : 0) + 1;
-    designs.put({ name, design, layers, saved: Date.now(), revision });
-    tx.objectStore(META).put(name, 'current');
+    if (stored > since && !force) {
+      const record = await request(designs.get(name));
+      tx.abort();
+      throw new NewerSave(await withBytes(record));
+    }
+    const revision = Math.max(since, stored) + 1;
+    designs.put({ name, ...files, saved: Date.now(), revision });
+    meta.put(revision, revisionKey(name));
+    meta.put(name, 'current');
     await done(tx);
     if (this.channel) this.channel.postMessage({ name, revision });
     return revision;
@@ -104,14 +135,17 @@ export class DesignStore {
     designs.delete(from);
     designs.put({ ...record, name: to });
     const meta = tx.objectStore(META);
+    meta.delete(revisionKey(from));
+    meta.put(record.revision, revisionKey(to));
     if ((await request(meta.get('current'))) === from) meta.put(to, 'current');
     await done(tx);
     return true;
   }
 
   async remove(name) {
-    const tx = this.db.transaction(DESIGNS, 'readwrite');
+    const tx = this.db.transaction([DESIGNS, META], 'readwrite');
     tx.objectStore(DESIGNS).delete(name);
+    tx.objectStore(META).delete(revisionKey(name));
     await done(tx);
   }
 }

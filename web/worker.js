@@ -36,6 +36,13 @@ onmessage = async ({ data }) => {
       const csv = bytesOf(twall, Part.quantitiesCsv);
       // What check --fix would mend, by the same code, for the page to offer.
       const mends = call(twall, 'twall_fix', [data.english ? 1 : 0], {}) === 1;
+      // The reading of the whole design, for a page that reads only the
+      // first lines of a long one.
+      let reading = null;
+      if (data.wholeReading) {
+        call(twall, 'twall_read_design', [], {});
+        reading = textOf(twall, Part.json);
+      }
       const fix = {
         findings: textOf(twall, Part.fixes),
         design: mends ? bytesOf(twall, Part.fixedDesign) : null,
@@ -49,6 +56,7 @@ onmessage = async ({ data }) => {
         // As text: the page compares it with the last one before reading it.
         findings,
         fix,
+        reading,
         svg: svg.length ? svg : null,
         svgPatch,
         svgStyle,

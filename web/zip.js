@@ -30,15 +30,24 @@ export function safeFolderName(name) {
 }
 
 // The folder names of a list of design names: each safe, and no two alike,
-// even on a file system that ignores case ("No1", "no1 (2)").
+// even on a file system that ignores case ("No1", "no1 (2)"). A name that
+// is a safe folder name as it is keeps it: the names that had to be made
+// safe ("..", "CON") yield to the designs really called "design" or "CON_"
+// and take a number.
 export function folderNames(names) {
+  const safe = names.map((name) => safeFolderName(name));
   const taken = new Set();
-  return names.map((name) => {
-    const base = safeFolderName(name);
-    let folder = base;
-    for (let n = 2; taken.has(folder.toLowerCase()); ++n) folder = `${base} (${n})`;
-    taken.add(folder.toLowerCase());
-    return folder;
+  const folders = names.map((name, i) => {
+    const own = safe[i] === String(name) && !taken.has(safe[i].toLowerCase());
+    if (own) taken.add(safe[i].toLowerCase());
+    return own ? safe[i] : null;
+  });
+  return folders.map((folder, i) => {
+    if (folder !== null) return folder;
+    let next = safe[i];
+    for (let n = 2; taken.has(next.toLowerCase()); ++n) next = `${safe[i]} (${n})`;
+    taken.add(next.toLowerCase());
+    return next;
   });
 }
 

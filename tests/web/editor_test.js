@@ -1335,21 +1335,26 @@ async function main() {
       await settle(other, 0);
       await retype(other, '#field-stemHeight', '2650');
       await other.waitForFunction(() => Number(document.getElementById('saved').dataset.revision) > 0);
-      // The first tab hears of it and stops saving this design.
+      // The first tab hears of it and stops saving this design; its next
+      // change it keeps under a name of its own, which it says.
       await page.bringToFront();
       await page.waitForFunction(() => document.getElementById('saved').dataset.state === 'conflict');
+      const mine = await page.$eval('#design-name', (n) => n.textContent);
       const before = await shown(page);
       await retype(page, '#field-stemHeight', '2600');
       await settle(page, before);
-      await new Promise((r) => setTimeout(r, 300));
+      await page.waitForFunction(() => document.getElementById('saved').dataset.state === 'kept-apart');
+      assert.equal(await page.$eval('#design-name', (n) => n.textContent), `${mine}（このタブ）`);
+      assert.ok((await page.$eval('#saved', (e) => e.textContent)).includes(`「${mine}（このタブ）」`));
       await other.bringToFront();
       await other.reload({ waitUntil: 'load' });
       await settle(other, 0);
       assert.equal(await other.$eval('#field-stemHeight', (f) => f.value), '2650');
-      // Asked to, it keeps its own.
+      // Asked to, it puts its own over the other tab's, and the copy goes.
       await page.bringToFront();
       await page.click('#keep-mine');
       await page.waitForFunction(() => document.getElementById('saved').dataset.state === 'saved');
+      assert.equal(await page.$eval('#design-name', (n) => n.textContent), mine);
       await other.bringToFront();
       await other.reload({ waitUntil: 'load' });
       await settle(other, 0);
@@ -1368,6 +1373,96 @@ async function main() {
       const back = await shown(page);
       await retype(page, '#field-stemHeight', '2800');
       await settle(page, back);
+    });
+
+    await step('a tab past another tab\'s newer save keeps its edits under a new name, or asks before it closes where the store has no room', async () => {
+      const context = await browser.createBrowserContext();
+      try {
+        const open = async () => {
+          const p = await context.newPage();
+          // With "noRoom" set, the store refuses every file, as a full one does.
+          await p.evaluateOnNewDocument(() => {
+            const put = IDBObjectStore.prototype.put;
+            IDBObjectStore.prototype.put = function (...args) {
+              if (window.noRoom && this.name === 'designs') throw new DOMException('no room', 'QuotaExceededError');
+              return put.apply(this, args);
+            };
+          });
+          await p.bringToFront();
+          await p.goto(server.url, { waitUntil: 'load' });
+          await settle(p, 0);
+          return p;
+        };
+        const edit = async (p, value) => {
+          await p.bringToFront();
+          const before = await shown(p);
+          const saved = await p.$eval('#saved', (e) => Number(e.dataset.revision || 0));
+          await retype(p, '#field-stemHeight', value);
+          await settle(p, before);
+          return saved;
+        };
+        const savedAfter = (p, r) => p.waitForFunction((n) => Number(document.getElementById('saved').dataset.revision) > n, {}, r);
+        const state = (p, s) => p.waitForFunction((x) => document.getElementById('saved').dataset.state === x, {}, s);
+        const a = await open();
+        await savedAfter(a, await edit(a, '2700'));
+        const b = await open();
+        assert.equal(await b.$eval('#field-stemHeight', (f) => f.value), '2700');
+        await savedAfter(b, await edit(b, '2650'));
+        await a.bringToFront();
+        await state(a, 'conflict');
+        await edit(a, '2600');
+        await state(a, 'kept-apart');
+        assert.equal(await a.$eval('#design-name', (n) => n.textContent), '設計（このタブ）');
+        // Both are kept: the other tab's under the name, this tab's under the new one.
+        await b.bringToFront();
+        await b.reload({ waitUntil: 'load' });
+        await settle(b, 0);
+        assert.equal(await b.$eval('#field-stemHeight', (f) => f.value), '2650');
+        await b.click('#designs summary');
+        await b.waitForFunction(() => document.querySelectorAll('#design-list li').length === 2);
+        assert.deepEqual(await b.$$eval('#design-list li', (l) => l.map((li) => li.dataset.name)), ['設計', '設計（このタブ）']);
+        await a.bringToFront();
+        await a.reload({ waitUntil: 'load' });
+        await settle(a, 0);
+        assert.equal(await a.$eval('#field-stemHeight', (f) => f.value), '2600');
+        // Edits that are kept close the tab without a question.
+        const closed = { asked: false };
+        b.on('dialog', async (d) => { closed.asked = true; await d.accept(); });
+        await b.close({ runBeforeUnload: true });
+        await new Promise((r) => setTimeout(r, 300));
+        assert.equal(closed.asked, false);
+        // No room for a copy: the tab says so and asks before it closes.
+        const c = await open();
+        await c.click('#designs summary');
+        await c.waitForSelector('#design-list li[data-name="設計"] .open');
+        let before = await shown(c);
+        await c.click('#design-list li[data-name="設計"] .open');
+        await settle(c, before);
+        await a.bringToFront();
+        await a.click('#designs summary');
+        await a.waitForSelector('#design-list li[data-name="設計"] .open');
+        before = await shown(a);
+        await a.click('#design-list li[data-name="設計"] .open');
+        await settle(a, before);
+        await a.evaluate(() => { window.noRoom = true; });
+        await savedAfter(c, await edit(c, '2550'));
+        await a.bringToFront();
+        await state(a, 'conflict');
+        await edit(a, '2500');
+        await state(a, 'error');
+        assert.ok((await a.$eval('#saved', (e) => e.textContent)).includes('QuotaExceededError'));
+        const asked = new Promise((resolve) => a.once('dialog', async (d) => {
+          resolve(d.type());
+          await d.dismiss();
+        }));
+        await a.close({ runBeforeUnload: true });
+        assert.equal(await asked, 'beforeunload');
+        assert.equal(a.isClosed(), false);
+        assert.equal(await a.$eval('#field-stemHeight', (f) => f.value), '2500');
+      } finally {
+        await context.close();
+        await page.bringToFront();
+      }
     });
 
     await step('when the browser cannot store, the page says so and goes on; the language follows the browser and the choice is kept', async () => {
@@ -1430,6 +1525,45 @@ async function main() {
       }
     });
 
+    await step('a long design shows its first lines in the text view; the form and the view edit it, the lines after them kept', async () => {
+      // The example and lines of "0" to 2 MiB, which the program reads as the example.
+      const zeros = Buffer.alloc(2 * 1024 * 1024 - exampleDesign.length - 1, '0\r\n');
+      const long = Buffer.concat([exampleDesign, zeros.subarray(0, zeros.length - (zeros.length % 3))]);
+      const file = path.join(work, 'long-tempoT.dat');
+      fs.writeFileSync(file, long);
+      const withStem = (stem) => Buffer.concat([Buffer.from(exampleDesign.toString('latin1')
+        .replace('\r\n2800,', `\r\n${stem},`), 'latin1'), long.subarray(exampleDesign.length)]);
+      // The focus on the file's button, as a click to choose the file puts it.
+      await page.focus('#open-design');
+      let before = await shown(page);
+      await setFile(page, '#open-design', file);
+      await settle(page, before, 120000);
+      assert.equal(await page.$eval('#field-stemHeight', (f) => f.value), '2800');
+      const view = await designText(page);
+      assert.ok(view.startsWith(exampleDesign.toString('utf8').replace(/\r\n/g, '\n')) && view.length <= 16 * 1024, String(view.length));
+      const note = await page.$eval('#design-text-window', (n) => (n.hidden ? null : n.textContent));
+      assert.ok(note && note.includes(`${long.length} バイト`), note);
+      for (const stem of ['2900', '900', '2750']) {
+        before = await shown(page);
+        await retype(page, '#field-stemHeight', stem);
+        await settle(page, before, 120000);
+        sameBytes((await downloads.take(page, '[data-download="design"]')).bytes, withStem(stem), `tempoT.dat, ${stem}`);
+      }
+      // Bytes typed and taken away in the view, each moving the lines past
+      // it: the view's first lines stay the bytes it writes back.
+      const at = view.indexOf('\n') + 1;
+      for (let k = 0; k < 3; k += 1) await editView(page, '#design-text', at + 4 + k, at + 4 + k, { type: '0' });
+      for (let k = 3; k > 0; k -= 1) await editView(page, '#design-text', at + 4 + k, at + 4 + k, { press: 'Backspace' });
+      sameBytes((await downloads.take(page, '[data-download="design"]')).bytes, withStem('2750'), 'tempoT.dat, digits typed and taken away');
+      await editView(page, '#design-text', at, at + 4, { type: '2800' });
+      sameBytes((await downloads.take(page, '[data-download="design"]')).bytes, long, 'tempoT.dat, 2800 typed in the view');
+      assert.equal(await page.$eval('#field-stemHeight', (f) => f.value), '2800');
+      before = await shown(page);
+      await setFile(page, '#open-design', path.join(EXAMPLE, 'tempoT.dat'));
+      await settle(page, before);
+      assert.equal(await page.$eval('#design-text-window', (n) => n.hidden), true);
+    });
+
     await step('the server sends the policy with frame-ancestors, nosniff and the wasm type', async () => {
       const headersOf = async (file) => (await fetch(server.url + file)).headers;
       for (const file of ['', 'editor.js', 'twall.wasm']) {
@@ -1444,7 +1578,7 @@ async function main() {
       assert.ok(/X-Content-Type-Options "nosniff"/.test(conf) && /application\/wasm\s+wasm;/.test(conf));
     });
 
-    await step('after one visit the editor opens and works with no server, reload included', async () => {
+    await step('after one visit the editor opens and works with no server, reload and the 3D view included', async () => {
       const own = await serve(o.site);
       const p = await browser.newPage();
       try {
@@ -1460,6 +1594,10 @@ async function main() {
         await settle(p, before);
         assert.equal(await p.$eval('#status', (s) => s.dataset.state), 'drawn');
         assert.equal((await p.$eval('#design-text', (t) => t.value)).split('\n')[1], '3000,500');
+        // The 3D view, never opened online, and its library.
+        await p.click('#model-open');
+        await p.waitForFunction(() => document.getElementById('model-view').dataset.state === 'shown', { timeout: 120000 });
+        assert.ok(Number(await p.$eval('#model-view', (v) => v.dataset.bars)) > 0);
       } finally {
         await p.close();
         await page.bringToFront();

@@ -56,3 +56,18 @@ test('an edit after undo drops the steps that could be redone', () => {
   assert.equal(history.canRedo, false);
   assert.deepEqual(undoAll(history), ['x']);
 });
+
+test('of a long file the history keeps fewer steps, the newest, about 512 MiB of them', () => {
+  const history = new EditHistory();
+  const MiB = 1024 * 1024;
+  // Designs of 60 MiB, told apart by name; eight of them fit in 512 MiB.
+  const design = (n) => ({ name: `d${n}`, length: 60 * MiB });
+  clock = 100000;
+  history.reset(design(0), 'L');
+  for (let n = 1; n <= 12; n += 1) {
+    clock += 5000;
+    history.record(design(n), 'L', 'field');
+  }
+  assert.deepEqual(undoAll(history).map((d) => d.name), ['d11', 'd10', 'd9', 'd8', 'd7', 'd6', 'd5']);
+  assert.equal(history.redo().design.name, 'd6');
+});

@@ -2,13 +2,22 @@
 // height field to the new picture on the screen, as the page itself times
 // it (from the key event to the frame after the new sheet is in place), and
 // prints the times; then says where the time goes, from a trace of a few
-// more keystrokes. Not a test: nothing is asserted.
+// more keystrokes. With --long, instead, long designs (the example
+// followed by lines of "0" up to each size in MiB, which the program reads
+// as the example): the long tasks of the page's thread while the file is
+// opened, at each keystroke in a field and in the text view, and on a
+// reload. Not a test: nothing is asserted.
 //
-//   tests/web/run.sh measure WORKDIR [--count N]
+//   tests/web/run.sh measure WORKDIR [--count N] [--long 8,30,60 [--long-count N]]
 'use strict';
 
+const fs = require('fs');
+const os = require('os');
+const path = require('path');
 const { launch } = require('./browser');
 const { serve } = require('./static_server');
+
+const EXAMPLE = path.join(__dirname, '..', '..', 'examples', 'basic');
 
 // Where the time of traced keystrokes goes, from the browser's trace: the
 // page's thread by what it did (the key's own handling, the frames and
@@ -61,19 +70,121 @@ function whereTimeGoes(trace, windows) {
   return Object.entries(sum).map(([k, v]) => [k, v / Math.max(1, counted)]).sort((a, b) => order(a[0]) - order(b[0]));
 }
 
+// The example design followed by lines of "0" up to "mib" MiB.
+function longDesign(dir, mib) {
+  const example = fs.readFileSync(path.join(EXAMPLE, 'tempoT.dat'));
+  const line = Buffer.from('0\r\n');
+  const lines = Math.floor((mib * 1024 * 1024 - example.length) / line.length);
+  const file = path.join(dir, `tempoT-${mib}.dat`);
+  fs.writeFileSync(file, Buffer.concat([example, Buffer.alloc(lines * line.length, line)]));
+  return file;
+}
+
+// For each size: the file opened, keystrokes in the stem height field and
+// in the text view, and a reload, each with the long tasks (50 ms or more)
+// the page's thread ran meanwhile. Each size in a browser context of its
+// own, so that none finds another's saved design.
+async function measureLong(browser, server, sizes, count) {
+  const dir = fs.mkdtempSync(path.join(os.tmpdir(), 'twall-long-'));
+  try {
+    for (const mib of sizes) {
+      const file = longDesign(dir, mib);
+      const context = await browser.createBrowserContext();
+      try {
+        const page = await context.newPage();
+        await page.evaluateOnNewDocument(() => {
+          window.longTasks = [];
+          new PerformanceObserver((list) => {
+            for (const e of list.getEntries()) window.longTasks.push(e.duration);
+          }).observe({ type: 'longtask', buffered: true });
+        });
+        const idle = (n) => page.waitForFunction((k) => Number(document.body.dataset.shown || 0) > k &&
+          document.body.dataset.run === 'idle', { timeout: 300000, polling: 50 }, n);
+        // "fresh": a page loaded anew, which counts its runs from 0 again.
+        const phase = async (body, fresh = false) => {
+          const shown = fresh ? 0 : await page.evaluate(() => {
+            window.longTasks = [];
+            delete document.getElementById('status').dataset.pictureMs;
+            return Number(document.body.dataset.shown || 0);
+          });
+          const t0 = Date.now();
+          await body();
+          await idle(shown);
+          const ms = Date.now() - t0;
+          await new Promise((r) => setTimeout(r, 100));
+          const tasks = await page.evaluate(() => window.longTasks);
+          const picture = await page.$eval('#status', (st) => Number(st.dataset.pictureMs || NaN));
+          return { ms, picture, tasks };
+        };
+        await page.goto(server.url);
+        await idle(0);
+        // Each line printed as soon as it is measured.
+        console.log(`a design of ${mib} MiB (${fs.statSync(file).size} bytes):`);
+        const report = (what, list) => {
+          const tasks = list.flatMap((r) => r.tasks);
+          const longest = tasks.length ? Math.max(...tasks) : 0;
+          const over = tasks.filter((d) => d > 100).length;
+          const ms = list.map((r) => r.ms).sort((a, b) => a - b);
+          const pictures = list.map((r) => r.picture).filter((v) => !Number.isNaN(v)).sort((a, b) => a - b);
+          const each = list.length > 1 ? ` (median of ${list.length})` : '';
+          console.log(`  ${what}: until idle ${ms[Math.floor(ms.length / 2)]} ms${each}` +
+            (pictures.length ? `, keystroke to picture ${pictures[Math.floor(pictures.length / 2)]} ms` : '') +
+            `; longest task ${longest.toFixed(0)} ms, ${over} of ${tasks.length} long tasks over 100 ms`);
+        };
+        report('opened', [await phase(() => page.$('#open-design').then((i) => i.uploadFile(file)))]);
+        const field = [];
+        for (let i = 0; i < count; i += 1) {
+          field.push(await phase(async () => {
+            await page.focus('#field-stemHeight');
+            await page.$eval('#field-stemHeight', (f) => f.setSelectionRange(f.value.length - 1, f.value.length));
+            await page.keyboard.type(String((i % 9) + 1));
+          }));
+        }
+        report('a keystroke in the stem height field', field);
+        const text = [];
+        for (let i = 0; i < count; i += 1) {
+          text.push(await phase(async () => {
+            await page.focus('#design-text');
+            // The last digit of the stem height, on the second line.
+            await page.$eval('#design-text', (t) => {
+              const at = t.value.indexOf('\n') + 4;
+              t.setSelectionRange(at - 1, at);
+            });
+            await page.keyboard.type(String(((i + 3) % 9) + 1));
+          }));
+        }
+        report('a keystroke in the text view', text);
+        report('reloaded', [await phase(() => page.reload(), true)]);
+      } finally {
+        await context.close();
+      }
+    }
+  } finally {
+    fs.rmSync(dir, { recursive: true, force: true });
+  }
+}
+
 async function main() {
   const args = process.argv.slice(2);
   let site = null;
   let count = 40;
+  let long = null;
+  let longCount = 5;
   for (let i = 0; i < args.length; i += 2) {
     if (args[i] === '--site') site = args[i + 1];
     else if (args[i] === '--count') count = Number(args[i + 1]);
+    else if (args[i] === '--long') long = args[i + 1].split(',').map(Number);
+    else if (args[i] === '--long-count') longCount = Number(args[i + 1]);
     else throw new Error(`unknown argument ${args[i]}`);
   }
-  if (!site) throw new Error('usage: measure_keystroke.js --site DIR [--count N]');
+  if (!site) throw new Error('usage: measure_keystroke.js --site DIR [--count N] [--long MIB,... [--long-count N]]');
   const server = await serve(site);
   const { browser, close } = await launch();
   try {
+    if (long) {
+      await measureLong(browser, server, long, longCount);
+      return;
+    }
     const page = await browser.newPage();
     await page.goto(server.url);
     const idleAfter = (n) => page.waitForFunction((k) => Number(document.body.dataset.shown || 0) > k &&

@@ -6,7 +6,8 @@
 #   tests/web/run.sh test WORKDIR TWALL [ARGS...]   the browser test against the native TWALL
 #   tests/web/run.sh measure WORKDIR [ARGS...]      times printed: keystroke to picture on the
 #                                                   example and where its time goes, and large
-#                                                   sheets drawn and zoomed
+#                                                   sheets drawn and zoomed (--long 8,30,60: the long
+#                                                   tasks of designs of 8, 30 and 60 MiB instead)
 #   tests/web/run.sh view3d WORKDIR TWALL [ARGS...] the browser test of the 3D view
 #   tests/web/run.sh print WORKDIR TWALL            the print view against TWALL pdf
 #
@@ -41,6 +42,7 @@ case "$what" in
     ;;
   measure)
     node "$here/measure_keystroke.js" --site "$work/site" "$@"
+    case " $* " in *" --long "*) exit 0 ;; esac
     exec node "$here/measure_sheet.js" --site "$work/site"
     ;;
   view3d)

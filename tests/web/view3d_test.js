@@ -144,8 +144,9 @@ async function main() {
       await page.goto(server.url, { waitUntil: 'load' });
       await page.waitForFunction(() => document.body.dataset.run === 'idle' && Number(document.body.dataset.shown || 0) > 0,
         { timeout: 60000 });
-      // three.js comes only with the view.
-      assert.ok(!server.requests.some((r) => r.path.includes('/vendor/')));
+      // three.js comes only with the view (the offline copy fetches it for
+      // later, the page does not load it).
+      assert.ok(!(await page.evaluate(() => performance.getEntriesByType('resource').some((e) => e.name.includes('/vendor/')))));
       await page.evaluate(() => { window.longTasks = []; });
       await page.click('#model-open');
       await untilShown(0);

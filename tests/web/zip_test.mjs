@@ -45,9 +45,19 @@ test('a design name becomes a safe folder name', () => {
   }
 });
 
-test('no two folders alike, even where case does not count', () => {
-  assert.deepEqual(folderNames(['No1', 'no1', 'No1', 'a/b', 'a_b', '..', '']),
-    ['No1', 'no1 (2)', 'No1 (3)', 'a_b', 'a_b (2)', 'design', 'design (2)']);
+test('no two folders alike, even where case does not count; a safe name keeps its folder', () => {
+  const cases = [
+    [['No1', 'no1', 'No1', 'a/b', 'a_b', '..', ''],
+      ['No1', 'no1 (2)', 'No1 (3)', 'a_b (2)', 'a_b', 'design', 'design (2)']],
+    // A name made safe yields to the design really called so, before or after it.
+    [['..', 'design'], ['design (2)', 'design']],
+    [['..', 'Design'], ['design (2)', 'Design']],
+    [['CON', 'CON_'], ['CON_ (2)', 'CON_']],
+    [['CON_', 'CON'], ['CON_', 'CON_ (2)']],
+    [['design (2)', '..', ''], ['design (2)', 'design', 'design (3)']],
+    [['e\u0301', '\u00e9'], ['\u00e9 (2)', '\u00e9']],
+  ];
+  for (const [names, folders] of cases) assert.deepEqual(folderNames(names), folders, names.join(' | '));
 });
 
 function records(zip) {
