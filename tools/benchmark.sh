@@ -14,7 +14,10 @@
 # the C library, the runtime's few initialisers; the floor spends 175
 # thousand) and 3.08 million in main, where the floor spends 0.33 million
 # writing its bytes; the program takes 130 page faults, the floor 145
-# (perf stat -e page-faults). The difference is the drawing itself.
+# (perf stat -e page-faults). The half millisecond between them is the
+# drawing (the "in memory" figure) and the way the files are written: each
+# beside the old one under a lock and renamed over it, 119 system calls
+# where the floor makes 41 (strace -c).
 set -eu
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=${TWALL_BENCH_BUILD:-$root/build-bench}
