@@ -8,7 +8,7 @@
 #
 #   tools/benchmark.sh [runs per figure, default 21]
 #
-# On the example the run takes about 1.4 to 1.5 times its floor. Little of
+# On the example the run takes about 1.3 to 1.5 times its floor. Little of
 # that is the start: under valgrind --tool=callgrind the program spends
 # about 180 thousand instructions before main and after it (the loader,
 # the C library, the runtime's few initialisers; the floor spends 175
