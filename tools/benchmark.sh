@@ -7,6 +7,17 @@
 # test.
 #
 #   tools/benchmark.sh [runs per figure, default 21]
+#
+# On the example the run takes about 1.3 to 1.5 times its floor. Little of
+# that is the start: under valgrind --tool=callgrind the program spends
+# about 180 thousand instructions before main and after it (the loader,
+# the C library, the runtime's few initialisers; the floor spends 175
+# thousand) and 3.08 million in main, where the floor spends 0.33 million
+# writing its bytes; the program takes 130 page faults, the floor 145
+# (perf stat -e page-faults). The half millisecond between them is the
+# drawing (the "in memory" figure) and the way the files are written: each
+# beside the old one under a lock and renamed over it, 119 system calls
+# where the floor makes 41 (strace -c).
 set -eu
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=${TWALL_BENCH_BUILD:-$root/build-bench}
