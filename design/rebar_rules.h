@@ -1,7 +1,6 @@
 #pragma once
 
 #include <array>
-#include <string_view>
 
 #include "design/wall_design.h"
 
@@ -24,25 +23,24 @@ struct FootingTieSpacing {
 };
 FootingTieSpacing footingTieSpacing(const WallDesign& design);
 
-// The nominal diameters of deformed bar, smallest first: the diameter, the
-// mass of one metre in kg/m, and the name the tables print.
+// The nominal diameters of deformed bar, smallest first: the diameter and
+// the mass of one metre in kg/m. The tables print it by diameterText().
 struct BarDiameter {
   int diameter;
   double unitMass;
-  std::string_view name;
 };
 inline constexpr std::array<BarDiameter, 11> kBarDiameters = {{
-    {13, 0.995, "D13"},
-    {16, 1.56, "D16"},
-    {19, 2.25, "D19"},
-    {22, 3.04, "D22"},
-    {25, 3.98, "D25"},
-    {29, 5.04, "D29"},
-    {32, 6.23, "D32"},
-    {35, 7.51, "D35"},
-    {38, 8.95, "D38"},
-    {41, 10.5, "D41"},
-    {51, 15.9, "D51"},
+    {13, 0.995},
+    {16, 1.56},
+    {19, 2.25},
+    {22, 3.04},
+    {25, 3.98},
+    {29, 5.04},
+    {32, 6.23},
+    {35, 7.51},
+    {38, 8.95},
+    {41, 10.5},
+    {51, 15.9},
 }};
 
 // Mass of one metre of deformed bar of a nominal diameter, kg/m; 0 for a

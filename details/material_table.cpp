@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <string>
 
+#include "design/bar_list.h"
 #include "details/detail_drawings.h"
 #include "details/table_cells.h"
 #include "output/number_format.h"
@@ -86,12 +87,12 @@ void drawMaterialTable(Sheet& sheet, const WallDesign& design, const RebarMassSu
 
   // The rebar rows run upwards from the rebar total, smallest diameter first;
   // a diameter whose bars all have count 0 keeps its row but not its name.
-  std::string_view listedNames[kListedDiameters] = {};
+  std::string listedNames[kListedDiameters] = {};
   double listedMasses[kListedDiameters] = {};
   int k = 0;
   for (std::size_t d = 0; d < kBarDiameters.size(); ++d) {
     if (summary.massByDiameter[d] != 0) {
-      listedNames[k] = kBarDiameters[d].name;
+      listedNames[k] = diameterText(kBarDiameters[d].diameter);
       listedMasses[k] = summary.massByDiameter[d];
       ++k;
     }

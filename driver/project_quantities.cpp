@@ -10,6 +10,7 @@
 #include <string_view>
 #include <tuple>
 
+#include "design/bar_list.h"
 #include "design/rebar_rules.h"
 #include "driver/check_fix.h"
 #include "driver/files.h"
@@ -134,7 +135,7 @@ int totalsPlace(const Quantity& q) {
   if (table == "formwork") return q.row == "stem" ? 3 : q.row == "footing" ? 4 : 5;
   if (table == "steel") {
     for (std::size_t i = 0; i < kBarDiameters.size(); ++i) {
-      if (q.row == kBarDiameters[i].name) return kSteel + static_cast<int>(i);
+      if (q.row == diameterText(kBarDiameters[i].diameter)) return kSteel + static_cast<int>(i);
     }
     return kSteel + static_cast<int>(kBarDiameters.size()) + (q.row == "total" ? 1 : 0);
   }

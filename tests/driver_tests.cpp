@@ -231,7 +231,7 @@ TEST(RebarRules, UnitMassesAreTheNominalMassesOfDeformedBar) {
   for (const BarDiameter& b : kBarDiameters) {
     EXPECT_TRUE(std::any_of(std::begin(eighths), std::end(eighths),
                             [&](const std::pair<int, int>& e) { return e.first == b.diameter; }))
-        << b.name;
+        << diameterText(b.diameter);
   }
   // A size the rules do not know weighs nothing in the tables.
   EXPECT_EQ(unitMassPerMetre(20), 0);
@@ -269,12 +269,10 @@ TEST(RebarRules, TheMultiplesOfADiameterAreTheLegsOfTheFootingBars) {
   EXPECT_EQ(bars[kF3].leg3, 240);
 }
 
-// The tables find a bar's diameter by the text the bar list gives it, so
-// every known diameter's name must be that text.
-TEST(RebarRules, TheDiameterTableNamesEachDiameterAsTheBarListDoes) {
+// The material table lists the diameters in the table's order.
+TEST(RebarRules, TheDiameterTableRunsSmallestFirst) {
   int previous = 0;
   for (const BarDiameter& d : kBarDiameters) {
-    EXPECT_EQ(d.name, diameterText(d.diameter));
     EXPECT_GT(d.diameter, previous);  // smallest first, as the material table lists them
     previous = d.diameter;
   }
