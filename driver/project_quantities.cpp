@@ -210,39 +210,6 @@ int lengthsRefused(const Invocation& call, const std::string& why) {
   return kExitNoInput;
 }
 
-// Code units of UTF-16 after its byte-order mark, as UTF-8; false at an
-// odd byte or a surrogate without its partner.
-bool utf16AsUtf8(std::string_view bytes, bool little, std::string& out) {
-  if (bytes.size() % 2 != 0) return false;
-  auto unit = [&](std::size_t i) -> char32_t {
-    const auto a = static_cast<unsigned char>(bytes[i]);
-    const auto b = static_cast<unsigned char>(bytes[i + 1]);
-    return little ? char32_t(a | b << 8) : char32_t(a << 8 | b);
-  };
-  for (std::size_t i = 0; i < bytes.size(); i += 2) {
-    char32_t c = unit(i);
-    if (c >= 0xDC00 && c <= 0xDFFF) return false;
-    if (c >= 0xD800 && c <= 0xDBFF) {
-      const char32_t low = i + 3 < bytes.size() ? unit(i + 2) : 0;
-      if (low < 0xDC00 || low > 0xDFFF) return false;
-      c = 0x10000 + ((c - 0xD800) << 10) + (low - 0xDC00);
-      i += 2;
-    }
-    if (c < 0x80) {
-      out += static_cast<char>(c);
-    } else if (c < 0x800) {
-      out += {static_cast<char>(0xC0 | c >> 6), static_cast<char>(0x80 | (c & 0x3F))};
-    } else if (c < 0x10000) {
-      out += {static_cast<char>(0xE0 | c >> 12), static_cast<char>(0x80 | (c >> 6 & 0x3F)),
-              static_cast<char>(0x80 | (c & 0x3F))};
-    } else {
-      out += {static_cast<char>(0xF0 | c >> 18), static_cast<char>(0x80 | (c >> 12 & 0x3F)),
-              static_cast<char>(0x80 | (c >> 6 & 0x3F)), static_cast<char>(0x80 | (c & 0x3F))};
-    }
-  }
-  return true;
-}
-
 // The lengths file's text in UTF-8, as the folders on the command line are
 // named, from the ways a spreadsheet in Japan saves a CSV: a byte-order mark
 // says UTF-8 or UTF-16 (little or big end first); without one, text that is
@@ -264,7 +231,7 @@ bool lengthsText(const std::string& file, std::string_view bytes, std::string& t
                                                "\xFF\xFE", true, "UTF-16LE"},
                                            {"\xFE\xFF", false, "UTF-16BE"}}) {
     if (!starts(mark)) continue;
-    if (utf16AsUtf8(bytes.substr(2), little, text)) return true;
+    if (utf16UnitsToUtf8(bytes.substr(2), little, text)) return true;
     why = file + " is not " + name + " text, though it begins with a " + name + " byte-order mark" +
           readAs;
     return false;

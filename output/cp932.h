@@ -34,6 +34,11 @@ bool utf8ToCp932(std::string_view utf8, std::string& out);
 // character, and a pair of bytes that the code page leaves empty, read as
 // U+FFFD; an ASCII byte after a lead byte is read again on its own.
 std::string cp932ToUtf8(std::string_view bytes);
+
+// The code units of UTF-16 text after its byte-order mark, little- or
+// big-endian, as UTF-8 in place of what out held. False at an odd byte or
+// a surrogate without its partner.
+bool utf16UnitsToUtf8(std::string_view units, bool littleEndian, std::string& out);
 void appendUtf8FromCp932(std::string& out, std::string_view bytes);
 
 }  // namespace twall
