@@ -21,6 +21,9 @@ import sys
 import tempfile
 import unittest
 
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from tracing import known_calls, strace_refusal, without_leak_check  # noqa: E402
+
 TWALL = None
 EXAMPLE = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "examples", "basic")
 CALLS = ["rename", "renameat", "renameat2", "link", "linkat", "unlink", "unlinkat"]
@@ -54,30 +57,6 @@ FIXED = {name + tail: files[name] for name in INPUTS
 def read(path):
     with open(path, "rb") as f:
         return f.read()
-
-
-def without_leak_check():
-    # The leak checker of a sanitized build stops a traced run itself.
-    env = dict(os.environ)
-    env["ASAN_OPTIONS"] = ":".join(filter(None, [env.get("ASAN_OPTIONS"), "detect_leaks=0"]))
-    return env
-
-
-def strace_refusal():
-    """Why strace cannot be used here, None when it can."""
-    if shutil.which("strace") is None:
-        return "no strace"
-    done = subprocess.run(["strace", "-o", "/dev/null", "true"], capture_output=True)
-    if done.returncode != 0:
-        return "strace may not trace here: " + done.stderr.decode(errors="replace").strip()
-    return None
-
-
-def known_calls(names):
-    """The calls of "names" this machine has (a 64-bit ARM has no plain rename)."""
-    return [c for c in names
-            if subprocess.run(["strace", "-o", "/dev/null", "-e", "trace=" + c, "true"],
-                              capture_output=True).returncode == 0]
 
 
 class FixKillTest(unittest.TestCase):

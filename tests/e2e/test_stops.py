@@ -25,6 +25,7 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from test_files import (LARGE, LARGEST, ONE_RUNS_STATES, PAIR, SMALL, pair_state,  # noqa: E402
                         put_pair, read, write)
 from test_program import design_setting, example_layers  # noqa: E402
+from tracing import known_calls, strace_refusal, without_leak_check  # noqa: E402
 
 TWALL = None
 # The design of the next run: another wall, so that every file of it differs.
@@ -32,21 +33,6 @@ NEXT = design_setting({}, line1="600,400,1300")
 # The calls by which a run removes and names its files.
 NAMING_CALLS = ["rename", "renameat", "renameat2", "unlink", "unlinkat"]
 STOP_SIGNALS = [signal.SIGTERM, signal.SIGINT, signal.SIGHUP]
-# The leak checker of a sanitizer build cannot work under a tracer.
-UNDER_PTRACE = dict(os.environ, ASAN_OPTIONS=":".join(
-    filter(None, [os.environ.get("ASAN_OPTIONS", ""), "detect_leaks=0"])))
-
-
-def strace_refused():
-    """Why strace cannot trace here, or None."""
-    if shutil.which("strace") is None:
-        return "strace is not installed (tools/install_test_deps.sh installs it)"
-    done = subprocess.run(["strace", "-o", "/dev/null", "true"], capture_output=True)
-    if done.returncode != 0:
-        return "strace cannot trace here: " + done.stderr.decode(errors="replace").strip()
-    return None
-
-
 def stopped_at(args, cwd, call, nth, sig):
     """The run with "sig" sent at its nth "call"; its exit status as the
     shell reports it (128 + the signal when it was stopped)."""
@@ -54,7 +40,7 @@ def stopped_at(args, cwd, call, nth, sig):
         ["strace", "-f", "-qq", "-o", "/dev/null", "-e", "trace=" + call,
          "-e", "inject=%s:signal=%s:when=%d" % (call, signal.Signals(sig).name, nth),
          TWALL] + args, cwd=cwd, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
-        timeout=120, env=UNDER_PTRACE)
+        timeout=120, env=without_leak_check())
     # strace ends as its tracee did: by the same signal.
     return 128 - done.returncode if done.returncode < 0 else done.returncode
 
@@ -87,16 +73,17 @@ class StopsTest(unittest.TestCase):
         return old, new
 
     def test_a_stop_at_each_rename_and_unlink_leaves_one_runs_files(self):
-        refused = strace_refused()
+        refused = strace_refusal()
         if refused:
             self.skipTest(refused)
+        calls = known_calls(NAMING_CALLS)
         for how in ("bare", "draw"):
             d = self.folder(SMALL)
             args = [] if how == "bare" else ["draw", d]
             old, new = self.two_pairs(d, args)
             for sig in (signal.SIGKILL, signal.SIGTERM):
                 seen = {}
-                for call in NAMING_CALLS:
+                for call in calls:
                     for nth in range(1, 20):
                         put_pair(d, old)
                         status = stopped_at(args, d, call, nth, sig)
