@@ -1,12 +1,11 @@
 // The design editor: the form, the views and the downloads. Every number,
 // drawing, finding and code-page conversion comes from the program itself,
 // compiled to WebAssembly (twall.js, built from web/twall_wasm.cpp). The
-// run goes to a worker (worker.js, which imports the few lines below that
-// talk to the module); the page keeps a second instance of the module for
+// run goes to a worker (worker.js); the page keeps a second instance of the module for
 // the quick readings an edit needs at once. Nothing is inserted as HTML:
 // texts go in through textContent, the sheet through the XML parser.
 
-import createTwall from './twall.js';
+import { loadTwall, Part, call, bytesOf, textOf } from './twall_module.js';
 import { CanvasSheet } from './sheet_canvas.js';
 import { EditHistory } from './history.js';
 import { Keeping } from './keeping.js';
@@ -16,41 +15,8 @@ import { elementsByLine, rewrite } from './sheet_patch.js';
 import { viewOf, bytesOf as bytesOfView, RAW, joinBytes, sameBytes } from './raw_bytes.js';
 import { windowOf, isLong, lineCount, prepareSpare, spliceInSpare } from './long_file.js';
 
-export { createTwall };
-
-// ---------------------------------------------------------------------------
-// The module's interface: input slots filled with bytes, one call, and the
-// parts of its answer read back. The numbers are those of twall_wasm.cpp.
-
-export const Input = { design: 0, layers: 1, text: 2 };
-export const Part = {
-  summary: 0, dxf: 1, script: 2, svg: 3, quantitiesCsv: 4, findings: 5, json: 6, bytes: 7, svgStyle: 8,
-  fixedDesign: 9, fixedLayers: 10, fixes: 11,
-};
-
 const encoder = new TextEncoder();
 const utf8 = new TextDecoder('utf-8');
-
-// Fills the named input slots, then calls the function.
-export function call(twall, name, args, inputs = {}) {
-  for (const [slot, bytes] of Object.entries(inputs)) {
-    const data = typeof bytes === 'string' ? encoder.encode(bytes) : bytes;
-    const at = twall._twall_input(Input[slot], data.length);
-    // The memory may have grown with that allocation: take its view anew.
-    twall.HEAPU8.set(data, at);
-  }
-  return twall['_' + name](...args);
-}
-
-export function bytesOf(twall, part) {
-  const at = twall._twall_part(part);
-  return twall.HEAPU8.slice(at, at + twall._twall_part_size(part));
-}
-
-export function textOf(twall, part) {
-  const at = twall._twall_part(part);
-  return utf8.decode(twall.HEAPU8.subarray(at, at + twall._twall_part_size(part)));
-}
 
 // ---------------------------------------------------------------------------
 // Limits of the page.
@@ -1974,7 +1940,7 @@ async function main() {
     text,
   });
   const [module, design, layers, kept] = await Promise.all([
-    createTwall(), fetchBytes('examples/tempoT.dat'), fetchBytes('examples/GasouT.dat'), keeping.start()]);
+    loadTwall(), fetchBytes('examples/tempoT.dat'), fetchBytes('examples/GasouT.dat'), keeping.start()]);
   twall = module;
   example = { design, layers };
   runner = new Runner(answered, failed);

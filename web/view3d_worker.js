@@ -11,12 +11,10 @@
 // The model's axes: x across the wall, y along it, z up, in millimetres.
 // The view's: x across, y up, z towards the viewer, in metres.
 
-import { createTwall, call } from './editor.js';
+import { loadTwall, ModelPart, call, modelBytesOf } from './twall_module.js';
 
-const ready = createTwall();
+const ready = loadTwall();
 
-// The parts of twall_model, numbered as in twall_wasm.cpp.
-const ModelPart = { ifc: 0, json: 1, places: 2 };
 // Faces around a bar; fewer when a design has so many bars that the view
 // would pass its budget of triangles.
 const SIDES = 8;
@@ -33,11 +31,6 @@ const COLOURS = {
 };
 
 const utf8 = new TextDecoder('utf-8');
-
-function partOf(twall, part) {
-  const at = twall._twall_model_part(part);
-  return twall.HEAPU8.slice(at, at + twall._twall_model_part_size(part));
-}
 
 const toView = (x, y, z) => [x / 1000, z / 1000, -y / 1000];
 
@@ -324,7 +317,7 @@ onmessage = async ({ data }) => {
         postMessage({ type: 'view', version: data.version, status });
         return;
       }
-      const model = build(utf8.decode(partOf(twall, ModelPart.json)), partOf(twall, ModelPart.places));
+      const model = build(utf8.decode(modelBytesOf(twall, ModelPart.json)), modelBytesOf(twall, ModelPart.places));
       const built = performance.now();
       while (!view.renderer) await new Promise((r) => setTimeout(r, 10));
       show(model);
@@ -336,7 +329,7 @@ onmessage = async ({ data }) => {
       }), 0));
     } else if (data.type === 'ifc') {
       const status = call(twall, 'twall_model', [0], files);
-      const ifc = partOf(twall, ModelPart.ifc);
+      const ifc = modelBytesOf(twall, ModelPart.ifc);
       postMessage({ type: 'ifc', id: data.id, status, ifc }, [ifc.buffer]);
     }
   } catch (e) {

@@ -3,10 +3,10 @@
 // the program made. It keeps nothing between runs, so the page may end it
 // and start another at any time.
 
-import { createTwall, Part, call, bytesOf, textOf } from './editor.js';
+import { loadTwall, Part, call, bytesOf, textOf } from './twall_module.js';
 import { changedLines } from './sheet_patch.js';
 
-const ready = createTwall();
+const ready = loadTwall();
 // The last picture made, by lines, and its name: a name of this worker's
 // own, so that a page never takes lines meant for another worker's picture.
 const me = Math.random().toString(36).slice(2);
