@@ -14,6 +14,9 @@ import { TextMarks, markOf } from './text_marks.js';
 import { elementsByLine, rewrite } from './sheet_patch.js';
 import { viewOf, bytesOf as bytesOfView, RAW, joinBytes, sameBytes } from './raw_bytes.js';
 import { windowOf, isLong, lineCount, prepareSpare, spliceInSpare } from './long_file.js';
+import { state, events } from './state.js';
+import { Run } from './protocol.js';
+import { text, GROUP_TEXTS, QUANTITY_TABLES, QUANTITY_ROWS, QUANTITY_ITEMS, QUANTITY_UNITS } from './texts.js';
 
 const encoder = new TextEncoder();
 const utf8 = new TextDecoder('utf-8');
@@ -37,200 +40,6 @@ const RESTART_AFTER_MS = 250;
 // Rows of the layer table shown at most.
 const MAX_LAYER_ROWS = 2000;
 
-// ---------------------------------------------------------------------------
-// Texts of the page, Japanese and English. The names of the design's fields
-// are the checker's own (its table of messages), so that a finding and the
-// field it concerns use the same words.
-
-const TEXTS = {
-  ja: {
-    title: '逆T型擁壁 配筋図エディタ',
-    openDesign: 'tempoT.dat を開く',
-    openLayers: 'GasouT.dat を開く',
-    langSwitch: 'English',
-    designHeading: '設計値（tempoT.dat）',
-    layersHeading: '画層（GasouT.dat）',
-    layerColour: '色番号',
-    layerLinetype: '線種番号',
-    layerThickness: '厚さ',
-    layerName: '画層名',
-    layerAdd: '画層を追加',
-    layerRemove: '削除',
-    textHeading: 'tempoT.dat の本文',
-    layersTextHeading: 'GasouT.dat の本文',
-    downloads: '保存',
-    dxfHeader: 'Twall.dxf（コードページ付き）',
-    csv: '数量 CSV',
-    findingsHeading: '検査の結果',
-    noFindings: '指摘はありません。',
-    sheetHeading: '図面',
-    fit: '全体',
-    print: '印刷',
-    quantitiesHeading: '数量（1 m 当たり）',
-    qRow: '種別', qItem: '項目', qUnit: '単位', qValue: '数量',
-    dimensions: '壁の寸法（1〜3 行目）',
-    covers: 'かぶり（4〜5 行目）',
-    ties: 'タイ筋（50 行目）',
-    lines: (from, to) => `${from}〜${to} 行目`,
-    zone: '区間',
-    zoneCount: '区間数',
-    notRead: '読まれません',
-    notReadShort: '未読',
-    lineShort: (line) => `${line} 行目の値がここまで届かないため読まれません`,
-    stopped: (line, column) => `読み取りが ${line} 行 ${column} 列で止まったため読まれません`,
-    starting: 'プログラムを読み込んでいます…',
-    running: '描画しています…',
-    drawn: '描画しました',
-    drawnIn: (ms) => `描画しました（キー入力から ${ms} ms）`,
-    tooBig: (n) => `図面の要素が ${n} 個あり、ページには表示しません。ファイルは保存できます。`,
-    refused: '描画できません：',
-    // The refusals are the program's own console line in Japanese.
-    refusals: {},
-    notInteger: '整数を 1 つ入力してください',
-    notNumber: '数を 1 つ入力してください',
-    notWord: '空白のない名前を 1 つ入力してください',
-    movesOthers: 'この値ではほかの値の読み取りが変わります',
-    failed: 'プログラムが止まりました。読み込み直します。',
-    layersPartial: (kept, announced) =>
-      `ファイルは ${announced} 個の画層を宣言していますが、読めたのは ${kept} 個です。行の追加と削除はできません。`,
-    layersCut: (shown, kept) => `${kept} 個の画層のうち最初の ${shown} 個を表示しています。`,
-    notCp932: (file) => `cp932 にない文字は ${file} に書けません（⟨81 7F⟩ のような印は文字でないバイトです。印ごと消すか、元に戻してください）`,
-    loadFailed: 'ファイルを読めませんでした：',
-    tooLarge: (name) => `${name} は 64 MiB を超えるため開きません（プログラムも読みません）。ファイルはそのままです。`,
-    newLayer: 'NEW-LAYER',
-    undo: '元に戻す',
-    redo: 'やり直す',
-    designsHeading: '保存した設計',
-    designNew: '新しい設計',
-    backToExample: '例に戻す',
-    designZip: 'すべてを zip で保存',
-    zipNoStore: 'この画面では設計を保存できないため、zip にまとめる設計がありません。',
-    cancel: '取消',
-    rename: '名前を変更',
-    delete: '削除',
-    firstDesign: '設計',
-    restored: (name, when) => `「${name}」を開きました（${when} にブラウザに保存したもの）。`,
-    opened: (name, when) => `「${name}」を開きました（${when} に保存）。`,
-    saving: (name) => `変更は「${name}」としてブラウザに保存されます。`,
-    storageFailed: (why) => `ブラウザに保存できません（${why}）。編集は続けられますが、再読み込みすると失われます。`,
-    newerSave: (name, when) => `別のタブが「${name}」を ${when} に保存しました。このタブはそれを上書きしません。`,
-    copyName: (name) => `${name}（このタブ）`,
-    keptApart: (name, from, when) => `別のタブが「${from}」を ${when} に保存したため、このタブの変更は「${name}」として保存しています。`,
-    keptNowhere: (from, why) => `別のタブが「${from}」を保存しましたが、このタブの変更を別の名前で保存する空きがブラウザにありません（${why}）。タブを閉じる前に確認します。`,
-    keepMine: 'このタブの内容で上書き',
-    openNewer: '新しい方を開く',
-    askNewName: '新しい設計の名前：',
-    askExample: (name) => `「${name}」のファイルを例で置き換えますか？（元に戻すで戻せます）`,
-    askUnsaved: (name) => `「${name}」の今のファイルはブラウザに保存されていません。ほかの設計で置き換えると失われます。置き換えますか？`,
-    askRename: (name) => `「${name}」の新しい名前：`,
-    askDelete: (name) => `保存した「${name}」を削除しますか？`,
-    nameTaken: (name) => `「${name}」という設計はもうあります。`,
-    csvRefused: '描画できない設計には数量がありません：',
-    svgRefused: '描画できない設計には図面がありません：',
-    fix: '直す',
-    fixAll: (n) => `check --fix で直せる箇所が ${n} か所あります：`,
-    window: (lines, shown, all) => `長いファイルのため、最初の ${lines} 行（${all} バイトのうち ${shown} バイト）だけをここに表示しています。残りの行はそのまま保存され、図面と検査はファイル全体から作ります。`,
-    paneInputs: '入力',
-    paneOutputs: '図面',
-  },
-  en: {
-    title: 'Inverted-T retaining wall: reinforcement drawing editor',
-    openDesign: 'Open tempoT.dat',
-    openLayers: 'Open GasouT.dat',
-    langSwitch: '日本語',
-    designHeading: 'Design (tempoT.dat)',
-    layersHeading: 'Layers (GasouT.dat)',
-    layerColour: 'Colour',
-    layerLinetype: 'Linetype code',
-    layerThickness: 'Thickness',
-    layerName: 'Layer name',
-    layerAdd: 'Add a layer',
-    layerRemove: 'Remove',
-    textHeading: 'Text of tempoT.dat',
-    layersTextHeading: 'Text of GasouT.dat',
-    downloads: 'Save',
-    dxfHeader: 'Twall.dxf (with code page)',
-    csv: 'Quantities CSV',
-    findingsHeading: 'Findings',
-    noFindings: 'No findings.',
-    sheetHeading: 'Sheet',
-    fit: 'Fit',
-    print: 'Print',
-    quantitiesHeading: 'Quantities (per 1 m of wall)',
-    qRow: 'Row', qItem: 'Item', qUnit: 'Unit', qValue: 'Value',
-    dimensions: 'Wall dimensions (lines 1–3)',
-    covers: 'Covers (lines 4–5)',
-    ties: 'Ties (line 50)',
-    lines: (from, to) => `lines ${from}–${to}`,
-    zone: 'Zone',
-    zoneCount: 'Zones',
-    notRead: 'not read',
-    notReadShort: 'unread',
-    lineShort: (line) => `not read: line ${line} ends before this value`,
-    stopped: (line, column) => `not read: reading stopped at line ${line}, column ${column}`,
-    starting: 'Loading the program…',
-    running: 'Drawing…',
-    drawn: 'Drawn',
-    drawnIn: (ms) => `Drawn (${ms} ms from the keystroke)`,
-    tooBig: (n) => `The sheet has ${n} entities and is not shown on the page. The files can still be saved.`,
-    refused: 'Not drawn: ',
-    // The program's console line of each refusal, in English, by the kind
-    // of refusal the module reports.
-    refusals: {
-      width: 'The width limit is exceeded.',
-      height: 'The height limit is exceeded.',
-      values: 'The limit of the input values is exceeded.',
-      output: 'The output limit is exceeded.',
-    },
-    notInteger: 'enter one whole number',
-    notNumber: 'enter one number',
-    notWord: 'enter one name without blanks',
-    movesOthers: 'this value would change how the other values are read',
-    failed: 'The program stopped; loading it again.',
-    layersPartial: (kept, announced) =>
-      `The file announces ${announced} layers, of which ${kept} could be read. Rows cannot be added or removed.`,
-    layersCut: (shown, kept) => `The first ${shown} of ${kept} layers are shown.`,
-    notCp932: (file) => `characters outside cp932 cannot be written to ${file} (a mark such as ⟨81 7F⟩ stands for bytes that are no character: delete the whole mark, or undo)`,
-    loadFailed: 'Could not read the file: ',
-    tooLarge: (name) => `${name} is larger than 64 MiB, which the program does not read either: not opened, the files are as they were.`,
-    newLayer: 'NEW-LAYER',
-    undo: 'Undo',
-    redo: 'Redo',
-    designsHeading: 'Saved designs',
-    designNew: 'New design',
-    backToExample: 'Back to the example',
-    designZip: 'Download all as zip',
-    zipNoStore: 'This page cannot keep designs here, so there are none to put in a zip.',
-    cancel: 'Cancel',
-    rename: 'Rename',
-    delete: 'Delete',
-    firstDesign: 'design',
-    restored: (name, when) => `Opened "${name}" as saved in the browser at ${when}.`,
-    opened: (name, when) => `Opened "${name}" (saved at ${when}).`,
-    saving: (name) => `Changes are saved in the browser as "${name}".`,
-    storageFailed: (why) => `Cannot save in the browser (${why}). You can go on editing, but a reload loses the changes.`,
-    newerSave: (name, when) => `Another tab saved "${name}" at ${when}; this tab does not overwrite it.`,
-    copyName: (name) => `${name} (this tab)`,
-    keptApart: (name, from, when) => `Another tab saved "${from}" at ${when}; this tab's changes are saved as "${name}".`,
-    keptNowhere: (from, why) => `Another tab saved "${from}", and the browser has no room to keep this tab's changes under another name (${why}). Closing the tab asks first.`,
-    keepMine: 'Overwrite with this tab\'s files',
-    openNewer: 'Open the newer one',
-    askNewName: 'Name of the new design:',
-    askExample: (name) => `Replace the files of "${name}" with the example? (Undo brings them back.)`,
-    askUnsaved: (name) => `The files of "${name}" as they are now are not saved in the browser and are lost if another design replaces them. Replace them?`,
-    askRename: (name) => `New name of "${name}":`,
-    askDelete: (name) => `Delete the saved "${name}"?`,
-    nameTaken: (name) => `A design named "${name}" exists already.`,
-    csvRefused: 'A design that is not drawn has no quantities: ',
-    svgRefused: 'A design that is not drawn has no sheet: ',
-    fix: 'Fix',
-    fixAll: (n) => `check --fix would mend ${n} ${n === 1 ? 'place' : 'places'}: `,
-    window: (lines, shown, all) => `A long file: only its first ${lines} lines (${shown} of ${all} bytes) are shown here. The lines after them are kept as they are, and the sheet and the findings are made from the whole file.`,
-    paneInputs: 'Inputs',
-    paneOutputs: 'Sheet',
-  },
-};
-
 // Units of the single fields; the names come from the checker's table.
 const FIELD_UNITS = {
   toeLength: 'mm', stemThickness: 'mm', heelLength: 'mm', stemHeight: 'mm',
@@ -238,20 +47,6 @@ const FIELD_UNITS = {
   footingBottomCover: 'mm', footingTopCover: 'mm', stemFrontCover: 'mm', stemBackCover: 'mm',
   toeEndCover: 'mm', heelEndCover: 'mm', stemTopCover: 'mm',
   s1Diameter: 'mm', s2Diameter: 'mm', s1Count: '', lastSpare: '',
-};
-
-const GROUP_TEXTS = {
-  f1: ['かかと版 上面の主鉄筋', 'heel, top main bars'],
-  f2: ['つま先版 上面の主鉄筋', 'toe, top main bars'],
-  f3: ['底版 下面の主鉄筋', 'footing, bottom main bars'],
-  f4: ['底版 上面の配力鉄筋', 'footing, top distribution bars'],
-  f5: ['底版の配力鉄筋', 'footing distribution bars'],
-  f6: ['底版 下面の配力鉄筋', 'footing, bottom distribution bars'],
-  w1: ['たて壁 背面の鉛直鉄筋', 'stem, back vertical bars'],
-  w2: ['たて壁 前面の鉛直鉄筋', 'stem, front vertical bars'],
-  w3: ['たて壁 背面の水平鉄筋', 'stem, back horizontal bars'],
-  w4: ['たて壁 前面の水平鉄筋', 'stem, front horizontal bars'],
-  w5: ['たて壁 天端の鉄筋', 'stem, cap bars'],
 };
 
 // The form, grouped as the file is.
@@ -269,60 +64,25 @@ const ZONE_ROWS = [['diameter', 'kind.diameters', 'mm', ['径', 'diameters']],
   ['pitch', 'kind.pitches', 'mm', ['ピッチ', 'pitches']],
   ['count', 'kind.counts', '', ['間隔数', 'spacing counts']]];
 
-// ---------------------------------------------------------------------------
-// State. The two files are kept as bytes; they are the source of everything
-// the page shows, and an edit changes only the bytes of what it edits.
-
-const state = {
-  lang: 'ja',
-  design: new Uint8Array(0),  // tempoT.dat
-  layers: new Uint8Array(0),  // GasouT.dat, cp932
-  designEol: '\r\n',          // line end the text views write
-  layersEol: '\r\n',
-  reading: null,              // the design as the program read it
-  layerReading: null,         // the layer file as the program read it
-  messages: {},               // the checker's texts in the page's language
-  editing: null,              // {kind, key, offset, length}: the span the focused input owns
-  version: 0,                 // counts changes of the two files
-  inputAt: new Map(),         // version -> time of the keystroke that made it
-  result: null,               // the last run shown
-  shown: 0,                   // runs shown, for anyone waiting on the page
-};
-
-// The two files as they are now, for the 3D view (view3d.js).
-export const files = () => ({ design: state.design, layers: state.layers });
-
 let twall;   // the page's own instance of the module, for quick readings
 let runner;  // the worker that runs the program
 const history = new EditHistory();
 let keeping;          // the files kept in the browser
-let example = null;   // the bundled example's bytes
-// Set while the page itself puts files in (undo, a design opened): such a
-// change is no new step of the history, and an opened design is no new save.
-const replacing = { history: false, save: false };
 const textMarks = {};  // the marks of the findings in the two text views
 
 // The text a text view shows for the bytes of its file, both files being
 // cp932: the bytes that are no cp932 character as their values
 // (raw_bytes.js).
 const fileView = (bytes) => viewOf(bytes, toCp932);
-// The bytes each text view shows: the whole file, or the window of a long
-// one (long_file.js) as the view was last given it, which its own edits
-// replace, however the window of the file edited would fall.
-const shownBytes = { design: 0, layers: 0 };
-const shownPart = (kind) => FILES[kind].get().subarray(0, shownBytes[kind]);
+const shownPart = (kind) => FILES[kind].get().subarray(0, state.shownBytes[kind]);
 // The text of a file's text view, from the file's window as it is now.
 function viewText(kind) {
   const shown = windowOf(FILES[kind].get());
-  shownBytes[kind] = shown.length;
+  state.shownBytes[kind] = shown.length;
   return fileView(shown);
 }
 
 const $ = (id) => document.getElementById(id);
-const text = (key, ...args) => {
-  const t = TEXTS[state.lang][key];
-  return typeof t === 'function' ? t(...args) : t;
-};
 
 function element(tag, props = {}, ...children) {
   const e = document.createElement(tag);
@@ -444,9 +204,10 @@ class Runner {
     }
   }
 
-  draw(job) {
+  // A download's drawing: "type" is Run.draw or Run.svg.
+  draw(type, job) {
     return new Promise((resolve, reject) => {
-      this.draws.push({ job, resolve, reject });
+      this.draws.push({ type, job, resolve, reject });
       if (!this.busy) this.next();
     });
   }
@@ -459,12 +220,12 @@ class Runner {
     if (this.draws.length) {
       const draw = this.draws.shift();
       this.busy = { draw, since: performance.now() };
-      this.worker.postMessage({ type: 'draw', ...draw.job });
+      this.worker.postMessage({ ...draw.job, type: draw.type });
     } else if (this.pending) {
       const busy = { job: this.pending, since: performance.now() };
       this.busy = busy;
       this.pending = null;
-      this.worker.postMessage({ type: 'run', ...busy.job });
+      this.worker.postMessage({ ...busy.job, type: Run.run });
       setTimeout(() => {
         if (this.busy === busy && this.pending) this.restart();
       }, RESTART_AFTER_MS);
@@ -476,9 +237,9 @@ class Runner {
     this.busy = null;
     this.failures = 0;
     if (busy && busy.draw) {
-      if (answer.error) busy.draw.reject(new Error(answer.error));
+      if (answer.type === Run.failed) busy.draw.reject(new Error(answer.error));
       else busy.draw.resolve(answer);
-    } else if (answer.error) {
+    } else if (answer.type === Run.failed) {
       this.onFailure(answer.error);
     } else {
       this.onAnswer(answer, this.pending !== null);
@@ -495,9 +256,9 @@ function changed(event, which = 'both', known = null) {
   if (event && event.isTrusted && event.timeStamp) state.inputAt.set(state.version, event.timeStamp);
   run();
   prepareSpare(state.design);
-  if (!replacing.history) history.record(state.design, state.layers, sourceOf(event));
+  if (!state.replacing.history) history.record(state.design, state.layers, sourceOf(event));
   showHistory();
-  if (!replacing.save && keeping) keeping.changed();
+  if (!state.replacing.save && keeping) keeping.changed();
   queueMicrotask(showTextMarks);
   if (which !== 'layers') {
     readDesign(which === 'design' ? known : null);
@@ -529,13 +290,13 @@ function replaceFiles(design, layers, how) {
   const before = fileView(shownPart('design'));
   setDesign(design);
   setLayers(layers);
-  replacing.history = how !== 'edit';
-  replacing.save = how === 'open' || how === 'start';
+  state.replacing.history = how !== 'edit';
+  state.replacing.save = how === 'open' || how === 'start';
   try {
     changed(null, 'both');
   } finally {
-    replacing.history = false;
-    replacing.save = false;
+    state.replacing.history = false;
+    state.replacing.save = false;
   }
   if (how === 'open' || how === 'start') history.reset(state.design, state.layers);
   showHistory();
@@ -636,6 +397,7 @@ function answered(answer, newerWaiting) {
     showQuantities(summary.status === 0 ? utf8.decode(answer.csv) : '');
     state.shown += 1;
     document.body.dataset.shown = String(state.shown);
+    events.dispatchEvent(new Event('shown'));
     document.body.dataset.run = runner.idle() ? 'idle' : 'busy';
   };
   if (summary.status !== 0) {
@@ -1076,7 +838,7 @@ function bytesOfText(kind, t) {
   // shows the bytes it wrote from now on.
   const shown = joinBytes(linesOf(bytes).flatMap((l, i) =>
     (l[l.length - 1] === 10 ? [l.subarray(0, -1), encoder.encode(endOf(i))] : [l])));
-  shownBytes[kind] = shown.length;
+  state.shownBytes[kind] = shown.length;
   return splice(file, 0, before.length, shown);
 }
 
@@ -1726,43 +1488,6 @@ function csvRows(csv) {
   return rows;
 }
 
-// The tables of the quantities, by the names the CSV gives them.
-const QUANTITY_TABLES = {
-  bars: ['鉄筋（加工表・質量表）', 'Bars (fabrication and mass tables)'],
-  concrete: ['コンクリート', 'Concrete'],
-  formwork: ['型枠', 'Formwork'],
-  steel: ['鉄筋の質量（材料表）', 'Steel (material table)'],
-  base_course: ['基礎材', 'Base course'],
-};
-
-// The words the panel shows for the CSV's names of rows, items and units,
-// Japanese as the sheet's tables head them, and English; the CSV keeps its
-// own names. Bar marks and diameters ("W1", "D13") stand as they are.
-const QUANTITY_ROWS = {
-  stem: ['たて壁', 'stem'],
-  footing: ['底版', 'footing'],
-  end: ['端型枠', 'end formwork'],
-  total: ['計', 'total'],
-  levelling_concrete: ['均しコンクリート', 'levelling concrete'],
-  crushed_stone: ['クラッシャラン', 'crushed stone'],
-};
-const QUANTITY_ITEMS = {
-  form: ['形式', 'form'],
-  diameter: ['径', 'diameter'],
-  count: ['本数', 'count'],
-  length: ['長さ', 'length'],
-  L1: ['L1', 'L1'],
-  L2: ['L2', 'L2'],
-  L3: ['L3', 'L3'],
-  unit_mass: ['単位質量', 'unit mass'],
-  bar_mass: ['1本当り質量', 'mass per bar'],
-  mass: ['質量', 'mass'],
-  volume: ['体積', 'volume'],
-  area: ['面積', 'area'],
-  thickness: ['厚さ', 'thickness'],
-};
-const QUANTITY_UNITS = { bars: ['本', 'bars'] };
-
 // Rows of the table: one heading row per table of the sheet, then one row
 // per value: row, item, value, unit.
 function quantityRows(csv) {
@@ -1843,7 +1568,7 @@ async function download(which) {
     return;
   }
   if (which === 'svg') {
-    const answer = await runner.draw({ type: 'svg', design: state.design, layers: state.layers });
+    const answer = await runner.draw(Run.svg, { design: state.design, layers: state.layers });
     if (answer.status === 0) save('Twall.svg', answer.svg, 'image/svg+xml');
     else note.textContent = text('svgRefused') + answer.status;
     return;
@@ -1852,7 +1577,7 @@ async function download(which) {
   else if (which === 'script') save('tempoT.scr', r.script);
   else if (which === 'csv' && r.summary.status === 0) save('quantities.csv', r.csv, 'text/csv');
   else if (which === 'dxfHeader') {
-    const answer = await runner.draw({ design: state.design, layers: state.layers, header: true });
+    const answer = await runner.draw(Run.draw, { design: state.design, layers: state.layers, header: true });
     save('Twall.dxf', answer.dxf);
   }
 }
@@ -1919,6 +1644,7 @@ function applyLanguage() {
   buildForm();
   $('layer-table').tBodies[0].replaceChildren();
   showLayers();
+  events.dispatchEvent(new Event('language'));
 }
 
 // ---------------------------------------------------------------------------
@@ -1936,13 +1662,13 @@ async function main() {
   keeping = new Keeping({
     files: () => ({ design: state.design, layers: state.layers }),
     replace: replaceFiles,
-    example: () => ({ design: example.design, layers: example.layers }),
+    example: () => ({ design: state.example.design, layers: state.example.layers }),
     text,
   });
   const [module, design, layers, kept] = await Promise.all([
     loadTwall(), fetchBytes('examples/tempoT.dat'), fetchBytes('examples/GasouT.dat'), keeping.start()]);
   twall = module;
-  example = { design, layers };
+  state.example = { design, layers };
   runner = new Runner(answered, failed);
   setDesign(kept ? kept.design : design);
   setLayers(kept ? kept.layers : layers);
@@ -1986,9 +1712,9 @@ async function main() {
   readDesign();
   readLayers();
   applyLanguage();
-  replacing.save = true;
+  state.replacing.save = true;
   changed();
-  replacing.save = false;
+  state.replacing.save = false;
   history.reset(state.design, state.layers);
   showHistory();
   registerOffline();
