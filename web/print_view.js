@@ -5,7 +5,7 @@
 // to PDF gives the sheet as twall pdf draws it, a large sheet painted on
 // the canvas included.
 
-import { shownPicture } from './editor.js';
+import { shownPicture } from './sheet_view.js';
 import { paper as onPaper } from './twall_module.js';
 
 const PAPERS = {
