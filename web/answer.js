@@ -18,8 +18,6 @@ import { text } from './texts.js';
 // (tests/web/run.sh measure prints what it costs).
 const SVG_ENTITIES = 4000;
 
-// The answer of a run, shown.
-
 export function answered(answer, newerWaiting) {
   if (newerWaiting) return;  // a newer change is already on its way
   const previous = state.result;

@@ -5,7 +5,7 @@ import { isEditing, ownSpan } from './field_spans.js';
 import { fileView } from './files.js';
 import { showFindings, shownFindings } from './findings.js';
 import { state } from './state.js';
-import { GROUP_TEXTS, text } from './texts.js';
+import { GROUP_TEXTS, ZONE_TEXTS, text } from './texts.js';
 
 // Units of the single fields; the names come from the checker's table.
 const FIELD_UNITS = {
@@ -25,13 +25,10 @@ const SECTIONS = [
   ...Object.keys(GROUP_TEXTS).map((group, k) => ({ group, firstLine: 6 + 4 * k })),
   { key: 'ties', fields: ['s1Diameter', 's2Diameter', 's1Count', 'lastSpare'] },
 ];
-// The three lines of zones in a bar group: the checker's word, a unit, and
-// the words should the checker's table lack it.
-const ZONE_ROWS = [['diameter', 'kind.diameters', 'mm', ['径', 'diameters']],
-  ['pitch', 'kind.pitches', 'mm', ['ピッチ', 'pitches']],
-  ['count', 'kind.counts', '', ['間隔数', 'spacing counts']]];
-
-// The form: one input per field of tempoT.dat.
+// The three lines of zones in a bar group: the checker's word and a unit
+// (ZONE_TEXTS has the words should the checker's table lack it).
+const ZONE_ROWS = [['diameter', 'kind.diameters', 'mm'], ['pitch', 'kind.pitches', 'mm'],
+  ['count', 'kind.counts', '']];
 
 export const inputs = new Map();  // field name -> input element
 export const notes = new Map();   // field name -> the element beside it
@@ -103,8 +100,8 @@ export function buildForm() {
       for (let z = 1; z <= 5; z += 1) head.append(element('th', { scope: 'col', text: `${text('zone')} ${z}` }));
       table.append(element('thead', {}, head));
       const body = element('tbody');
-      for (const [row, word, unit, words] of ZONE_ROWS) {
-        const rowName = withUnit(state.messages[word] || words[ja], unit);
+      for (const [row, word, unit] of ZONE_ROWS) {
+        const rowName = withUnit(state.messages[word] || ZONE_TEXTS[row][ja], unit);
         const tr = element('tr', {}, element('th', { scope: 'row', text: rowName }));
         for (let z = 1; z <= 5; z += 1) {
           const name = `${g}.${row}[${z}]`;

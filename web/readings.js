@@ -8,8 +8,6 @@ import { Part, bytesOf, call, textOf } from './twall_module.js';
 // Rows of the layer table shown at most.
 const MAX_LAYER_ROWS = 2000;
 
-// Quick readings, on the page's own instance of the module.
-
 // The page's own instance of the module, for quick readings.
 let twall = null;
 export function useTwall(module) {

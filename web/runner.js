@@ -15,7 +15,7 @@ class Runner {
     this.onAnswer = onAnswer;
     this.onFailure = onFailure;
     this.pending = null;  // the newest run not yet sent
-    this.draws = [];      // downloads waiting: {job, resolve, reject}
+    this.draws = [];      // downloads waiting: {type, job, resolve, reject}
     this.busy = null;     // what the worker is doing now
     this.failures = 0;    // worker failures since the last answer
     this.start();

@@ -238,6 +238,14 @@ export const GROUP_TEXTS = {
   w5: ['たて壁 天端の鉄筋', 'stem, cap bars'],
 };
 
+// The lines of zones in a bar group, should the checker's table lack their
+// words.
+export const ZONE_TEXTS = {
+  diameter: ['径', 'diameters'],
+  pitch: ['ピッチ', 'pitches'],
+  count: ['間隔数', 'spacing counts'],
+};
+
 // The tables of the quantities, by the names the CSV gives them.
 export const QUANTITY_TABLES = {
   bars: ['鉄筋（加工表・質量表）', 'Bars (fabrication and mass tables)'],
