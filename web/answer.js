@@ -9,6 +9,7 @@ import { showQuantities } from './quantities.js';
 import { runner } from './runner.js';
 import { clearSheet, currentSvg, patchSheet, showCanvas, showSheet } from './sheet_view.js';
 import { events, state } from './state.js';
+import { refusalText, setStatus } from './status_line.js';
 import { showTextMarks } from './text_views.js';
 import { text } from './texts.js';
 
@@ -98,23 +99,10 @@ function timed(what, body) {
   return result;
 }
 
-// A refusal in the page's language: the program's own line, or its words
-// for the same kind of refusal.
-export function refusalText(summary) {
-  const words = text('refusals');
-  return (summary.refusal && words[summary.refusal]) || summary.message;
-}
-
 export function failed(message) {
   console.warn('twall worker:', message);
   setStatus(text('failed'), 'error');
   for (const resolve of waitingForRun.splice(0)) resolve(null);
-}
-
-export function setStatus(message, kind) {
-  const s = $('status');
-  s.textContent = message;
-  s.dataset.state = kind;
 }
 
 // The run of the files as they are now: the last one shown, or the one on

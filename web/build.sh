@@ -32,7 +32,7 @@ cp "$obj/twall.js" "$obj/twall.wasm" "$out/"
 site_files=(index.html style.css favicon.svg manifest.webmanifest
   twall_module.js protocol.js state.js texts.js dom.js
   editor.js files.js readings.js edit.js runner.js answer.js field_spans.js form.js layer_table.js
-  text_views.js findings.js sheet_view.js quantities.js downloads.js keeping.js store.js history.js
+  text_views.js findings.js sheet_view.js quantities.js downloads.js status_line.js keeping.js store.js history.js
   offline.js text_marks.js sheet_patch.js raw_bytes.js zip.js long_file.js sheet_canvas.js print_view.js
   worker.js painter.js view3d.js view3d_worker.js)
 for f in "${site_files[@]}"; do cp "$here/$f" "$out/"; done

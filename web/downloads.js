@@ -1,13 +1,14 @@
 // The downloads, byte for byte what the program writes, and the files
 // opened from disk.
 
-import { currentRun, refusalText, setStatus } from './answer.js';
+import { currentRun } from './answer.js';
 import { $, element } from './dom.js';
 import { changed } from './edit.js';
 import { setDesign, setLayers } from './files.js';
 import { Run } from './protocol.js';
 import { runner } from './runner.js';
 import { state } from './state.js';
+import { refusalText, setStatus } from './status_line.js';
 import { text } from './texts.js';
 
 // The largest input file the program reads (64 MiB, its output limit too).

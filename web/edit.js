@@ -2,7 +2,6 @@
 // history takes a step, the saved design is told, and the views that did
 // not make the change show it. Undo and redo are here too.
 
-import { setStatus } from './answer.js';
 import { $, put } from './dom.js';
 import { fileView, setDesign, setLayers, shownPart } from './files.js';
 import { showReading } from './form.js';
@@ -12,6 +11,7 @@ import { isLong, prepareSpare } from './long_file.js';
 import { readDesign, readLayers } from './readings.js';
 import { runner } from './runner.js';
 import { state } from './state.js';
+import { setStatus } from './status_line.js';
 import { clearTextRefusal, setDesignText, setLayersText, showTextMarks } from './text_views.js';
 import { text } from './texts.js';
 

@@ -11,11 +11,12 @@
 //   them to the runner (runner.js), whose worker (worker.js) runs the
 //   program; its answer (answer.js) goes to the sheet (sheet_view.js), the
 //   findings (findings.js) and the quantities (quantities.js).
-// Downloads and opened files are downloads.js; saved designs keeping.js;
-// every text of the page texts.js. Nothing is inserted as HTML: texts go in
-// through textContent, the sheet through the XML parser.
+// Downloads and opened files are downloads.js; the status line
+// status_line.js; saved designs keeping.js; every text of the site
+// texts.js. Nothing is inserted as HTML: texts go in through textContent,
+// the sheet through the XML parser.
 
-import { answered, failed, setStatus } from './answer.js';
+import { answered, failed } from './answer.js';
 import { $ } from './dom.js';
 import { download, openFile } from './downloads.js';
 import { changed, history, keepIn, replaceFiles, run, setUpHistory, showHistory } from './edit.js';
@@ -28,6 +29,7 @@ import { loadMessages, readDesign, readLayers, useTwall } from './readings.js';
 import { startRunner } from './runner.js';
 import { setUpSheetView } from './sheet_view.js';
 import { events, state } from './state.js';
+import { setStatus } from './status_line.js';
 import { setUpTextViews } from './text_views.js';
 import { text } from './texts.js';
 import { loadTwall } from './twall_module.js';

@@ -1,12 +1,12 @@
 // The sheet on the page: the program's SVG, or a large sheet painted on a
 // canvas (sheet_canvas.js, painter.js), in a view that pans and zooms.
 
-import { setStatus } from './answer.js';
 import { $, element } from './dom.js';
 import { utf8 } from './files.js';
 import { CanvasSheet } from './sheet_canvas.js';
 import { elementsByLine, rewrite } from './sheet_patch.js';
 import { state } from './state.js';
+import { setStatus } from './status_line.js';
 import { text } from './texts.js';
 
 const SVG_NS = 'http://www.w3.org/2000/svg';
