@@ -30,7 +30,11 @@ cmake --build "$obj" --target twall_wasm -j "$(nproc)"
 cp "$obj/twall.js" "$obj/twall.wasm" "$out/"
 # The page and its modules, as they are.
 site_files=(index.html style.css favicon.svg manifest.webmanifest
-  editor.js print_view.js view3d.js view3d_worker.js worker.js painter.js sheet_canvas.js store.js keeping.js history.js offline.js text_marks.js sheet_patch.js raw_bytes.js zip.js long_file.js)
+  twall_module.js protocol.js state.js texts.js dom.js
+  editor.js files.js readings.js edit.js runner.js answer.js field_spans.js form.js layer_table.js
+  text_views.js findings.js sheet_view.js quantities.js downloads.js status_line.js keeping.js store.js history.js
+  offline.js text_marks.js sheet_patch.js raw_bytes.js zip.js long_file.js sheet_canvas.js print_view.js
+  worker.js painter.js view3d.js view3d_worker.js)
 for f in "${site_files[@]}"; do cp "$here/$f" "$out/"; done
 
 # The 3D view draws with three.js, pinned by web/package-lock.json and

@@ -4,14 +4,10 @@
 // lines, circles and texts inside them) into flat lists once, and paints the
 // part of the sheet in view each time the view moves. The page's thread only
 // passes the view on, so no size of sheet can hold up its input.
-//
-//   {type: 'canvas', canvas}          the OffscreenCanvas to paint on
-//   {type: 'sheet', svg, id}          a new picture (bytes of the SVG)
-//   {type: 'view', box, width, height, ratio}
-//                                     the view box and the canvas's size in CSS pixels
-// It answers {type: 'painted', id, elements, ms} after each painting.
+// Its messages are those of Paint in protocol.js.
 
 import { unescape } from './sheet_patch.js';
+import { Paint } from './protocol.js';
 
 let canvas = null;
 let sheet = null;       // the picture read into lists
@@ -181,7 +177,7 @@ function paint() {
       }
     }
   }
-  postMessage({ type: 'painted', id: sheet ? sheet.id : null, elements, ms: performance.now() - t0 });
+  postMessage({ type: Paint.painted, id: sheet ? sheet.id : null, elements, ms: performance.now() - t0 });
 }
 
 function schedule() {
@@ -193,12 +189,12 @@ function schedule() {
 
 if (typeof WorkerGlobalScope !== 'undefined' && self instanceof WorkerGlobalScope) {
   onmessage = ({ data }) => {
-    if (data.type === 'canvas') {
+    if (data.type === Paint.canvas) {
       canvas = data.canvas;
-    } else if (data.type === 'sheet') {
+    } else if (data.type === Paint.sheet) {
       sheet = readSheet(new TextDecoder().decode(data.svg), data.style || '');
       sheet.id = data.id;
-    } else if (data.type === 'view') {
+    } else if (data.type === Paint.view) {
       view = data;
     }
     schedule();

@@ -5,14 +5,13 @@
 // to PDF gives the sheet as twall pdf draws it, a large sheet painted on
 // the canvas included.
 
-import { shownPicture } from './editor.js';
+import { shownPicture } from './sheet_view.js';
+import { paper as onPaper } from './twall_module.js';
 
 const PAPERS = {
   A1: { width: 841, height: 594, scale: 50 },
   A3: { width: 420, height: 297, scale: 100 },
 };
-// The weight of every line on paper, in millimetres, as twall pdf draws it.
-const LINE_MM = 0.18;
 
 const pageRules = new CSSStyleSheet();
 
@@ -38,7 +37,7 @@ function preparePrint() {
   holder.replaceChildren(sheet);
   pageRules.replaceSync(
     `@page { size: ${paper.width}mm ${paper.height}mm; margin: 0; }\n` +
-    `#print-page line, #print-page circle { stroke-width: ${LINE_MM * paper.scale}; }`);
+    `#print-page line, #print-page circle { stroke-width: ${onPaper.lineMm * paper.scale}; }`);
   if (!document.adoptedStyleSheets.includes(pageRules)) {
     document.adoptedStyleSheets = [...document.adoptedStyleSheets, pageRules];
   }

@@ -3,6 +3,8 @@
 // to paint and where the view is; the painting itself never runs on the
 // page's thread.
 
+import { Paint } from './protocol.js';
+
 export class CanvasSheet {
   // "onPainted" is called with the painter's answer after each painting.
   constructor(onPainted) {
@@ -16,7 +18,7 @@ export class CanvasSheet {
 
   start() {
     this.worker = new Worker(new URL('painter.js', import.meta.url), { type: 'module' });
-    this.worker.onmessage = (e) => this.onPainted(e.data);
+    this.worker.onmessage = (e) => { if (e.data.type === Paint.painted) this.onPainted(e.data); };
     this.worker.onerror = (e) => {
       e.preventDefault();
       console.warn('twall painter:', e.message);
@@ -26,7 +28,7 @@ export class CanvasSheet {
     this.canvas.className = 'sheet-canvas';
     this.canvas.id = 'sheet-canvas';
     const offscreen = this.canvas.transferControlToOffscreen();
-    this.worker.postMessage({ type: 'canvas', canvas: offscreen }, [offscreen]);
+    this.worker.postMessage({ type: Paint.canvas, canvas: offscreen }, [offscreen]);
   }
 
   // Puts the canvas into "container" and the picture (the SVG's bytes and
@@ -40,7 +42,7 @@ export class CanvasSheet {
     }
     this.sheetId += 1;
     const bytes = svg.slice();
-    this.worker.postMessage({ type: 'sheet', svg: bytes, style, id: this.sheetId }, [bytes.buffer]);
+    this.worker.postMessage({ type: Paint.sheet, svg: bytes, style, id: this.sheetId }, [bytes.buffer]);
     this.box = box;
     this.sendView();
     return this.sheetId;
@@ -59,7 +61,7 @@ export class CanvasSheet {
     if (!this.shown || !this.box) return;
     const r = this.canvas.getBoundingClientRect();
     this.worker.postMessage({
-      type: 'view', box: this.box, width: r.width, height: r.height, ratio: window.devicePixelRatio || 1,
+      type: Paint.view, box: this.box, width: r.width, height: r.height, ratio: window.devicePixelRatio || 1,
     });
   }
 

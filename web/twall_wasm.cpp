@@ -22,29 +22,42 @@
 #include "output/layer_table.h"
 #include "output/svg_sheet.h"
 #include "output/text_scanner.h"
+#include "paper/pdf_sheet.h"
 
 namespace {
 
 using namespace twall;
 
-// What the page hands over.
-enum Input { kDesignText, kLayersText, kText, kInputCount };
-// What a call leaves for the page; the worker and the page number them alike.
-enum Part {
-  kSummary,        // JSON: status, message, entities, undefined layers
-  kDxf,            // Twall.dxf as the bare program writes it
-  kScript,         // tempoT.scr
-  kSvg,            // the sheet, or empty when refused or too big
-  kQuantitiesCsv,  // the quantities as twall quantities writes them
-  kFindings,       // JSON list of the checker's findings
-  kJson,           // JSON of the reading functions
-  kBytes,          // bytes of the conversions
-  kSvgStyle,       // the style sheet of the SVG, taken out of it
-  kFixedDesign,    // tempoT.dat as check --fix would write it
-  kFixedLayers,    // GasouT.dat as check --fix would write it
-  kFixes,          // JSON list of what check --fix would mend
-  kPartCount
-};
+// What the page hands over, and what a call leaves for it, each slot and
+// part under the name the page knows it by: the one numbering of both
+// sides, which twall_interface hands to the page and its workers.
+#define TWALL_INPUTS(X)    \
+  X(kDesignText, "design") \
+  X(kLayersText, "layers") \
+  X(kText, "text")
+#define TWALL_PARTS(X)                                                                       \
+  X(kSummary, "summary")             /* JSON: status, message, entities, undefined layers */ \
+  X(kDxf, "dxf")                     /* Twall.dxf as the bare program writes it */           \
+  X(kScript, "script")               /* tempoT.scr */                                        \
+  X(kSvg, "svg")                     /* the sheet, or empty when refused or too big */       \
+  X(kQuantitiesCsv, "quantitiesCsv") /* the quantities as twall quantities writes them */    \
+  X(kFindings, "findings")           /* JSON list of the checker's findings */               \
+  X(kJson, "json")                   /* JSON of the reading functions */                     \
+  X(kBytes, "bytes")                 /* bytes of the conversions */                          \
+  X(kSvgStyle, "svgStyle")           /* the style sheet of the SVG, taken out of it */       \
+  X(kFixedDesign, "fixedDesign")     /* tempoT.dat as check --fix would write it */          \
+  X(kFixedLayers, "fixedLayers")     /* GasouT.dat as check --fix would write it */          \
+  X(kFixes, "fixes")                 /* JSON list of what check --fix would mend */
+// The parts of twall_model, the 3D view's and the IFC download's.
+#define TWALL_MODEL_PARTS(X)                                                                 \
+  X(kModelIfc, "ifc")       /* Twall.ifc as twall ifc writes it */                           \
+  X(kModelJson, "json")     /* the concrete and the marks, as modelViewJson writes them */   \
+  X(kModelPlaces, "places") /* the places of the bars, packed floats */
+
+#define TWALL_ENUMERATOR(name, key) name,
+enum Input { TWALL_INPUTS(TWALL_ENUMERATOR) kInputCount };
+enum Part { TWALL_PARTS(TWALL_ENUMERATOR) kPartCount };
+enum ModelPart { TWALL_MODEL_PARTS(TWALL_ENUMERATOR) kModelPartCount };
 
 std::string inputs[kInputCount];
 std::string parts[kPartCount];
@@ -277,13 +290,6 @@ EMSCRIPTEN_KEEPALIVE void twall_messages(int english) {
 
 namespace {
 
-enum ModelPart {
-  kModelIfc,     // Twall.ifc as twall ifc writes it
-  kModelJson,    // the concrete and the marks, as modelViewJson writes them
-  kModelPlaces,  // the places of the bars, packed floats
-  kModelPartCount
-};
-
 std::string modelParts[kModelPartCount];
 
 }  // namespace
@@ -315,5 +321,49 @@ EMSCRIPTEN_KEEPALIVE const char* twall_model_part(int part) { return modelParts[
 EMSCRIPTEN_KEEPALIVE int twall_model_part_size(int part) {
   return static_cast<int>(modelParts[part].size());
 }
+
+}  // extern "C"
+
+// ---- The numbering of the door, for the page and its workers ----
+
+namespace {
+
+std::string interfaceJson() {
+  std::string out = "{\"inputs\": {";
+  const char* sep = "";
+#define TWALL_KEY(name, key) \
+  out += sep;                \
+  appendJsonString(out, key); \
+  out += ": " + std::to_string(name); \
+  sep = ", ";
+  TWALL_INPUTS(TWALL_KEY)
+  out += "}, \"parts\": {";
+  sep = "";
+  TWALL_PARTS(TWALL_KEY)
+  out += "}, \"modelParts\": {";
+  sep = "";
+  TWALL_MODEL_PARTS(TWALL_KEY)
+#undef TWALL_KEY
+  // The print view draws every line with the weight twall pdf draws it.
+  out += "}, \"paperLineMm\": ";
+  appendJsonNumber(out, kPaperLineMm);
+  out += "}\n";
+  return out;
+}
+
+const std::string& interfaceText() {
+  static const std::string text = interfaceJson();
+  return text;
+}
+
+}  // namespace
+
+extern "C" {
+
+// The numbering above as JSON: {"inputs": {name: slot}, "parts": {name:
+// part}, "modelParts": {name: part}, "paperLineMm": weight}. It never
+// changes, and no call touches it.
+EMSCRIPTEN_KEEPALIVE const char* twall_interface() { return interfaceText().data(); }
+EMSCRIPTEN_KEEPALIVE int twall_interface_size() { return static_cast<int>(interfaceText().size()); }
 
 }  // extern "C"

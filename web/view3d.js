@@ -7,47 +7,11 @@
 // shows the legend and the bar a click names. The IFC download comes from
 // the same worker, the bytes twall ifc writes.
 
-import { files } from './editor.js';
-
-const TEXTS = {
-  ja: {
-    heading: '3D モデル（1 m 分）',
-    open: '3D で表示',
-    ifc: 'Twall.ifc',
-    hint: 'ドラッグで回転、右ドラッグで移動、ホイールで拡大縮小。鉄筋をクリックすると記号と径を示します。',
-    building: '3D モデルを作っています…',
-    refused: '設計値が描画できないため、3D モデルはありません。',
-    tooBig: 'モデルが出力の制限を超えるため表示しません。',
-    failed: '3D 表示を開けませんでした：',
-    some: (drawn, total) => `鉄筋 ${total} 本のうち ${drawn} 本を表示しています。`,
-    roles: { main: '主鉄筋', distribution: '配力鉄筋', tie: 'タイ筋' },
-    bars: (n) => `${n} 本`,
-    picked: (m) => `${m.mark}　D${m.diameter}　${TEXTS.ja.roles[m.role]}　L = ${m.length} mm`,
-    concrete: 'コンクリート',
-  },
-  en: {
-    heading: '3D model (one metre)',
-    open: 'Show in 3D',
-    ifc: 'Twall.ifc',
-    hint: 'Drag to orbit, right-drag to pan, wheel to zoom. Click a bar for its mark and diameter.',
-    building: 'Building the 3D model…',
-    refused: 'The design is not drawn, so there is no 3D model.',
-    tooBig: 'The model would pass the output limit and is not shown.',
-    failed: 'The 3D view could not open: ',
-    some: (drawn, total) => `${drawn} of the ${total} bars are shown.`,
-    roles: { main: 'main bar', distribution: 'distribution bar', tie: 'tie' },
-    bars: (n) => `${n} bars`,
-    picked: (m) => `${m.mark}  D${m.diameter}  ${TEXTS.en.roles[m.role]}  L = ${m.length} mm`,
-    concrete: 'concrete',
-  },
-};
+import { state, files, events } from './state.js';
+import { text } from './texts.js';
+import { Model } from './protocol.js';
 
 const $ = (id) => document.getElementById(id);
-const lang = () => (document.documentElement.lang === 'en' ? 'en' : 'ja');
-const text = (key, ...args) => {
-  const t = TEXTS[lang()][key];
-  return typeof t === 'function' ? t(...args) : t;
-};
 
 const view = {
   open: false,
@@ -66,7 +30,7 @@ function startWorker() {
   worker.onmessage = (e) => answered(e.data);
   worker.onerror = (e) => {
     e.preventDefault();
-    setNote(text('failed') + (e.message || 'worker'), 'error');
+    setNote(text('modelFailed') + (e.message || 'worker'), 'error');
   };
 }
 
@@ -94,17 +58,17 @@ function ask() {
   view.waiting = false;
   view.t0 = performance.now();
   $('model-view').dataset.state = 'building';
-  worker.postMessage({ type: 'view', version: view.version, design: f.design, layers: f.layers });
+  worker.postMessage({ type: Model.view, version: view.version, design: f.design, layers: f.layers });
 }
 
 function answered(answer) {
-  if (answer.type === 'ifc') {
+  if (answer.type === Model.ifcMade) {
     const done = view.requests.get(answer.id);
     view.requests.delete(answer.id);
     if (done) done(answer);
     return;
   }
-  if (answer.type === 'picked') {
+  if (answer.type === Model.picked) {
     showPicked(answer.bar);
     const out = $('model-pick');
     out.dataset.answers = String(Number(out.dataset.answers || 0) + 1);
@@ -116,14 +80,14 @@ function answered(answer) {
     return;
   }
   if (answer.error) {
-    setNote(text('failed') + answer.error, 'error');
+    setNote(text('modelFailed') + answer.error, 'error');
     return;
   }
   view.answer = answer;
   showPicked(null);
   if (answer.status !== 0) {
     showLegend(null);
-    setNote(answer.status < 0 ? text('tooBig') : text('refused'), 'refused');
+    setNote(answer.status < 0 ? text('modelTooBig') : text('modelRefused'), 'refused');
     return;
   }
   showLegend(answer);
@@ -133,7 +97,7 @@ function answered(answer) {
   v.dataset.total = String(answer.total);
   v.dataset.workerMs = answer.workerMs.toFixed(1);
   v.dataset.buildMs = (performance.now() - view.t0).toFixed(1);
-  setNote(drawn < answer.total ? text('some', drawn, answer.total) : text('hint'), 'shown');
+  setNote(drawn < answer.total ? text('modelSome', drawn, answer.total) : text('modelHint'), 'shown');
   v.dataset.shown = String(Number(v.dataset.shown || 0) + 1);
 }
 
@@ -150,14 +114,14 @@ function showLegend(answer) {
     li.append(swatch, `${m.mark} D${m.diameter}`);
     const count = document.createElement('span');
     count.className = 'count';
-    count.textContent = text('bars', m.count);
+    count.textContent = text('modelBars', m.count);
     li.append(count);
     list.append(li);
   }
   const concrete = document.createElement('li');
   const swatch = document.createElement('span');
   swatch.className = 'swatch concrete';
-  concrete.append(swatch, text('concrete'));
+  concrete.append(swatch, text('modelConcrete'));
   list.append(concrete);
 }
 
@@ -170,7 +134,7 @@ function showPicked(bar) {
     delete out.dataset.diameter;
     return;
   }
-  out.textContent = text('picked', bar);
+  out.textContent = text('modelPicked', bar);
   out.dataset.mark = bar.mark;
   out.dataset.diameter = String(bar.diameter);
 }
@@ -185,15 +149,15 @@ function openView() {
   view.open = true;
   $('model-open').hidden = true;
   $('model-view').hidden = false;
-  setNote(text('building'), 'building');
+  setNote(text('modelBuilding'), 'building');
   const holder = $('model-canvas');
   const canvas = document.createElement('canvas');
   holder.append(canvas);
   if (!worker) startWorker();
   const offscreen = canvas.transferControlToOffscreen();
-  worker.postMessage({ type: 'canvas', canvas: offscreen }, [offscreen]);
+  worker.postMessage({ type: Model.canvas, canvas: offscreen }, [offscreen]);
   const size = () => worker.postMessage({
-    type: 'size', width: holder.clientWidth || 1, height: holder.clientHeight || 1, ratio: window.devicePixelRatio || 1,
+    type: Model.size, width: holder.clientWidth || 1, height: holder.clientHeight || 1, ratio: window.devicePixelRatio || 1,
   });
   // The observer answers once at once, after the page's next layout.
   new ResizeObserver(size).observe(holder);
@@ -208,18 +172,18 @@ function openView() {
     const [x, y] = down.last;
     down.last = [e.clientX, e.clientY];
     if (Math.hypot(e.clientX - down.x, e.clientY - down.y) >= 4) down.moved = true;
-    if (down.moved) worker.postMessage({ type: 'drag', dx: e.clientX - x, dy: e.clientY - y, pan: down.pan });
+    if (down.moved) worker.postMessage({ type: Model.drag, dx: e.clientX - x, dy: e.clientY - y, pan: down.pan });
   });
   canvas.addEventListener('pointerup', (e) => {
     if (down && !down.moved) {
       const r = canvas.getBoundingClientRect();
-      worker.postMessage({ type: 'pick', x: (e.clientX - r.left) / r.width, y: (e.clientY - r.top) / r.height });
+      worker.postMessage({ type: Model.pick, x: (e.clientX - r.left) / r.width, y: (e.clientY - r.top) / r.height });
     }
     down = null;
   });
   canvas.addEventListener('wheel', (e) => {
     e.preventDefault();
-    worker.postMessage({ type: 'zoom', deltaY: e.deltaY });
+    worker.postMessage({ type: Model.zoom, deltaY: e.deltaY });
   }, { passive: false });
   request();
 }
@@ -232,11 +196,11 @@ function downloadIfc() {
   view.nextId += 1;
   new Promise((resolve) => {
     view.requests.set(id, resolve);
-    worker.postMessage({ type: 'ifc', id, design: f.design, layers: f.layers });
+    worker.postMessage({ type: Model.ifc, id, design: f.design, layers: f.layers });
   }).then((answer) => {
     if (answer.error || answer.status !== 0) {
-      $('model-ifc-note').textContent = answer.error ? text('failed') + answer.error
-        : answer.status < 0 ? text('tooBig') : text('refused');
+      $('model-ifc-note').textContent = answer.error ? text('modelFailed') + answer.error
+        : answer.status < 0 ? text('modelTooBig') : text('modelRefused');
       return;
     }
     $('model-ifc-note').textContent = '';
@@ -252,8 +216,8 @@ function downloadIfc() {
 }
 
 function applyLanguage() {
-  $('model-heading').textContent = text('heading');
-  $('model-open').textContent = text('open');
+  $('model-heading').textContent = text('modelHeading');
+  $('model-open').textContent = text('modelOpen');
   if (view.answer && view.answer.status === 0) showLegend(view.answer);
 }
 
@@ -262,10 +226,16 @@ function setUp() {
   applyLanguage();
   $('model-open').addEventListener('click', openView);
   $('download-ifc').addEventListener('click', downloadIfc);
-  // The editor relabels the page by its lang attribute and marks every run
-  // it shows on the body: the view follows both.
-  new MutationObserver(applyLanguage).observe(document.documentElement, { attributes: true, attributeFilter: ['lang'] });
-  new MutationObserver(request).observe(document.body, { attributes: true, attributeFilter: ['data-shown'] });
+  // The page tells of another language and of every run it shows: the
+  // view follows both.
+  events.addEventListener('language', applyLanguage);
+  events.addEventListener('shown', request);
+  // The browser test of the view makes it again alone by marking one run
+  // more on the body than the page has shown; the page's own runs come as
+  // the event above.
+  new MutationObserver(() => {
+    if (Number(document.body.dataset.shown) !== state.shown) request();
+  }).observe(document.body, { attributes: true, attributeFilter: ['data-shown'] });
 }
 
 setUp();

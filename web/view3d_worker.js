@@ -11,12 +11,11 @@
 // The model's axes: x across the wall, y along it, z up, in millimetres.
 // The view's: x across, y up, z towards the viewer, in metres.
 
-import { createTwall, call } from './editor.js';
+import { loadTwall, ModelPart, call, modelBytesOf } from './twall_module.js';
+import { Model } from './protocol.js';
 
-const ready = createTwall();
+const ready = loadTwall();
 
-// The parts of twall_model, numbered as in twall_wasm.cpp.
-const ModelPart = { ifc: 0, json: 1, places: 2 };
 // Faces around a bar; fewer when a design has so many bars that the view
 // would pass its budget of triangles.
 const SIDES = 8;
@@ -33,11 +32,6 @@ const COLOURS = {
 };
 
 const utf8 = new TextDecoder('utf-8');
-
-function partOf(twall, part) {
-  const at = twall._twall_model_part(part);
-  return twall.HEAPU8.slice(at, at + twall._twall_model_part_size(part));
-}
 
 const toView = (x, y, z) => [x / 1000, z / 1000, -y / 1000];
 
@@ -305,41 +299,41 @@ function pick({ x, y }) {
 
 onmessage = async ({ data }) => {
   try {
-    if (data.type === 'canvas') {
+    if (data.type === Model.canvas) {
       await setUpPicture(data.canvas);
       return;
     }
-    if (data.type === 'size') return resize(data);
-    if (data.type === 'drag') return drag(data);
-    if (data.type === 'zoom') return zoom(data);
-    if (data.type === 'pick') return postMessage({ type: 'picked', bar: pick(data) });
+    if (data.type === Model.size) return resize(data);
+    if (data.type === Model.drag) return drag(data);
+    if (data.type === Model.zoom) return zoom(data);
+    if (data.type === Model.pick) return postMessage({ type: Model.picked, bar: pick(data) });
     const twall = await ready;
     const files = { design: data.design, layers: data.layers };
-    if (data.type === 'view') {
+    if (data.type === Model.view) {
       const t0 = performance.now();
       const status = call(twall, 'twall_model', [1], files);
       if (status !== 0) {
         clearContent();
         render();
-        postMessage({ type: 'view', version: data.version, status });
+        postMessage({ type: Model.shown, version: data.version, status });
         return;
       }
-      const model = build(utf8.decode(partOf(twall, ModelPart.json)), partOf(twall, ModelPart.places));
+      const model = build(utf8.decode(modelBytesOf(twall, ModelPart.json)), modelBytesOf(twall, ModelPart.places));
       const built = performance.now();
       while (!view.renderer) await new Promise((r) => setTimeout(r, 10));
       show(model);
       // The answer goes once the frame that holds the model is drawn.
       requestAnimationFrame(() => setTimeout(() => postMessage({
-        type: 'view', version: data.version, status,
+        type: Model.shown, version: data.version, status,
         marks: model.marks.map((m) => ({ mark: m.mark, diameter: m.diameter, role: m.role, count: m.count, drawn: m.drawn, colour: COLOURS[m.mark] ?? 0x444444 })),
         total: model.total, modelMs: built - t0, workerMs: performance.now() - t0,
       }), 0));
-    } else if (data.type === 'ifc') {
+    } else if (data.type === Model.ifc) {
       const status = call(twall, 'twall_model', [0], files);
-      const ifc = partOf(twall, ModelPart.ifc);
-      postMessage({ type: 'ifc', id: data.id, status, ifc }, [ifc.buffer]);
+      const ifc = modelBytesOf(twall, ModelPart.ifc);
+      postMessage({ type: Model.ifcMade, id: data.id, status, ifc }, [ifc.buffer]);
     }
   } catch (e) {
-    postMessage({ type: data.type === 'ifc' ? 'ifc' : 'view', version: data.version, id: data.id, error: String((e && e.message) || e) });
+    postMessage({ type: data.type === Model.ifc ? Model.ifcMade : Model.shown, version: data.version, id: data.id, error: String((e && e.message) || e) });
   }
 };

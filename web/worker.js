@@ -3,10 +3,11 @@
 // the program made. It keeps nothing between runs, so the page may end it
 // and start another at any time.
 
-import { createTwall, Part, call, bytesOf, textOf } from './editor.js';
+import { loadTwall, Part, call, bytesOf, textOf } from './twall_module.js';
 import { changedLines } from './sheet_patch.js';
+import { Run } from './protocol.js';
 
-const ready = createTwall();
+const ready = loadTwall();
 // The last picture made, by lines, and its name: a name of this worker's
 // own, so that a page never takes lines meant for another worker's picture.
 const me = Math.random().toString(36).slice(2);
@@ -17,7 +18,7 @@ onmessage = async ({ data }) => {
   const twall = await ready;
   try {
     const files = { design: data.design, layers: data.layers };
-    if (data.type === 'run') {
+    if (data.type === Run.run) {
       const t0 = performance.now();
       const status = call(twall, 'twall_run', [data.english ? 1 : 0, data.maxEntities], files);
       const runMs = performance.now() - t0;
@@ -49,6 +50,7 @@ onmessage = async ({ data }) => {
         layers: mends ? bytesOf(twall, Part.fixedLayers) : null,
       };
       postMessage({
+        type: Run.ran,
         version: data.version,
         status,
         runMs,
@@ -64,17 +66,17 @@ onmessage = async ({ data }) => {
         dxf,
         script,
       }, [dxf.buffer, script.buffer, svg.buffer]);
-    } else if (data.type === 'draw') {
+    } else if (data.type === Run.draw) {
       const status = call(twall, 'twall_draw', [data.header ? 1 : 0], files);
       const dxf = bytesOf(twall, Part.dxf);
       const script = bytesOf(twall, Part.script);
-      postMessage({ status, dxf, script }, [dxf.buffer, script.buffer]);
-    } else if (data.type === 'svg') {
+      postMessage({ type: Run.drawn, status, dxf, script }, [dxf.buffer, script.buffer]);
+    } else if (data.type === Run.svg) {
       const status = call(twall, 'twall_svg', [], files);
       const svg = bytesOf(twall, Part.svg);
-      postMessage({ status, svg }, [svg.buffer]);
+      postMessage({ type: Run.drawn, status, svg }, [svg.buffer]);
     }
   } catch (e) {
-    postMessage({ version: data.version, error: String((e && e.message) || e) });
+    postMessage({ type: Run.failed, version: data.version, error: String((e && e.message) || e) });
   }
 };
