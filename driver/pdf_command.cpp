@@ -19,11 +19,6 @@
 namespace twall {
 namespace {
 
-const TwallPaper kPapers[] = {
-    {"A1", 841, 594, 50},
-    {"A3", 420, 297, 100},
-};
-
 // The writer's entry point, or why there is none in one line: the module
 // beside the program, or in lib/twall of the prefix it is installed in,
 // whichever of the two holds the file first. Only the program's own place

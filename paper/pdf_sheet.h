@@ -65,4 +65,11 @@ using PdfEntryPoint = int (*)(TwallPdfCall*);
 // drawing, as the DXF carries no weights of its own.
 constexpr double kPaperLineMm = 0.18;
 
+// The papers twall pdf prints on, the first its default; the editor's
+// print view takes the same.
+inline constexpr TwallPaper kPapers[] = {
+    {"A1", 841, 594, 50},
+    {"A3", 420, 297, 100},
+};
+
 }  // namespace twall

@@ -8,11 +8,6 @@
 import { shownPicture } from './sheet_view.js';
 import { paper as onPaper } from './twall_module.js';
 
-const PAPERS = {
-  A1: { width: 841, height: 594, scale: 50 },
-  A3: { width: 420, height: 297, scale: 100 },
-};
-
 const pageRules = new CSSStyleSheet();
 
 function preparePrint() {
@@ -22,7 +17,7 @@ function preparePrint() {
     holder.replaceChildren();
     return;
   }
-  const paper = PAPERS[document.getElementById('print-paper').value] || PAPERS.A1;
+  const paper = onPaper.papers[document.getElementById('print-paper').value] || onPaper.papers.A1;
   // The picture's own box holds the drawing with an even margin: its
   // middle is the drawing's, which goes into the middle of the page.
   const [x, y, w, h] = shown.frame.trim().split(/[\s,]+/).map(Number);

@@ -10,8 +10,9 @@ import createTwall from './twall.js';
 export const Input = {};
 export const Part = {};
 export const ModelPart = {};
-// The weight of every line on paper, in millimetres, as twall pdf draws it.
-export const paper = { lineMm: 0 };
+// The weight of every line on paper, in millimetres, and the papers with
+// their sizes in millimetres and scales, as twall pdf prints them.
+export const paper = { lineMm: 0, papers: {} };
 
 const encoder = new TextEncoder();
 const utf8 = new TextDecoder('utf-8');
@@ -26,6 +27,7 @@ export async function loadTwall() {
     Object.freeze(Object.assign(Part, numbering.parts));
     Object.freeze(Object.assign(ModelPart, numbering.modelParts));
     paper.lineMm = numbering.paperLineMm;
+    paper.papers = numbering.papers;
     Object.freeze(paper);
   }
   return twall;

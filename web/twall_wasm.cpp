@@ -347,7 +347,22 @@ std::string interfaceJson() {
   // The print view draws every line with the weight twall pdf draws it.
   out += "}, \"paperLineMm\": ";
   appendJsonNumber(out, kPaperLineMm);
-  out += "}\n";
+  // The papers it prints on, with the scale of each.
+  out += ", \"papers\": {";
+  sep = "";
+  for (const TwallPaper& paper : kPapers) {
+    out += sep;
+    appendJsonString(out, paper.name);
+    out += ": {\"width\": ";
+    appendJsonNumber(out, paper.widthMm);
+    out += ", \"height\": ";
+    appendJsonNumber(out, paper.heightMm);
+    out += ", \"scale\": ";
+    appendJsonNumber(out, paper.scale);
+    out += "}";
+    sep = ", ";
+  }
+  out += "}}\n";
   return out;
 }
 
@@ -361,7 +376,8 @@ const std::string& interfaceText() {
 extern "C" {
 
 // The numbering above as JSON: {"inputs": {name: slot}, "parts": {name:
-// part}, "modelParts": {name: part}, "paperLineMm": weight}. It never
+// part}, "modelParts": {name: part}, "paperLineMm": weight, "papers":
+// {name: {width, height, scale}}}. It never
 // changes, and no call touches it.
 EMSCRIPTEN_KEEPALIVE const char* twall_interface() { return interfaceText().data(); }
 EMSCRIPTEN_KEEPALIVE int twall_interface_size() { return static_cast<int>(interfaceText().size()); }
