@@ -7,7 +7,7 @@
 // shows the legend and the bar a click names. The IFC download comes from
 // the same worker, the bytes twall ifc writes.
 
-import { state, files, events } from './state.js';
+import { files, events } from './state.js';
 import { text } from './texts.js';
 import { Model } from './protocol.js';
 
@@ -230,12 +230,6 @@ function setUp() {
   // view follows both.
   events.addEventListener('language', applyLanguage);
   events.addEventListener('shown', request);
-  // The browser test of the view makes it again alone by marking one run
-  // more on the body than the page has shown; the page's own runs come as
-  // the event above.
-  new MutationObserver(() => {
-    if (Number(document.body.dataset.shown) !== state.shown) request();
-  }).observe(document.body, { attributes: true, attributeFilter: ['data-shown'] });
 }
 
 setUp();

@@ -244,11 +244,13 @@ async function main() {
       const dir = randomWall(path.join(work, 'largest'), '--largest');
       await openWall(dir);
       await figures('the largest random wall, with the editor\'s own run of it');
-      // The view made again alone, as after a run of the editor's.
+      // The view made again alone, as after a run of the editor's: the page's
+      // own event, sent without a run.
       const views = await shownViews();
-      await page.evaluate(() => {
+      await page.evaluate(async () => {
         window.longTasks = [];
-        document.body.dataset.shown = String(Number(document.body.dataset.shown) + 1);
+        const { events } = await import(new URL('state.js', location.href));
+        events.dispatchEvent(new Event('shown'));
       });
       await untilShown(views);
       await figures('the largest random wall, the view alone');
@@ -284,9 +286,10 @@ async function main() {
       fs.copyFileSync(path.join(EXAMPLE, 'GasouT.dat'), path.join(dir, 'GasouT.dat'));
       await openWall(dir);
       const views = await shownViews();
-      await page.evaluate(() => {
+      await page.evaluate(async () => {
         window.longTasks = [];
-        document.body.dataset.shown = String(Number(document.body.dataset.shown) + 1);
+        const { events } = await import(new URL('state.js', location.href));
+        events.dispatchEvent(new Event('shown'));
       });
       await untilShown(views);
       await figures('7501 bars of F6, the view alone');
