@@ -1,8 +1,8 @@
 // What the browser tests of the design editor share: the native program
 // for the bytes to compare with, the page's own waits and inputs, and a
 // suite that serves the site, starts the browser and runs steps, each on
-// pages of a browser context of its own (fresh storage, no service worker),
-// so that no step starts from what another left.
+// pages of a browser context of its own (storage, caches and service worker
+// all new), so that no step starts from what another left.
 //
 //   node tests/web/editor_PART_test.js --site DIR --twall PATH [--walls N] [--screenshot FILE]
 'use strict';
@@ -17,10 +17,8 @@ const { serve } = require('./static_server');
 
 const ROOT = path.resolve(__dirname, '..', '..');
 const EXAMPLE = path.join(ROOT, 'examples', 'basic');
-const EXAMPLE_DESIGN = path.join(EXAMPLE, 'tempoT.dat');
-const EXAMPLE_LAYERS = path.join(EXAMPLE, 'GasouT.dat');
-const exampleDesign = fs.readFileSync(EXAMPLE_DESIGN);
-const exampleLayers = fs.readFileSync(EXAMPLE_LAYERS);
+const exampleDesign = fs.readFileSync(path.join(EXAMPLE, 'tempoT.dat'));
+const exampleLayers = fs.readFileSync(path.join(EXAMPLE, 'GasouT.dat'));
 
 function options() {
   const args = process.argv.slice(2);
@@ -299,10 +297,10 @@ const sheetKind = (page) => page.evaluate(() => {
 //   t.step(name, body)   one check; the browser contexts opened in it are
 //                        closed after it
 //   t.context()  a new browser context: storage of its own
-//   t.open({context, viewport, beforeLoad})
-//                a page of the editor in a new context (or "context"),
-//                loaded and drawn, whose console errors, failed requests,
-//                page errors and dialogs (dismissed) the closing step counts
+//   t.open({viewport})
+//                a page of the editor in a new context, loaded and drawn,
+//                whose console errors, failed requests, page errors and
+//                dialogs (dismissed) the closing step counts
 //   t.problems, t.dialogs   what the pages opened by t.open met so far
 //
 // and closes with a step that none of those pages met any.
@@ -344,8 +342,8 @@ async function suite(body) {
       return c;
     },
 
-    async open({ context = null, viewport = null, beforeLoad = null } = {}) {
-      const page = await (context || await t.context()).newPage();
+    async open({ viewport = null } = {}) {
+      const page = await (await t.context()).newPage();
       page.on('console', (m) => { if (m.type() === 'error') problems.push(`console: ${m.text()}`); });
       page.on('pageerror', (e) => problems.push(`page error: ${e.message}`));
       page.on('requestfailed', (r) => problems.push(`request failed: ${r.url()}`));
@@ -355,7 +353,6 @@ async function suite(body) {
         await d.dismiss();
       });
       if (viewport) await page.setViewport(viewport);
-      if (beforeLoad) await beforeLoad(page);
       await page.bringToFront();
       await page.goto(server.url, { waitUntil: 'load' });
       await settle(page, 0);
@@ -387,7 +384,7 @@ async function suite(body) {
 }
 
 module.exports = {
-  ROOT, EXAMPLE, EXAMPLE_DESIGN, EXAMPLE_LAYERS, exampleDesign, exampleLayers,
+  ROOT, EXAMPLE, exampleDesign, exampleLayers,
   nativeRun, nativeQuantities, dxfEntityCount, sameBytes, csvValue,
   settle, shown, setFile, retype, editView, paste, withLine, cssId, textLayout, quantityCells,
   sheetSignature, quantitiesText, drawableCount, designText, sheetAgainst,

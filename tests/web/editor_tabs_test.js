@@ -49,13 +49,6 @@ suite(async (t) => {
     await settle(page, 0);
     assert.equal(await page.$eval('#design-name', (n) => n.textContent), mine);
     assert.equal(await page.$eval('#field-stemHeight', (f) => f.value), '2800');
-    // Saved again, this design is the one a new tab opens.
-    let before = await shown(page);
-    await retype(page, '#field-stemHeight', '2801');
-    await settle(page, before);
-    before = await shown(page);
-    await retype(page, '#field-stemHeight', '2800');
-    await settle(page, before);
   });
 
   await t.step('a second tab that sees a newer save of the same design says so and does not overwrite it', async () => {
