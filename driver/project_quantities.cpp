@@ -12,7 +12,7 @@
 
 #include "design/bar_list.h"
 #include "design/rebar_rules.h"
-#include "driver/check_fix.h"
+#include "checker/fix.h"
 #include "driver/files.h"
 #include "driver/quantities.h"
 #include "output/cp932.h"

@@ -11,8 +11,8 @@
 #include <string>
 #include <vector>
 
-#include "driver/check.h"
-#include "driver/check_fix.h"
+#include "checker/check.h"
+#include "checker/fix.h"
 #include "driver/commands.h"
 #include "driver/run.h"
 #include "tests/check_cases.h"

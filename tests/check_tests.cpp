@@ -16,7 +16,7 @@
 
 #include "design/design_fields.h"
 #include "design/wall_design.h"
-#include "driver/check.h"
+#include "checker/check.h"
 #include "driver/commands.h"
 #include "driver/run.h"
 #include "output/json.h"

@@ -19,7 +19,7 @@
 #include <utility>
 #include <vector>
 
-#include "driver/check.h"
+#include "checker/check.h"
 #include "driver/run.h"
 #include "design/design_fields.h"
 #include "design/wall_design.h"

@@ -1,4 +1,4 @@
-#include "driver/check_fix.h"
+#include "checker/fix.h"
 
 #include <algorithm>
 

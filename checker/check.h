@@ -1,6 +1,6 @@
 #pragma once
 
-// twall check: reads the two input files with the drawing's own readers,
+// checker/: twall check. Reads the two input files with the drawing's own readers,
 // runs the drawing pass into buffers that count and keep nothing, and says
 // what the drawing will get wrong. The checks produce findings as data; one
 // printer turns them into compiler-style lines or JSON, in Japanese or
@@ -12,8 +12,6 @@
 #include <utility>
 #include <vector>
 
-#include "driver/commands.h"
-#include "driver/folders.h"
 #include "output/output_buffer.h"
 
 namespace twall {
@@ -134,17 +132,6 @@ std::string checkFindingsJson(std::string_view designText, std::string_view laye
 // offset just past the last value read.
 std::string designReadingJson(std::string_view designText);
 
-// `twall check [DIR] [--lang ja|en] [--format text|json] [--strict] [--fix]`:
-// 0 when there is no error (warnings are printed), 1 with an error, or with
-// a warning under --strict; 66 when a file cannot be read, 73 when a file
-// cannot be written.
-int runCheck(const Invocation& call);
-
-// twall check over several folders: the findings of every folder in the
-// order given, as one text or one JSON list.
-int gatherFindings(const Invocation& call, const std::vector<FolderRun>& runs, const std::any& state,
-                   std::string& note);
-
 // The one table of message definitions: every key once, with the severity
 // of a finding that carries it, in both languages, "{name}" where a value
 // goes.
@@ -158,6 +145,10 @@ const std::vector<MessageText>& checkMessages();
 
 // The severity of a message's row; Part for a key the table lacks.
 Severity messageSeverity(std::string_view key);
+
+// The language of a --lang value: "en" for English, anything else for
+// Japanese.
+Language languageOf(const std::string& lang);
 
 // Whether the findings call for status 1: an error, or under "strict" any
 // warning.

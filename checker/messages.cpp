@@ -1,7 +1,11 @@
 // The texts of the checker's findings, Japanese and English side by side.
 // "{name}" stands where a value of the finding goes. Each finding's text
 // says what the fault does to the drawing, in the drafter's words.
-#include "driver/check.h"
+#include "checker/check.h"
+
+#include <map>
+
+#include "checker/parts.h"
 
 namespace twall {
 
@@ -463,6 +467,25 @@ const std::vector<MessageText>& checkMessages() {
       {"list.separator", Severity::Part, "、", ", "},
   };
   return table;
+}
+
+namespace checking {
+
+const MessageText* findMessage(std::string_view key) {
+  static const std::map<std::string_view, const MessageText*> byKey = [] {
+    std::map<std::string_view, const MessageText*> m;
+    for (const MessageText& t : checkMessages()) m.emplace(t.key, &t);
+    return m;
+  }();
+  const auto it = byKey.find(key);
+  return it == byKey.end() ? nullptr : it->second;
+}
+
+}  // namespace checking
+
+Severity messageSeverity(std::string_view key) {
+  const MessageText* message = checking::findMessage(key);
+  return message == nullptr ? Severity::Part : message->severity;
 }
 
 }  // namespace twall
