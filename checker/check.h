@@ -12,6 +12,7 @@
 #include <utility>
 #include <vector>
 
+#include "checker/message_keys.h"
 #include "output/output_buffer.h"
 
 namespace twall {
@@ -31,35 +32,32 @@ enum class Language { Japanese, English };
 struct MessageValue {
   enum class Kind {
     Text,       // text as it stands
-    Message,    // text is the key of another message, filled from the same values
+    Message,    // key: another message, filled from the same values
     Field,      // fields[0]: one design value, named by its meaning
     Fields,     // design values, named by meaning in as few words as the list allows
     Character,  // text holds the bytes of one character of a file, "" at its end
-    Quantity,   // text is a number as written, counting what the message "noun" names
+    Quantity,   // text is a number as written, counting what the message "key" names
   };
   Kind kind = Kind::Text;
   std::string text;
   std::vector<int> fields;  // design values numbered in file order, from 0
-  // Of a quantity: the noun's key, whose ".one" text is taken for a
-  // quantity of one and its ".many" text otherwise, each with "{n}".
-  std::string noun;
-  bool one = false;
+  // Of a message, the message; of a quantity, its noun: the key of its
+  // text for a quantity of one or for any other, each with "{n}".
+  MessageKey key = MessageKey::NoteNone;
 
-  static MessageValue plain(std::string text) {
-    return {Kind::Text, std::move(text), {}, {}, false};
-  }
-  static MessageValue message(std::string key) {
-    return {Kind::Message, std::move(key), {}, {}, false};
-  }
-  static MessageValue field(int index) { return {Kind::Field, {}, {index}, {}, false}; }
+  static MessageValue plain(std::string text) { return {Kind::Text, std::move(text), {}}; }
+  static MessageValue message(MessageKey key) { return {Kind::Message, {}, {}, key}; }
+  static MessageValue field(int index) { return {Kind::Field, {}, {index}}; }
   static MessageValue fieldList(std::vector<int> indices) {
-    return {Kind::Fields, {}, std::move(indices), {}, false};
+    return {Kind::Fields, {}, std::move(indices)};
   }
   static MessageValue character(std::string bytes) {
-    return {Kind::Character, std::move(bytes), {}, {}, false};
+    return {Kind::Character, std::move(bytes), {}};
   }
-  static MessageValue quantity(std::string number, std::string noun, bool one) {
-    return {Kind::Quantity, std::move(number), {}, std::move(noun), one};
+  // "one" is the noun's key for a quantity of one, "many" for any other.
+  static MessageValue quantity(std::string number, MessageKey one, MessageKey many,
+                               bool isOne) {
+    return {Kind::Quantity, std::move(number), {}, isOne ? one : many};
   }
 };
 
@@ -71,7 +69,7 @@ struct Finding {
   int column = 0;  // byte column from 1 of the number, or of the character where reading stopped
   Severity severity = Severity::Error;  // that of its message's row
   std::string code;  // stable, for tools: "zone-past-strip"
-  std::string key;   // the message in the table of texts
+  MessageKey key = MessageKey::NoteNone;  // the message in the table of texts
   MessageValues values;
   std::vector<std::string> fields;  // the design values concerned: "f3.pitch[2]"
 };
@@ -132,18 +130,25 @@ std::string checkFindingsJson(std::string_view designText, std::string_view laye
 // offset just past the last value read.
 std::string designReadingJson(std::string_view designText);
 
-// The one table of message definitions: every key once, with the severity
-// of a finding that carries it, in both languages, "{name}" where a value
-// goes.
+// The one table of message definitions: every key once, in the order of
+// the keys, with its printed text, the severity of a finding that carries
+// it, and its texts in both languages, "{name}" where a value goes.
 struct MessageText {
-  const char* key;
+  MessageKey id;
+  const char* key;  // as printed: "reading-stopped"
   Severity severity;
   const char* ja;
   const char* en;
 };
 const std::vector<MessageText>& checkMessages();
 
-// The severity of a message's row; Part for a key the table lacks.
+// The row of a key, and its printed text.
+const MessageText& messageRow(MessageKey key);
+const char* keyText(MessageKey key);
+
+// The severity of a message's row; of a key by its printed text, Part for
+// one the table lacks.
+Severity messageSeverity(MessageKey key);
 Severity messageSeverity(std::string_view key);
 
 // The language of a --lang value: "en" for English, anything else for

@@ -55,14 +55,15 @@ class DesignChecks {
   MessageValue writtenValue(int field) const { return MessageValue::plain(written(field)); }
   // A count of spacings as the file writes it, with its noun.
   MessageValue spacings(int field) const {
-    return MessageValue::quantity(written(field), "noun.spacings", v(field) == 1);
+    return MessageValue::quantity(written(field), MessageKey::NounSpacingsOne,
+                                  MessageKey::NounSpacingsMany, v(field) == 1);
   }
 
   // A finding at "field" about the values "fields" (the field itself first).
   // It is left out when any of them was not read as written, or has a
   // finding of its own that makes this one follow from it: one fault, one
   // finding.
-  bool add(const std::string& key, int field, MessageValues values,
+  bool add(MessageKey key, int field, MessageValues values,
            std::vector<int> fields = {}) {
     fields.erase(std::remove(fields.begin(), fields.end(), field), fields.end());
     fields.insert(fields.begin(), field);
@@ -92,7 +93,7 @@ class DesignChecks {
     };
     if (exceedsWidthLimit(d_)) {
       const double width = d_.toeLength + d_.stemThickness + d_.heelLength;
-      add("width-limit",
+      add(MessageKey::WidthLimit,
           largest({kFieldToeLength, kFieldStemThickness, kFieldHeelLength}),
           {{"sum", MessageValue::plain(numberText(width))},
            {"limit", MessageValue::plain(numberText(kWidthLimit))}},
@@ -100,7 +101,7 @@ class DesignChecks {
     }
     if (exceedsHeightLimit(d_)) {
       const double height = d_.footingThickness + d_.stemHeight;
-      add("height-limit", largest({kFieldStemHeight, kFieldFootingThickness}),
+      add(MessageKey::HeightLimit, largest({kFieldStemHeight, kFieldFootingThickness}),
           {{"sum", MessageValue::plain(numberText(height))},
            {"limit", MessageValue::plain(numberText(kHeightLimit))}},
           {kFieldStemHeight, kFieldFootingThickness});
@@ -108,7 +109,7 @@ class DesignChecks {
     if (withinValueBound(d_)) return;
     for (int f = 0; f < kDesignFieldCount; ++f) {
       if (!read(f) || withinValueBound(v(f))) continue;
-      add("value-bound", f,
+      add(MessageKey::ValueBound, f,
           {{"field", MessageValue::field(f)},
            {"value", writtenValue(f)},
            {"bound", MessageValue::plain(numberText(kValueBound))}});
@@ -119,13 +120,13 @@ class DesignChecks {
   void dimensions() {
     for (int f : {kFieldToeLength, kFieldStemThickness, kFieldHeelLength, kFieldStemHeight,
                   kFieldFootingThickness, kFieldWallLengthLeft, kFieldWallLengthRight}) {
-      if (v(f) <= 0 && add("dimension-not-positive", f,
+      if (v(f) <= 0 && add(MessageKey::DimensionNotPositive, f,
                            {{"field", MessageValue::field(f)}, {"value", writtenValue(f)}})) {
         faulty(f);
       }
     }
     for (int f = kFieldFootingBottomCover; f <= kFieldStemTopCover; ++f) {
-      if (v(f) <= 0 && add("cover-not-positive", f,
+      if (v(f) <= 0 && add(MessageKey::CoverNotPositive, f,
                            {{"field", MessageValue::field(f)}, {"value", writtenValue(f)}})) {
         faulty(f);
       }
@@ -133,7 +134,7 @@ class DesignChecks {
   }
 
   // A cover that leaves its bars no room, reported at the cover.
-  void coverAgainst(const char* key, int cover, int other, int member) {
+  void coverAgainst(MessageKey key, int cover, int other, int member) {
     MessageValues values = {{"field", MessageValue::field(cover)},
                             {"value", writtenValue(cover)},
                             {"member", writtenValue(member)}};
@@ -154,22 +155,22 @@ class DesignChecks {
     const double cte = d_.toeEndCover, che = d_.heelEndCover, ctop = d_.stemTopCover;
     if (D > 0 && cb > 0 && ct > 0 && cb + ct >= D) {
       const bool top = ct >= cb;
-      coverAgainst("cover-footing", top ? kFieldFootingTopCover : kFieldFootingBottomCover,
+      coverAgainst(MessageKey::CoverFooting, top ? kFieldFootingTopCover : kFieldFootingBottomCover,
                    top ? kFieldFootingBottomCover : kFieldFootingTopCover, kFieldFootingThickness);
     }
     if (T > 0 && cf > 0 && ck > 0 && cf + ck >= T) {
       const bool front = cf >= ck;
-      coverAgainst("cover-stem", front ? kFieldStemFrontCover : kFieldStemBackCover,
+      coverAgainst(MessageKey::CoverStem, front ? kFieldStemFrontCover : kFieldStemBackCover,
                    front ? kFieldStemBackCover : kFieldStemFrontCover, kFieldStemThickness);
     }
     if (H > 0 && ctop > 0 && ctop >= H) {
-      coverAgainst("cover-stem-top", kFieldStemTopCover, -1, kFieldStemHeight);
+      coverAgainst(MessageKey::CoverStemTop, kFieldStemTopCover, -1, kFieldStemHeight);
     }
     if (T > 0 && cte > 0 && cte >= T) {
-      coverAgainst("cover-front-second", kFieldToeEndCover, -1, kFieldStemThickness);
+      coverAgainst(MessageKey::CoverFrontSecond, kFieldToeEndCover, -1, kFieldStemThickness);
     }
     if (T > 0 && che > 0 && che >= T) {
-      coverAgainst("cover-back-second", kFieldHeelEndCover, -1, kFieldStemThickness);
+      coverAgainst(MessageKey::CoverBackSecond, kFieldHeelEndCover, -1, kFieldStemThickness);
     }
   }
 
@@ -188,7 +189,7 @@ class DesignChecks {
       const MessageValue mark = MessageValue::plain(barMark(g));
       const bool firstUnknown = unitMassPerMetre(b.diameter[1]) == 0;
       if (firstUnknown) {
-        add("diameter-unknown", diameterField(g, 1),
+        add(MessageKey::DiameterUnknown, diameterField(g, 1),
             {{"value", writtenValue(diameterField(g, 1))}, {"mark", mark}});
       }
       for (int k = 2; k <= BarGroup::kZones; ++k) {
@@ -203,11 +204,11 @@ class DesignChecks {
                                 {"first", writtenValue(diameterField(g, 1))}};
         const std::vector<int> fields = {countField(g, k), diameterField(g, 1)};
         if (b.diameter[z] == 0 && dotZone(g, k)) {
-          add("zone-diameter-zero", diameterField(g, k), values, fields);
+          add(MessageKey::ZoneDiameterZero, diameterField(g, k), values, fields);
         } else if ((kUse[g].diameters >> k) & 1u) {
-          add("zone-diameter-unknown", diameterField(g, k), values, fields);
+          add(MessageKey::ZoneDiameterUnknown, diameterField(g, k), values, fields);
         } else {
-          add("zone-diameter-ignored", diameterField(g, k), values, fields);
+          add(MessageKey::ZoneDiameterIgnored, diameterField(g, k), values, fields);
         }
       }
     }
@@ -223,13 +224,13 @@ class DesignChecks {
       const MessageValues values = {{"mark", MessageValue::plain(barMark(g))},
                                     {"value", writtenValue(f)}};
       if (b.zoneCount < 1) {
-        add("zone-count-none", f, values);
+        add(MessageKey::ZoneCountNone, f, values);
       } else if (b.zoneCount > BarGroup::kZones) {
-        add("zone-count-over", f, values);
+        add(MessageKey::ZoneCountOver, f, values);
       } else {
         for (int k = b.zoneCount + 1; k <= BarGroup::kZones; ++k) {
           if (b.count[static_cast<std::size_t>(k)] == 0) continue;
-          add("zone-beyond-count", countField(g, k),
+          add(MessageKey::ZoneBeyondCount, countField(g, k),
               {{"mark", MessageValue::plain(barMark(g))},
                {"zone", MessageValue::plain(std::to_string(k))},
                {"value", spacings(countField(g, k))},
@@ -250,7 +251,7 @@ class DesignChecks {
         if (((kUse[g].counts >> k) & 1u) && b.count[z] < 0) {
           MessageValues values = zone;
           values.push_back({"value", writtenValue(countField(g, k))});
-          if (add("count-negative", countField(g, k), std::move(values))) {
+          if (add(MessageKey::CountNegative, countField(g, k), std::move(values))) {
             faulty(countField(g, k));
           }
         }
@@ -260,7 +261,7 @@ class DesignChecks {
           MessageValues values = zone;
           values.push_back({"value", writtenValue(pitchField(g, k))});
           values.push_back({"count", spacings(countField(g, k))});
-          if (add("pitch-not-positive", pitchField(g, k), std::move(values),
+          if (add(MessageKey::PitchNotPositive, pitchField(g, k), std::move(values),
                   {countField(g, k)})) {
             faulty(pitchField(g, k));
           }
@@ -271,7 +272,7 @@ class DesignChecks {
 
   void heelTies() {
     if (footingTieSpacing(d_).barsPerTie == 0) {
-      add("f1-pitch-no-ties", pitchField(kGroupF1, 1),
+      add(MessageKey::F1PitchNoTies, pitchField(kGroupF1, 1),
           {{"value", writtenValue(pitchField(kGroupF1, 1))}});
     }
   }
@@ -280,8 +281,8 @@ class DesignChecks {
   // the plan and the tables always with D13; S1 is D13 everywhere.
   void ties() {
     const int s1 = kFirstTieField, s2 = kFirstTieField + 1;
-    if (d_.s2Diameter != 13) add("tie-s2-diameter", s2, {{"value", writtenValue(s2)}});
-    if (d_.s1Diameter != 13) add("tie-s1-diameter", s1, {{"value", writtenValue(s1)}});
+    if (d_.s2Diameter != 13) add(MessageKey::TieS2Diameter, s2, {{"value", writtenValue(s2)}});
+    if (d_.s1Diameter != 13) add(MessageKey::TieS1Diameter, s1, {{"value", writtenValue(s1)}});
   }
 
   // ---- zones that put bars outside the concrete ----
@@ -302,7 +303,7 @@ class DesignChecks {
   // whose end passes "limit" is reported at its count, the value the
   // drafter would change. Falling short is no fault.
   void zonesWithin(int g, const std::vector<ZoneStep>& steps, double start, double limit,
-                   std::vector<int> placeFields, const char* key, MessageValues values,
+                   std::vector<int> placeFields, MessageKey key, MessageValues values,
                    bool reachFromStart) {
     double end = start;
     std::vector<int> fields = std::move(placeFields);
@@ -329,8 +330,9 @@ class DesignChecks {
 
   void withinStrip(int g, const std::vector<ZoneStep>& steps, bool front) {
     const int strip = front ? kFieldWallLengthLeft : kFieldWallLengthRight;
-    zonesWithin(g, steps, 0, v(strip), {strip}, "zone-past-strip",
-                {{"side", MessageValue::message(front ? "side.front" : "side.back")},
+    zonesWithin(g, steps, 0, v(strip), {strip}, MessageKey::ZonePastStrip,
+                {{"side",
+                  MessageValue::message(front ? MessageKey::SideFront : MessageKey::SideBack)},
                  {"room", writtenValue(strip)}},
                 true);
   }
@@ -341,7 +343,7 @@ class DesignChecks {
     const double room = d_.toeLength + d_.stemThickness + d_.heelLength - d_.stemBackCover;
     zonesWithin(g, steps, 0, room,
                 {kFieldToeLength, kFieldStemThickness, kFieldHeelLength, kFieldStemBackCover},
-                "zone-past-footing", {}, true);
+                MessageKey::ZonePastFooting, {}, true);
   }
 
   // A row of distribution-bar dots of the cross-section, placed as the
@@ -383,7 +385,7 @@ class DesignChecks {
       for (int j = 1; j <= k; ++j) {
         zonesLength += zoneLength(b, j);
       }
-      add(f6 ? "section-row.f6" : "section-row.f4", countField(g, k),
+      add(f6 ? MessageKey::SectionRowF6 : MessageKey::SectionRowF4, countField(g, k),
           {{"zone", MessageValue::plain(std::to_string(k))},
            {"over", MessageValue::plain(numberText(reach - heelEnd))},
            {"fit", MessageValue::plain(numberText(zonesLength - (reach - heelEnd)))}},
@@ -402,7 +404,8 @@ class DesignChecks {
         g,
         {{1, zoneLength(b, 1), true}, {2, zoneLength(b, 2), true}, {3, zoneLength(b, 3, 1), true}},
         d_.footingThickness - d_.footingTopCover, top,
-        {kFieldFootingThickness, kFieldFootingTopCover, kFieldStemHeight}, "zone-above-stem",
+        {kFieldFootingThickness, kFieldFootingTopCover, kFieldStemHeight},
+        MessageKey::ZoneAboveStem,
         {{"top", MessageValue::plain(numberText(top))}}, false);
   }
 

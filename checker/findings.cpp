@@ -12,27 +12,32 @@ namespace twall {
 namespace checking {
 
 // The message keys of a bar group's values, by kind: one value, a list.
-const char* fieldKey(DesignField::Kind kind) {
+MessageKey fieldKey(DesignField::Kind kind) {
   switch (kind) {
-    case DesignField::Kind::ZoneCount: return "field.zoneCount";
-    case DesignField::Kind::Diameter: return "field.diameter";
-    case DesignField::Kind::Pitch: return "field.pitch";
-    case DesignField::Kind::Count: return "field.count";
-    default: return "";
+    case DesignField::Kind::ZoneCount: return MessageKey::FieldZoneCount;
+    case DesignField::Kind::Diameter: return MessageKey::FieldDiameter;
+    case DesignField::Kind::Pitch: return MessageKey::FieldPitch;
+    case DesignField::Kind::Count: return MessageKey::FieldCount;
+    default: return MessageKey::NoteNone;
   }
 }
-const char* kindKey(DesignField::Kind kind) {
+MessageKey kindKey(DesignField::Kind kind) {
   switch (kind) {
-    case DesignField::Kind::Diameter: return "kind.diameters";
-    case DesignField::Kind::Pitch: return "kind.pitches";
-    case DesignField::Kind::Count: return "kind.counts";
-    default: return "";
+    case DesignField::Kind::Diameter: return MessageKey::KindDiameters;
+    case DesignField::Kind::Pitch: return MessageKey::KindPitches;
+    case DesignField::Kind::Count: return MessageKey::KindCounts;
+    default: return MessageKey::NoteNone;
   }
 }
 
 std::string fieldName(int field, Language language) {
   const DesignField& f = fieldAt(field);
-  if (f.group < 0) return render("field." + f.name, {}, language);
+  if (f.group < 0) {
+    // The values outside the bar groups are named each by a message of its
+    // own, "field." and the value's name.
+    const MessageText* name = findMessage("field." + f.name);
+    return name != nullptr ? render(name->id, {}, language) : "{field." + f.name + "}";
+  }
   return render(fieldKey(f.kind),
                 {{"mark", MessageValue::plain(barMark(f.group))},
                  {"zone", MessageValue::plain(std::to_string(f.zone))}},
@@ -59,17 +64,17 @@ std::string fieldsSummary(std::vector<int> fields, Language language) {
     const int f = fields[i];
     const DesignField& field = fieldAt(f);
     if (f == 0 && has(i, 0, kHeaderFieldCount)) {
-      parts.push_back(render("fields.header", {}, language));
+      parts.push_back(render(MessageKey::FieldsHeader, {}, language));
       i += kHeaderFieldCount;
       continue;
     }
     if (f == kFieldFootingBottomCover && has(i, f, covers)) {
-      parts.push_back(render("fields.covers", {}, language));
+      parts.push_back(render(MessageKey::FieldsCovers, {}, language));
       i += static_cast<std::size_t>(covers);
       continue;
     }
     if (f == kFirstTieField && has(i, f, ties)) {
-      parts.push_back(render("fields.ties", {}, language));
+      parts.push_back(render(MessageKey::FieldsTies, {}, language));
       i += static_cast<std::size_t>(ties);
       continue;
     }
@@ -88,9 +93,9 @@ std::string fieldsSummary(std::vector<int> fields, Language language) {
       }
       if (last == g) {
         parts.push_back(
-            render("fields.group", {{"mark", MessageValue::plain(barMark(g))}}, language));
+            render(MessageKey::FieldsGroup, {{"mark", MessageValue::plain(barMark(g))}}, language));
       } else {
-        parts.push_back(render("fields.groups",
+        parts.push_back(render(MessageKey::FieldsGroups,
                                {{"from", MessageValue::plain(barMark(g))},
                                 {"to", MessageValue::plain(barMark(last))}},
                                language));
@@ -113,13 +118,13 @@ std::string fieldsSummary(std::vector<int> fields, Language language) {
     const int lastZone = fieldAt(fields[j]).zone;
     const MessageValue mark = MessageValue::plain(barMark(g));
     if (zone == 1 && lastZone == BarGroup::kZones) {
-      parts.push_back(render("fields.all",
+      parts.push_back(render(MessageKey::FieldsAll,
                              {{"mark", mark}, {"kind", MessageValue::message(kindKey(field.kind))}},
                              language));
     } else if (zone == lastZone) {
       parts.push_back(fieldName(f, language));
     } else {
-      parts.push_back(render("fields.zones",
+      parts.push_back(render(MessageKey::FieldsZones,
                              {{"mark", mark},
                               {"kind", MessageValue::message(kindKey(field.kind))},
                               {"from", MessageValue::plain(std::to_string(zone))},
@@ -129,7 +134,7 @@ std::string fieldsSummary(std::vector<int> fields, Language language) {
     i = j + 1;
   }
   std::string out;
-  const std::string separator = render("list.separator", {}, language);
+  const std::string separator = render(MessageKey::ListSeparator, {}, language);
   for (std::size_t p = 0; p < parts.size(); ++p) {
     if (p > 0) out += separator;
     out += parts[p];
@@ -138,17 +143,17 @@ std::string fieldsSummary(std::vector<int> fields, Language language) {
 }
 
 std::string characterName(const std::string& bytes, Language language) {
-  if (bytes.empty()) return render("char.end", {}, language);
-  if (bytes == " ") return render("char.blank", {}, language);
-  if (bytes == "\t") return render("char.tab", {}, language);
-  if (bytes == "\r" || bytes == "\n") return render("char.line-end", {}, language);
-  if (bytes == "\xE3\x80\x80") return render("char.wide-blank", {}, language);
-  if (bytes == "\xEF\xBB\xBF") return render("char.bom", {}, language);
+  if (bytes.empty()) return render(MessageKey::CharEnd, {}, language);
+  if (bytes == " ") return render(MessageKey::CharBlank, {}, language);
+  if (bytes == "\t") return render(MessageKey::CharTab, {}, language);
+  if (bytes == "\r" || bytes == "\n") return render(MessageKey::CharLineEnd, {}, language);
+  if (bytes == "\xE3\x80\x80") return render(MessageKey::CharWideBlank, {}, language);
+  if (bytes == "\xEF\xBB\xBF") return render(MessageKey::CharBom, {}, language);
   const auto b = static_cast<unsigned char>(bytes[0]);
   if (b < 0x20 || b == 0x7F || utf8SequenceLength(bytes, 0) != bytes.size()) {
-    return render("char.byte", {{"hex", MessageValue::plain(hexByte(b))}}, language);
+    return render(MessageKey::CharByte, {{"hex", MessageValue::plain(hexByte(b))}}, language);
   }
-  return render("char.quoted", {{"c", MessageValue::plain(bytes)}}, language);
+  return render(MessageKey::CharQuoted, {{"c", MessageValue::plain(bytes)}}, language);
 }
 
 std::string renderValue(const MessageValue& value, const MessageValues& values, Language language,
@@ -157,7 +162,7 @@ std::string renderValue(const MessageValue& value, const MessageValues& values, 
     case MessageValue::Kind::Text:
       return value.text;
     case MessageValue::Kind::Message:
-      return render(value.text, values, language, depth + 1);
+      return render(value.key, values, language, depth + 1);
     case MessageValue::Kind::Field:
       return fieldName(value.fields.at(0), language);
     case MessageValue::Kind::Fields:
@@ -165,19 +170,18 @@ std::string renderValue(const MessageValue& value, const MessageValues& values, 
     case MessageValue::Kind::Character:
       return characterName(value.text, language);
     case MessageValue::Kind::Quantity:
-      return render(value.noun + (value.one ? ".one" : ".many"),
-                    {{"n", MessageValue::plain(value.text)}}, language, depth + 1);
+      return render(value.key, {{"n", MessageValue::plain(value.text)}}, language, depth + 1);
   }
   return {};
 }
 
 // A message with its values put in. A key the table lacks, or a name the
 // values lack, stays in braces, which the tests look for.
-std::string render(std::string_view key, const MessageValues& values, Language language,
+std::string render(MessageKey key, const MessageValues& values, Language language,
                    int depth) {
-  const MessageText* message = findMessage(key);
-  if (message == nullptr || depth > 4) return "{" + std::string(key) + "}";
-  const std::string_view pattern = language == Language::Japanese ? message->ja : message->en;
+  const MessageText& message = messageRow(key);
+  if (depth > 4) return "{" + std::string(message.key) + "}";
+  const std::string_view pattern = language == Language::Japanese ? message.ja : message.en;
   std::string out;
   std::size_t room = pattern.size();
   for (const auto& v : values) room += v.second.text.size();

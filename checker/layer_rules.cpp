@@ -14,7 +14,7 @@ namespace checking {
 
 // ---- the layer file ----
 
-Finding layerFinding(const LineIndex* lines, std::size_t offset, const std::string& key,
+Finding layerFinding(const LineIndex* lines, std::size_t offset, MessageKey key,
                      MessageValues values) {
   Finding f;
   f.file = InputFile::Layers;
@@ -30,16 +30,18 @@ Finding layerFinding(const LineIndex* lines, std::size_t offset, const std::stri
 }
 
 Reason layerStopReason(std::string_view text, std::size_t at) {
-  if (at >= text.size()) return {"reason.file-ends", {}};
+  if (at >= text.size()) return {MessageKey::ReasonFileEnds, {}};
   if (numberStartsAt(text, at)) {
-    return {"reason.too-large", {{"text", MessageValue::plain(numberRunAt(text, at))}}};
+    return {MessageKey::ReasonTooLarge, {{"text", MessageValue::plain(numberRunAt(text, at))}}};
   }
-  return {"reason.not-a-number", {{"char", MessageValue::character(characterAt(text, at))}}};
+  return {MessageKey::ReasonNotANumber, {{"char", MessageValue::character(characterAt(text, at))}}};
 }
 
 // The four values of a layer's line, as the messages name them.
-const char* const kLayerValueKeys[4] = {"layer-value.colour", "layer-value.linetype",
-                                        "layer-value.thickness", "layer-value.name"};
+const MessageKey kLayerValueKeys[4] = {MessageKey::LayerValueColour,
+                                       MessageKey::LayerValueLinetype,
+                                       MessageKey::LayerValueThickness,
+                                       MessageKey::LayerValueName};
 
 UnreadLayers checkLayers(std::string_view text, const LayerReading& reading,
                          const LayerTable& table, std::vector<Finding>& out) {
@@ -49,14 +51,14 @@ UnreadLayers checkLayers(std::string_view text, const LayerReading& reading,
     return MessageValue::plain(asUtf8(text.substr(value.offset, value.length)));
   };
   if (looksUtf16(text)) {
-    out.push_back(layerFinding(&lines, 0, "utf16.layers", {}));
+    out.push_back(layerFinding(&lines, 0, MessageKey::Utf16Layers, {}));
     return {0, out.size() - 1, true};
   }
-  Reason typed;
+  // A byte-order mark, unless a slip of typing is found in its stead.
+  Reason typed{MessageKey::ByteOrderMark, {}};
   if (!reading.count.read && (text.substr(0, 3) == "\xEF\xBB\xBF" ||
                               typedInPlace(text, reading.countStopAt, typed))) {
-    if (typed.key.empty()) typed = {"byte-order-mark", {}};
-    typed.values.push_back({"then", MessageValue::message("then.layer-count")});
+    typed.values.push_back({"then", MessageValue::message(MessageKey::ThenLayerCount)});
     out.push_back(layerFinding(&lines, reading.countStopAt, typed.key, std::move(typed.values)));
     return {reading.countStopAt, out.size() - 1, true};
   }
@@ -64,14 +66,15 @@ UnreadLayers checkLayers(std::string_view text, const LayerReading& reading,
     const Reason reason = layerStopReason(text, reading.countStopAt);
     MessageValues values = reason.values;
     values.push_back({"reason", MessageValue::message(reason.key)});
-    out.push_back(layerFinding(&lines, reading.countStopAt, "layer-count-unread",
+    out.push_back(layerFinding(&lines, reading.countStopAt, MessageKey::LayerCountUnread,
                                std::move(values)));
     return {reading.countStopAt, out.size() - 1, true};
   }
   const long long count = table.layerCount;
   const MessageValue countText = written(reading.count);
   const MessageValue countLayers =
-      MessageValue::quantity(countText.text, "noun.layers", count == 1);
+      MessageValue::quantity(countText.text, MessageKey::NounLayersOne,
+                                MessageKey::NounLayersMany, count == 1);
   // The first layer of each name, found by sorting the layers' numbers by
   // name: a layer file may hold a million layers, and a map of them would
   // take many times the file's size.
@@ -98,7 +101,7 @@ UnreadLayers checkLayers(std::string_view text, const LayerReading& reading,
       const bool typing = typedInPlace(text, at, cause);
       if (typing) {
         values = cause.values;
-        values.push_back({"then", MessageValue::message("then.layers")});
+        values.push_back({"then", MessageValue::message(MessageKey::ThenLayers)});
       } else {
         values.push_back({"reason", MessageValue::message(reason.key)});
       }
@@ -106,26 +109,28 @@ UnreadLayers checkLayers(std::string_view text, const LayerReading& reading,
       values.push_back({"to", MessageValue::plain(std::to_string(count))});
       values.push_back({"count", countText});
       values.push_back(
-          {"which", MessageValue::message(number == count ? "which.layer" : "which.layers")});
-      out.push_back(layerFinding(&lines, at, typing ? cause.key : "layer-read-stopped",
+          {"which", MessageValue::message(number == count ? MessageKey::WhichLayer
+                                                          : MessageKey::WhichLayers)});
+      out.push_back(layerFinding(&lines, at, typing ? cause.key : MessageKey::LayerReadStopped,
                                  std::move(values)));
       return UnreadLayers{at, out.size() - 1, false, true};
     };
     if (line.stopped) {
       if (!line.values[0].read && restOfFileBlank(text, line.stopAt)) {
         out.push_back(
-            layerFinding(&lines, reading.count.offset, "layer-count-exceeds",
+            layerFinding(&lines, reading.count.offset, MessageKey::LayerCountExceeds,
                          {{"count", countLayers},
                           {"held", MessageValue::plain(std::to_string(number - 1))},
                           {"extra", MessageValue::quantity(std::to_string(count - (number - 1)),
-                                                           "noun.more-layers",
+                                                           MessageKey::NounMoreLayersOne,
+                                                           MessageKey::NounMoreLayersMany,
                                                            count - (number - 1) == 1)}}));
         return unread;
       }
       Reason reason = layerStopReason(text, line.stopAt);
       if (!line.values[0].read && i > 0 &&
           lines.line(line.stopAt) == lines.line(reading.layers[i - 1].values[3].offset)) {
-        reason = {"reason.layer-extra", {}};
+        reason = {MessageKey::ReasonLayerExtra, {}};
       }
       return stopped(line.stopAt, reason);
     }
@@ -140,7 +145,7 @@ UnreadLayers checkLayers(std::string_view text, const LayerReading& reading,
         --taken;
       }
       const LayerReading::Value& first = line.values[taken];
-      return stopped(end, {"reason.layer-short",
+      return stopped(end, {MessageKey::ReasonLayerShort,
                            {{"taken", MessageValue::plain(asUtf8(text.substr(first.offset, first.length)))},
                             {"what", MessageValue::message(kLayerValueKeys[taken])}}});
     }
@@ -155,7 +160,7 @@ UnreadLayers checkLayers(std::string_view text, const LayerReading& reading,
       const std::string whole(text.substr(thickness.offset, thickness.length));
       const std::string decimals(text.substr(afterThickness + 1, end - afterThickness - 1));
       out.push_back(layerFinding(
-          &lines, thickness.offset, "layer-decimal-comma",
+          &lines, thickness.offset, MessageKey::LayerDecimalComma,
           {{"written", MessageValue::plain(whole + "," + decimals)},
            {"fixed", MessageValue::plain(whole + "." + decimals)},
            {"read", MessageValue::plain(numberText(layer.thickness))},
@@ -170,16 +175,18 @@ UnreadLayers checkLayers(std::string_view text, const LayerReading& reading,
     const bool utf8Name = savedAsUtf8 && !isAscii(layer.name);
     if (utf8Name || firstNonCp932(layer.name) != std::string::npos) {
       out.push_back(layerFinding(
-          &lines, line.values[3].offset, "not-cp932",
-          {{"name", name}, {"note", MessageValue::message(utf8Name ? "note.utf8" : "note.none")}}));
+          &lines, line.values[3].offset, MessageKey::NotCp932,
+          {{"name", name},
+           {"note",
+            MessageValue::message(utf8Name ? MessageKey::NoteUtf8 : MessageKey::NoteNone)}}));
     }
     if (linetypeName(layer.linetypeCode)[0] == '\0') {
-      out.push_back(layerFinding(&lines, line.values[1].offset, "linetype-unknown",
+      out.push_back(layerFinding(&lines, line.values[1].offset, MessageKey::LinetypeUnknown,
                                  {{"value", written(line.values[1])}, {"name", name}}));
     }
     if (!withinValueBound(layer.thickness)) {
       out.push_back(layerFinding(&lines, line.values[2].offset,
-                                 "layer-thickness-bound",
+                                 MessageKey::LayerThicknessBound,
                                  {{"value", written(line.values[2])},
                                   {"name", name},
                                   {"bound", MessageValue::plain(numberText(kValueBound))}}));
@@ -188,19 +195,19 @@ UnreadLayers checkLayers(std::string_view text, const LayerReading& reading,
       const auto byte = static_cast<unsigned char>(layer.name[c]);
       if (byte < 0x20 || byte == 0x7f) {
         out.push_back(layerFinding(&lines, line.values[3].offset + c,
-                                   "layer-name-control",
+                                   MessageKey::LayerNameControl,
                                    {{"name", name},
                                     {"char", MessageValue::character(characterAt(layer.name, c))}}));
         break;
       }
     }
     if (layer.colour < 1 || layer.colour > 255) {
-      out.push_back(layerFinding(&lines, line.values[0].offset, "layer-colour-range",
+      out.push_back(layerFinding(&lines, line.values[0].offset, MessageKey::LayerColourRange,
                                  {{"value", written(line.values[0])}, {"name", name}}));
     }
     if (firstOfName[i] != i) {
       out.push_back(
-          layerFinding(&lines, line.values[3].offset, "layer-duplicate",
+          layerFinding(&lines, line.values[3].offset, MessageKey::LayerDuplicate,
                        {{"name", name},
                         {"first", MessageValue::plain(std::to_string(lines.line(
                                       reading.layers[firstOfName[i]].values[3].offset)))}}));
@@ -210,7 +217,7 @@ UnreadLayers checkLayers(std::string_view text, const LayerReading& reading,
   const std::size_t rest = nextNonSpace(text, reading.end);
   if (allRead && !table.pastOutputLimit && rest < text.size()) {
     out.push_back(layerFinding(
-        &lines, rest, "layer-count-short",
+        &lines, rest, MessageKey::LayerCountShort,
         {{"line", MessageValue::plain(std::to_string(lines.line(reading.count.offset)))},
          {"count", countLayers}}));
     unread = {rest, out.size() - 1, false};

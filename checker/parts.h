@@ -86,7 +86,7 @@ constexpr double kTolerance = 1e-6;
 // ---- why a pattern stopped ----
 
 struct Reason {
-  std::string key;
+  MessageKey key = MessageKey::NoteNone;
   MessageValues values;
 };
 
@@ -108,14 +108,15 @@ struct ReadingAnalysis {
   bool stopped = false;
   std::size_t stopAt = 0;
   int stopField = 0;
-  std::string stopReason;  // why the pattern stopped: a key "reason.*" of the message table
+  // Why the pattern stopped: a key Reason* of the message table.
+  MessageKey stopReason = MessageKey::ReasonFileEnds;
   std::string stopCause;   // the code of the finding that tells the stop
 };
 
 // The stable code of a message: its key without the variant after a point
 // ("output-bound.layers" is an "output-bound").
-std::string codeOf(const std::string& key);
-Finding designFinding(const LineIndex& lines, std::size_t offset, const std::string& key,
+std::string codeOf(MessageKey key);
+Finding designFinding(const LineIndex& lines, std::size_t offset, MessageKey key,
                       MessageValues values, const std::vector<int>& fields);
 ReadingAnalysis analyseReading(std::string_view text, const DesignReading& reading,
                                const LineIndex& lines);
@@ -130,7 +131,7 @@ void checkDesign(std::string_view text, const DesignReading& reading, const Wall
 
 // ---- the layer file ----
 
-Finding layerFinding(const LineIndex* lines, std::size_t offset, const std::string& key,
+Finding layerFinding(const LineIndex* lines, std::size_t offset, MessageKey key,
                      MessageValues values);
 // Where the layer file's text stopped being read as layers, and the
 // finding that says so: a layer the drawing then misses, but whose name
@@ -161,11 +162,12 @@ Refusal checkPass(std::string_view designText, const DesignReading& reading,
 
 // ---- texts ----
 
-// The row of the message table with this key, nullptr when there is none.
+// The row of the message table whose key prints as "key", nullptr when
+// there is none.
 const MessageText* findMessage(std::string_view key);
 // A message with its values put in. A key the table lacks, or a name the
 // values lack, stays in braces, which the tests look for.
-std::string render(std::string_view key, const MessageValues& values, Language language,
+std::string render(MessageKey key, const MessageValues& values, Language language,
                    int depth = 0);
 
 }  // namespace checking

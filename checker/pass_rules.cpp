@@ -14,6 +14,24 @@ namespace checking {
 
 // ---- the drawing pass ----
 
+namespace {
+
+// The message that also names the layers the drawing misses, of a message
+// that has one; the message itself otherwise.
+MessageKey withLayersMissed(MessageKey key) {
+  switch (key) {
+    case MessageKey::ThenLayers: return MessageKey::ThenLayersMissing;
+    case MessageKey::ThenLayerCount: return MessageKey::ThenLayerCountMissing;
+    case MessageKey::LayerCountShort: return MessageKey::LayerCountShortMissing;
+    case MessageKey::LayerReadStopped: return MessageKey::LayerReadStoppedMissing;
+    case MessageKey::LayerCountUnread: return MessageKey::LayerCountUnreadMissing;
+    case MessageKey::LayerDecimalComma: return MessageKey::LayerDecimalCommaMissing;
+    default: return key;
+  }
+}
+
+}  // namespace
+
 // The drawing pass over the design and the layer table into buffers that
 // count and keep nothing, and what it says: the layers it selected that
 // the file does not define, and a bound it reached. Returns its refusal.
@@ -31,10 +49,11 @@ Refusal checkPass(std::string_view designText, const DesignReading& reading,
                              [](const Finding& f) { return f.code == "layer-count-exceeds"; }),
               out.end());
     out.push_back(layerFinding(
-        &lines, count.offset, "output-bound.layers",
+        &lines, count.offset, MessageKey::OutputBoundLayers,
         {{"count", MessageValue::quantity(
                        std::string(layersText.substr(count.offset, count.length)),
-                       "noun.layers", layers.layerCount == 1)}}));
+                       MessageKey::NounLayersOne, MessageKey::NounLayersMany,
+                       layers.layerCount == 1)}}));
     return pass.refusal;
   }
   if (pass.refusal == Refusal::Output) {
@@ -54,14 +73,14 @@ Refusal checkPass(std::string_view designText, const DesignReading& reading,
       return std::fabs(designValue(design, a)) > std::fabs(designValue(design, b));
     });
     if (counts.empty()) {
-      Finding f = layerFinding(nullptr, 0, "output-bound.file", {});
+      Finding f = layerFinding(nullptr, 0, MessageKey::OutputBoundFile, {});
       f.file = InputFile::Design;
       out.push_back(std::move(f));
     } else {
       const LineIndex lines(designText);
       out.push_back(designFinding(lines,
                                   reading.values[static_cast<std::size_t>(counts[0])].offset,
-                                  "output-bound",
+                                  MessageKey::OutputBound,
                                   {{"fields", MessageValue::fieldList(counts)}}, counts));
     }
   }
@@ -75,7 +94,7 @@ Refusal checkPass(std::string_view designText, const DesignReading& reading,
       lost += (lost.empty() ? "" : ", ") + asUtf8(name);
       continue;
     }
-    out.push_back(layerFinding(nullptr, 0, "layer-undefined",
+    out.push_back(layerFinding(nullptr, 0, MessageKey::LayerUndefined,
                                {{"name", MessageValue::plain(asUtf8(name))}}));
   }
   if (!lost.empty()) {
@@ -86,10 +105,10 @@ Refusal checkPass(std::string_view designText, const DesignReading& reading,
     for (auto& v : f.values) {
       if (v.first == "then" && v.second.kind == MessageValue::Kind::Message) then = &v.second;
     }
-    if (then != nullptr && findMessage(then->text + ".missing") != nullptr) {
-      then->text += ".missing";
-    } else if (findMessage(f.key + ".missing") != nullptr) {
-      f.key += ".missing";
+    if (then != nullptr && withLayersMissed(then->key) != then->key) {
+      then->key = withLayersMissed(then->key);
+    } else if (withLayersMissed(f.key) != f.key) {
+      f.key = withLayersMissed(f.key);
       f.severity = messageSeverity(f.key);
     }
     f.values.push_back({"names", MessageValue::plain(lost)});

@@ -21,29 +21,30 @@ namespace checking {
 // A stop of the design file's reading, in the drafter's words.
 Reason designStopReason(std::string_view text, const DesignReading::Stop& stop) {
   const std::size_t at = stop.at;
-  if (at >= text.size()) return {"reason.file-ends", {}};
+  if (at >= text.size()) return {MessageKey::ReasonFileEnds, {}};
   const MessageValue character = MessageValue::character(characterAt(text, at));
   const char c = text[at];
   if (stop.atComma) {
     if (isBlank(c)) {
       std::size_t j = at;
       while (j < text.size() && isBlank(text[j])) ++j;
-      if (j < text.size() && text[j] == ',') return {"reason.blank-before-comma", {}};
+      if (j < text.size() && text[j] == ',') return {MessageKey::ReasonBlankBeforeComma, {}};
     }
     if ((c == '.' || c == 'e' || c == 'E') && stop.field > 0 &&
         fieldAt(stop.field - 1).integer) {
-      return {"reason.decimal-in-integer",
+      return {MessageKey::ReasonDecimalInInteger,
               {{"previous", MessageValue::field(stop.field - 1)}, {"char", character}}};
     }
-    return {"reason.expected-comma", {{"char", character}}};
+    return {MessageKey::ReasonExpectedComma, {{"char", character}}};
   }
   if (numberStartsAt(text, at)) {
-    return {"reason.too-large", {{"text", MessageValue::plain(numberRunAt(text, at))}}};
+    return {MessageKey::ReasonTooLarge, {{"text", MessageValue::plain(numberRunAt(text, at))}}};
   }
   if (c == ',') {
-    return {firstOfLine(stop.field) ? "reason.extra-value" : "reason.missing-value", {}};
+    return {firstOfLine(stop.field) ? MessageKey::ReasonExtraValue : MessageKey::ReasonMissingValue,
+            {}};
   }
-  return {"reason.not-a-number", {{"char", character}}};
+  return {MessageKey::ReasonNotANumber, {{"char", character}}};
 }
 
 // A character typed in place of one the reader takes: a full-width form
@@ -54,16 +55,18 @@ bool typedInPlace(std::string_view text, std::size_t at, Reason& cause) {
   const char ascii = c.length > 1 ? halfWidthOf(c.utf8) : '\0';
   const MessageValue shown = MessageValue::character(c.utf8);
   if (ascii == ' ') {
-    cause = {"full-width.blank", {}};
+    cause = {MessageKey::FullWidthBlank, {}};
     return true;
   }
   if (ascii != '\0') {
-    const char* what = isDigit(ascii) ? "what.digit"
-                       : ascii == ','  ? (c.utf8 == "\xE3\x80\x81" ? "what.touten" : "what.comma")
-                       : ascii == '.'  ? "what.point"
-                       : ascii == '+' || ascii == '-' ? "what.sign"
-                                                      : "what.letter";
-    cause = {"full-width",
+    const MessageKey what =
+        isDigit(ascii)                 ? MessageKey::WhatDigit
+        : ascii == ',' && c.utf8 == "\xE3\x80\x81" ? MessageKey::WhatTouten
+        : ascii == ','                 ? MessageKey::WhatComma
+        : ascii == '.'                 ? MessageKey::WhatPoint
+        : ascii == '+' || ascii == '-' ? MessageKey::WhatSign
+                                       : MessageKey::WhatLetter;
+    cause = {MessageKey::FullWidth,
              {{"char", shown},
               {"what", MessageValue::message(what)},
               {"ascii", MessageValue::plain(std::string(1, ascii))}}};
@@ -73,7 +76,7 @@ bool typedInPlace(std::string_view text, std::size_t at, Reason& cause) {
     const bool after = at > 0 && isDigit(text[at - 1]);
     const bool before = at + 1 < text.size() && isDigit(text[at + 1]);
     if (after || before) {
-      cause = {"letter-for-digit",
+      cause = {MessageKey::LetterForDigit,
                {{"char", shown},
                 {"ascii", MessageValue::plain(c.utf8 == "O" || c.utf8 == "o" ? "0" : "1")}}};
       return true;
@@ -88,7 +91,7 @@ bool designTypingCause(std::string_view text, const DesignReading& reading,
                        const DesignReading::Stop& stop, Reason& cause) {
   const std::size_t at = stop.at;
   if (at == 0 && text.substr(0, 3) == "\xEF\xBB\xBF") {
-    cause = {"byte-order-mark", {}};
+    cause = {MessageKey::ByteOrderMark, {}};
     return true;
   }
   if (at >= text.size()) return false;
@@ -97,7 +100,7 @@ bool designTypingCause(std::string_view text, const DesignReading& reading,
     std::size_t j = at;
     while (j < text.size() && isBlank(text[j])) ++j;
     if (j < text.size() && text[j] == ',') {
-      cause = {"blank-before-comma", {}};
+      cause = {MessageKey::BlankBeforeComma, {}};
       return true;
     }
   }
@@ -111,7 +114,7 @@ bool designTypingCause(std::string_view text, const DesignReading& reading,
       (stop.atComma || before->offset + before->length == at)) {
     std::size_t end = at + 1;
     while (end < text.size() && isDigit(text[end])) ++end;
-    cause = {"decimal-in-integer",
+    cause = {MessageKey::DecimalInInteger,
              {{"previous", MessageValue::field(previous)},
               {"written", MessageValue::plain(std::string(
                               text.substr(before->offset, end - before->offset)))}}};
@@ -127,7 +130,7 @@ bool designTypingCause(std::string_view text, const DesignReading& reading,
     if (restOfLineBlank(text, end)) {
       const std::string whole(text.substr(before->offset, before->length));
       const std::string decimals(text.substr(at + 1, end - at - 1));
-      cause = {"decimal-comma",
+      cause = {MessageKey::DecimalComma,
                {{"written", MessageValue::plain(whole + "," + decimals)},
                 {"fixed", MessageValue::plain(whole + "." + decimals)}}};
       return true;
@@ -150,9 +153,12 @@ bool anyUsed(const std::vector<int>& fields) {
 
 // The stable code of a message: its key without the variant after a point
 // ("output-bound.layers" is an "output-bound").
-std::string codeOf(const std::string& key) { return key.substr(0, key.find('.')); }
+std::string codeOf(MessageKey key) {
+  const std::string_view text = keyText(key);
+  return std::string(text.substr(0, text.find('.')));
+}
 
-Finding designFinding(const LineIndex& lines, std::size_t offset, const std::string& key,
+Finding designFinding(const LineIndex& lines, std::size_t offset, MessageKey key,
                       MessageValues values, const std::vector<int>& fields) {
   Finding f;
   f.file = InputFile::Design;
@@ -196,7 +202,7 @@ int oddValues(const WallDesign& d, const DesignReading& r, std::size_t skipFrom,
 }
 
 struct LineSlip {
-  const char* key = nullptr;  // "line-missing", "line-repeated", ...
+  MessageKey key = MessageKey::LineMissing;  // or LineRepeated, ...
   int line = 0;               // the physical line it is told at
   int other = 0;              // the line repeated, or the one exchanged with it
   std::size_t at = 0;         // where that line starts
@@ -252,20 +258,20 @@ bool findLineSlip(std::string_view text, LineSlip& slip) {
     const std::string head = joined(0, i), tail = joined(i, n);
     for (const char* put : {"0", "0,0", "0,0,0", "0,0,0,0", "0,0,0,0,0", "0,0,0,0,0,0"}) {
       consider(head + put + "\n" + tail, head.size(), head.size() + 1,
-               {i < n ? "line-missing" : "line-missing.end", number, 0, at});
+               {i < n ? MessageKey::LineMissing : MessageKey::LineMissingEnd, number, 0, at});
     }
     if (i == n) break;
     // This line taken out.
     const bool repeats = i > 0 && lines[i].text == lines[i - 1].text;
     consider(head + joined(i + 1, n), 0, 0,
-             {repeats ? "line-repeated" : "line-extra", number,
+             {repeats ? MessageKey::LineRepeated : MessageKey::LineExtra, number,
               repeats ? lines[i - 1].number : 0, at});
     // This line and the next exchanged.
     if (i + 1 < n && lines[i].text != lines[i + 1].text) {
       std::string swapped = head;
       swapped.append(lines[i + 1].text).append("\n").append(lines[i].text).append("\n");
       consider(swapped + joined(i + 2, n), 0, 0,
-               {"lines-exchanged", number, lines[i + 1].number, at});
+               {MessageKey::LinesExchanged, number, lines[i + 1].number, at});
     }
   }
   return best >= 0;
@@ -294,7 +300,7 @@ ReadingAnalysis analyseReading(std::string_view text, const DesignReading& readi
     }
     return affected;
   };
-  auto stopHere = [&](std::size_t place, int field, const std::string& reason) {
+  auto stopHere = [&](std::size_t place, int field, MessageKey reason) {
     a.stopped = true;
     a.stopAt = place;
     a.stopField = field;
@@ -302,15 +308,15 @@ ReadingAnalysis analyseReading(std::string_view text, const DesignReading& readi
     a.stopCause = a.findings.back().code;
   };
   if (looksUtf16(text)) {
-    a.findings.push_back(designFinding(lines, 0, "utf16", {}, allFrom(0, true)));
+    a.findings.push_back(designFinding(lines, 0, MessageKey::Utf16, {}, allFrom(0, true)));
     stopHere(0, 0,
-             reading.stops.empty() ? "reason.not-a-number"
+             reading.stops.empty() ? MessageKey::ReasonNotANumber
                                    : designStopReason(text, reading.stops[0]).key);
     return a;
   }
   // A line missing, repeated, extra or exchanged: the values from that line
   // on are read into other fields, whatever the consequences below say.
-  auto lineSlip = [&](const std::string& reason) {
+  auto lineSlip = [&](MessageKey reason) {
     LineSlip slip;
     if (!findLineSlip(text, slip)) return false;
     int from = kLastValue + 1;
@@ -362,9 +368,9 @@ ReadingAnalysis analyseReading(std::string_view text, const DesignReading& readi
       if (linesLeftOver) allFrom(kFirstTieField, false);
       a.findings.push_back(designFinding(
           lines, s.at,
-          linesLeftOver         ? "line-short.lines-left-over"
-          : anyUsed(left)       ? "line-short"
-                                : "line-short.unused",
+          linesLeftOver         ? MessageKey::LineShortLinesLeftOver
+          : anyUsed(left)       ? MessageKey::LineShort
+                                : MessageKey::LineShortUnused,
           {{"fields", MessageValue::fieldList(left)}}, left));
       continue;
     }
@@ -385,8 +391,8 @@ ReadingAnalysis analyseReading(std::string_view text, const DesignReading& readi
     if (used && designTypingCause(text, reading, *cause, typed)) {
       allFrom(s.field, true);
       MessageValues values = typed.values;
-      values.push_back(
-          {"then", MessageValue::message(outOfStep ? "then.out-of-step" : "then.stopped")});
+      values.push_back({"then", MessageValue::message(outOfStep ? MessageKey::ThenOutOfStep
+                                                                : MessageKey::ThenStopped)});
       values.push_back({"fields", MessageValue::fieldList(affected)});
       a.findings.clear();
       a.findings.push_back(designFinding(lines, cause->at, typed.key, std::move(values), affected));
@@ -397,8 +403,9 @@ ReadingAnalysis analyseReading(std::string_view text, const DesignReading& readi
     // A value that ends too soon or runs on, or a file that ends too
     // soon, may be a line out of place; a character that fits no number
     // is its own cause.
-    const bool mayBeLines = reason.key == "reason.file-ends" || reason.key == "reason.extra-value" ||
-                            reason.key == "reason.expected-comma";
+    const bool mayBeLines = reason.key == MessageKey::ReasonFileEnds ||
+                            reason.key == MessageKey::ReasonExtraValue ||
+                            reason.key == MessageKey::ReasonExpectedComma;
     if (mayBeLines && lineSlip(reason.key)) return a;
     for (int j : affected) {
       const bool read = reading.values[static_cast<std::size_t>(j)].read;
@@ -410,8 +417,8 @@ ReadingAnalysis analyseReading(std::string_view text, const DesignReading& readi
     values.push_back({"fields", MessageValue::fieldList(affected)});
     // Only the tie line's last values are of no use to the drawing, and
     // nothing can be read out of step after them.
-    std::string key = outOfStep ? "reading-out-of-step" : "reading-stopped";
-    if (!used) key = "reading-stopped.unused";
+    MessageKey key = outOfStep ? MessageKey::ReadingOutOfStep : MessageKey::ReadingStopped;
+    if (!used) key = MessageKey::ReadingStoppedUnused;
     a.findings.push_back(designFinding(lines, place, key, std::move(values), affected));
     stopHere(place, s.field, reason.key);
     return a;
@@ -429,8 +436,8 @@ ReadingAnalysis analyseReading(std::string_view text, const DesignReading& readi
            : firstNonCp932(text);
   if (bad != std::string_view::npos) {
     a.findings.push_back(designFinding(
-        lines, bad, "not-cp932.design",
-        {{"note", MessageValue::message(utf8 ? "note.utf8" : "note.none")}}, {}));
+        lines, bad, MessageKey::NotCp932Design,
+        {{"note", MessageValue::message(utf8 ? MessageKey::NoteUtf8 : MessageKey::NoteNone)}}, {}));
   }
   return a;
 }
@@ -476,7 +483,8 @@ std::string designReadingJson(std::string_view designText) {
            ", \"column\": " + std::to_string(lines.column(analysis.stopAt)) + ", \"character\": ";
     appendJsonString(out, asUtf8(characterAt(designText, analysis.stopAt)));
     out += ", \"reason\": ";
-    appendJsonString(out, analysis.stopReason.substr(std::string("reason.").size()));
+    const std::string_view reason = keyText(analysis.stopReason);
+    appendJsonString(out, reason.substr(std::string_view("reason.").size()));
     out += ", \"cause\": ";
     appendJsonString(out, analysis.stopCause);
     out += ", \"field\": ";

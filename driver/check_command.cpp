@@ -52,7 +52,7 @@ bool replaceWithOriginalKept(const std::string& path, InputFile file, const std:
       return false;
     }
     if (!keptAlready(kept, path, original)) {
-      note.key = "not-fixed.orig-exists";
+      note.key = MessageKey::NotFixedOrigExists;
       note.severity = messageSeverity(note.key);
       note.values = {{"name", MessageValue::plain(asUtf8(kept))}};
       notes.push_back(std::move(note));
