@@ -9,7 +9,7 @@
 #include <string_view>
 
 #include "design/wall_design.h"
-#include "driver/check.h"
+#include "driver/check_command.h"
 #include "driver/folders.h"
 #include "driver/pdf_command.h"
 #include "driver/quantities.h"

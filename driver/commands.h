@@ -11,7 +11,7 @@
 #include "design/wall_design.h"
 #include "driver/exit_status.h"
 #include "driver/files.h"
-#include "driver/shown_bytes.h"
+#include "output/shown_bytes.h"
 #include "output/dxf_picture.h"
 #include "output/layer_table.h"
 

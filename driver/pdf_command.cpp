@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "driver/run.h"
-#include "driver/shown_bytes.h"
+#include "output/shown_bytes.h"
 #include "paper/pdf_sheet.h"
 
 #ifndef __EMSCRIPTEN__

@@ -10,9 +10,9 @@
 #include <string_view>
 #include <tuple>
 
+#include "checker/fix.h"
 #include "design/bar_list.h"
 #include "design/rebar_rules.h"
-#include "driver/check_fix.h"
 #include "driver/files.h"
 #include "driver/quantities.h"
 #include "output/cp932.h"

@@ -10,7 +10,7 @@
 #include <utility>
 #include <vector>
 
-#include "driver/check.h"
+#include "checker/check.h"
 #include "tests/sheet_fixture.h"
 
 namespace twall {

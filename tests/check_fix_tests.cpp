@@ -11,8 +11,8 @@
 #include <string>
 #include <vector>
 
-#include "driver/check.h"
-#include "driver/check_fix.h"
+#include "checker/check.h"
+#include "checker/fix.h"
 #include "driver/commands.h"
 #include "driver/run.h"
 #include "tests/check_cases.h"
@@ -26,7 +26,7 @@ using namespace slips;
 std::string describe(const std::vector<Finding>& findings) {
   std::string out;
   for (const Finding& f : findings) {
-    out += std::to_string(f.line) + ":" + std::to_string(f.column) + " " + f.key + ": " +
+    out += std::to_string(f.line) + ":" + std::to_string(f.column) + " " + keyText(f.key) + ": " +
            findingText(f, Language::English) + "\n";
   }
   return out;
@@ -133,7 +133,7 @@ TEST(CheckFix, WhatHasMoreThanOneMeaningStays) {
     const FixedInputs fixed = fixInputs(text, g);
     EXPECT_EQ(fixed.design, text);
     ASSERT_EQ(fixed.fixes.size(), 1u);
-    EXPECT_EQ(fixed.fixes[0].key, key);
+    EXPECT_EQ(keyText(fixed.fixes[0].key), key);
     EXPECT_EQ(fixed.fixes[0].severity, Severity::NotFixed);
   }
   // A lone byte in the UTF-16 text: the character cannot be put in cp932.
@@ -141,7 +141,7 @@ TEST(CheckFix, WhatHasMoreThanOneMeaningStays) {
   const FixedInputs fixed16 = fixInputs(odd, g);
   EXPECT_EQ(fixed16.design, odd);
   ASSERT_EQ(fixed16.fixes.size(), 1u);
-  EXPECT_EQ(fixed16.fixes[0].key, "not-fixed.utf16");
+  EXPECT_EQ(fixed16.fixes[0].key, MessageKey::NotFixedUtf16);
 }
 
 // ---- the command ----

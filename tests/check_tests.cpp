@@ -16,7 +16,7 @@
 
 #include "design/design_fields.h"
 #include "design/wall_design.h"
-#include "driver/check.h"
+#include "checker/check.h"
 #include "driver/commands.h"
 #include "driver/run.h"
 #include "output/json.h"
@@ -364,7 +364,7 @@ TEST(Check, EachFaultGetsItsFindingAtItsPlace) {
       EXPECT_EQ(found[i].severity, x.severity) << describe(found);
       EXPECT_EQ(found[i].code, x.code) << describe(found);
       if (!x.key.empty()) {
-        EXPECT_EQ(found[i].key, x.key) << describe(found);
+        EXPECT_EQ(keyText(found[i].key), x.key) << describe(found);
       }
     }
   }
@@ -570,14 +570,26 @@ TEST(CheckMessages, BothLanguagesHaveEveryKeyWithTheSameValues) {
   }
 }
 
+// A key finds its row by its place: the table holds one row a key, in the
+// order of the keys.
+TEST(CheckMessages, TheTableHasARowForEachKeyInTheirOrder) {
+  const std::vector<MessageText>& table = checkMessages();
+  ASSERT_EQ(table.size(), kMessageKeyCount);
+  for (std::size_t i = 0; i < table.size(); ++i) {
+    EXPECT_EQ(static_cast<std::size_t>(table[i].id), i) << table[i].key;
+  }
+  EXPECT_STREQ(keyText(MessageKey::NotFixedOrigExists), "not-fixed.orig-exists");
+  EXPECT_STREQ(keyText(MessageKey::ReadingStopped), "reading-stopped");
+}
+
 // A finding's severity is that of its message's row.
 TEST(CheckMessages, EveryFindingTakesTheSeverityOfItsRow) {
   std::vector<Case> all = cases();
   for (const slips::Case& c : slips::faults()) all.push_back({c.name, c.design, c.layers, {}});
   for (const Case& c : all) {
     for (const Finding& f : checkInputs(c.design, c.layers)) {
-      EXPECT_EQ(f.severity, messageSeverity(f.key)) << c.name << ": " << f.key;
-      EXPECT_TRUE(f.severity == E || f.severity == W) << f.key;
+      EXPECT_EQ(f.severity, messageSeverity(f.key)) << c.name << ": " << keyText(f.key);
+      EXPECT_TRUE(f.severity == E || f.severity == W) << keyText(f.key);
     }
   }
   EXPECT_EQ(messageSeverity("no-such-message"), Severity::Part);
@@ -596,7 +608,7 @@ TEST(CheckMessages, EveryFindingMessageHasACaseAndRendersWhole) {
     CheckOptions options;
     options.outputLimit = c.limit;
     for (const Finding& f : checkInputs(c.design, c.layers, options)) {
-      used.insert(f.key);
+      used.insert(keyText(f.key));
       for (Language language : {Language::Japanese, Language::English}) {
         const std::string text = findingText(f, language);
         EXPECT_EQ(text.find('{'), std::string::npos) << c.name << ": " << text;

@@ -3,7 +3,8 @@
 
 Bottom to top: output/, design/, the three pictures side by side (section/,
 arrangement/, details/) with the paper sink beside them (paper/), the model of
-the wall (model/), driver/. A file may include its own folder and the folders
+the wall (model/) with the whole sheet's drawing pass beside it (sheet/), the
+checker (checker/), driver/. A file may include its own folder and the folders
 below it; no picture includes another picture.
 
     layering_check.py SOURCE_DIR
@@ -13,7 +14,7 @@ import re
 import sys
 
 RANK = {"output": 0, "design": 1, "section": 2, "arrangement": 2, "details": 2, "paper": 2, "model": 3,
-        "driver": 4}
+        "sheet": 3, "checker": 4, "driver": 5}
 # Folders around the program, which it never includes.
 OUTSIDE = ("tests", "tools", "web", "examples", "docs")
 INCLUDE = re.compile(r'^\s*#\s*include\s*"([^"]+)"', re.M)

@@ -10,8 +10,8 @@
 #include <string_view>
 
 #include "design/wall_design.h"
-#include "driver/check.h"
-#include "driver/check_fix.h"
+#include "checker/check.h"
+#include "checker/fix.h"
 #include "driver/quantities.h"
 #include "driver/run.h"
 #include "model/ifc_file.h"

@@ -19,7 +19,7 @@
 #include <utility>
 #include <vector>
 
-#include "driver/check.h"
+#include "checker/check.h"
 #include "driver/run.h"
 #include "design/design_fields.h"
 #include "design/wall_design.h"
@@ -370,7 +370,7 @@ inline std::string messageFault(const Finding& f, std::string_view key, int dept
       }
       if (value->kind == MessageValue::Kind::Message) {
         if (depth >= 4) return "messages nested too deep in " + f.code;
-        if (std::string problem = messageFault(f, value->text, depth + 1); !problem.empty()) {
+        if (std::string problem = messageFault(f, keyText(value->key), depth + 1); !problem.empty()) {
           return problem;
         }
       }
@@ -576,7 +576,7 @@ inline std::string checkChecker(const RunInput& input) {
   for (std::size_t i = 0; i < findings.size(); ++i) {
     const Finding& f = findings[i];
     anyError = anyError || f.severity == Severity::Error;
-    if (f.code.empty() || f.key.empty()) return "a finding without code or key";
+    if (f.code.empty()) return "a finding without code";
     if (f.line == 0) {
       if (f.column != 0) return "a finding about the whole file with a column: " + f.code;
     } else {
@@ -592,7 +592,7 @@ inline std::string checkChecker(const RunInput& input) {
         return "findings out of the order of the files and their places";
       }
     }
-    if (std::string problem = detail::messageFault(f, f.key, 0); !problem.empty()) return problem;
+    if (std::string problem = detail::messageFault(f, keyText(f.key), 0); !problem.empty()) return problem;
     for (const std::string& name : f.fields) {
       if (!detail::isFieldName(name)) return "the finding " + f.code + " names no value of the file: " + name;
     }

@@ -1,4 +1,4 @@
-#include "driver/check_fix.h"
+#include "checker/fix.h"
 
 #include <algorithm>
 
@@ -170,22 +170,22 @@ class FileFixer {
     std::string_view text = original;
     if (looksUtf16(text)) {
       std::string utf8;
-      if (!utf16ToUtf8(text, utf8)) return leave("not-fixed.utf16", original);
+      if (!utf16ToUtf8(text, utf8)) return leave(MessageKey::NotFixedUtf16, original);
       if (utf8.compare(0, 3, kUtf8Mark) == 0) utf8.erase(0, 3);
-      if (!utf8ToCp932(utf8, converted)) return leave("not-fixed.utf16", original);
+      if (!utf8ToCp932(utf8, converted)) return leave(MessageKey::NotFixedUtf16, original);
       text = converted;
-      note(0, "fixed.utf16", {});
+      note(0, MessageKey::FixedUtf16, {});
     } else {
       if (text.compare(0, 3, kUtf8Mark) == 0) {
-        note(0, "fixed.bom", {});
+        note(0, MessageKey::FixedBom, {});
         text.remove_prefix(3);
       }
       if (looksUtf8(text)) {
-        if (!utf8ToCp932(text, converted)) return leave("not-fixed.utf8", original);
+        if (!utf8ToCp932(text, converted)) return leave(MessageKey::NotFixedUtf8, original);
         text = converted;
-        note(0, "fixed.utf8", {});
+        note(0, MessageKey::FixedUtf8, {});
       } else if (firstNonCp932(text) != std::string::npos) {
-        return leave("not-fixed.encoding", original);
+        return leave(MessageKey::NotFixedEncoding, original);
       }
     }
     return file_ == InputFile::Design ? wholeNumbers(designCharacters(text))
@@ -194,7 +194,7 @@ class FileFixer {
 
  private:
   // A note at "at", which is on the line being mended.
-  void note(std::size_t at, const char* key, MessageValues values) {
+  void note(std::size_t at, MessageKey key, MessageValues values) {
     Finding f;
     f.file = file_;
     f.line = line_;
@@ -229,7 +229,7 @@ class FileFixer {
     return at;
   }
 
-  std::string leave(const char* key, std::string_view original) {
+  std::string leave(MessageKey key, std::string_view original) {
     Finding f;
     f.file = file_;
     f.severity = messageSeverity(key);
@@ -262,7 +262,7 @@ class FileFixer {
     if (wide == nullptr) return false;
     if (wide->ascii == ' ') {
       out += ' ';
-      note(at, "fixed.full-width-blank", {});
+      note(at, MessageKey::FixedFullWidthBlank, {});
       runEnd_ = at + length;
       return true;
     }
@@ -275,8 +275,8 @@ class FileFixer {
       ++characters;
       typedBytes += next->utf8.size();
     }
-    if (!(runEnd_ == at && !out_.empty() && out_.back().key == "fixed.full-width")) {
-      note(at, "fixed.full-width",
+    if (!(runEnd_ == at && !out_.empty() && out_.back().key == MessageKey::FixedFullWidth)) {
+      note(at, MessageKey::FixedFullWidth,
            {{"char", MessageValue::plain("")}, {"ascii", MessageValue::plain("")}});
     }
     std::string& typed = out_.back().values[0].second.text;
@@ -361,7 +361,7 @@ class FileFixer {
           if (removing) out.resize(before);
           i += length;
         }
-        for (std::size_t blank : blanksRemoved) note(blank, "fixed.blank-before-comma", {});
+        for (std::size_t blank : blanksRemoved) note(blank, MessageKey::FixedBlankBeforeComma, {});
         blanksRemoved.clear();
       } else {
         out.append(line);
@@ -409,7 +409,7 @@ class FileFixer {
         break;
       }
       placeAt(text, stop.at);
-      note(stop.at, "fixed.whole-number",
+      note(stop.at, MessageKey::FixedWholeNumber,
            {{"written", MessageValue::plain(text.substr(v.offset, end - v.offset))},
             {"fixed", MessageValue::plain(text.substr(v.offset, v.length))}});
       text.erase(stop.at, end - stop.at);

@@ -1,6 +1,6 @@
 #pragma once
 
-// twall check: reads the two input files with the drawing's own readers,
+// checker/: twall check. Reads the two input files with the drawing's own readers,
 // runs the drawing pass into buffers that count and keep nothing, and says
 // what the drawing will get wrong. The checks produce findings as data; one
 // printer turns them into compiler-style lines or JSON, in Japanese or
@@ -12,8 +12,7 @@
 #include <utility>
 #include <vector>
 
-#include "driver/commands.h"
-#include "driver/folders.h"
+#include "checker/message_keys.h"
 #include "output/output_buffer.h"
 
 namespace twall {
@@ -33,35 +32,32 @@ enum class Language { Japanese, English };
 struct MessageValue {
   enum class Kind {
     Text,       // text as it stands
-    Message,    // text is the key of another message, filled from the same values
+    Message,    // key: another message, filled from the same values
     Field,      // fields[0]: one design value, named by its meaning
     Fields,     // design values, named by meaning in as few words as the list allows
     Character,  // text holds the bytes of one character of a file, "" at its end
-    Quantity,   // text is a number as written, counting what the message "noun" names
+    Quantity,   // text is a number as written, counting what the message "key" names
   };
   Kind kind = Kind::Text;
   std::string text;
   std::vector<int> fields;  // design values numbered in file order, from 0
-  // Of a quantity: the noun's key, whose ".one" text is taken for a
-  // quantity of one and its ".many" text otherwise, each with "{n}".
-  std::string noun;
-  bool one = false;
+  // Of a message, the message; of a quantity, its noun: the key of its
+  // text for a quantity of one or for any other, each with "{n}".
+  MessageKey key = MessageKey::NoteNone;
 
-  static MessageValue plain(std::string text) {
-    return {Kind::Text, std::move(text), {}, {}, false};
-  }
-  static MessageValue message(std::string key) {
-    return {Kind::Message, std::move(key), {}, {}, false};
-  }
-  static MessageValue field(int index) { return {Kind::Field, {}, {index}, {}, false}; }
+  static MessageValue plain(std::string text) { return {Kind::Text, std::move(text), {}}; }
+  static MessageValue message(MessageKey key) { return {Kind::Message, {}, {}, key}; }
+  static MessageValue field(int index) { return {Kind::Field, {}, {index}}; }
   static MessageValue fieldList(std::vector<int> indices) {
-    return {Kind::Fields, {}, std::move(indices), {}, false};
+    return {Kind::Fields, {}, std::move(indices)};
   }
   static MessageValue character(std::string bytes) {
-    return {Kind::Character, std::move(bytes), {}, {}, false};
+    return {Kind::Character, std::move(bytes), {}};
   }
-  static MessageValue quantity(std::string number, std::string noun, bool one) {
-    return {Kind::Quantity, std::move(number), {}, std::move(noun), one};
+  // "one" is the noun's key for a quantity of one, "many" for any other.
+  static MessageValue quantity(std::string number, MessageKey one, MessageKey many,
+                               bool isOne) {
+    return {Kind::Quantity, std::move(number), {}, isOne ? one : many};
   }
 };
 
@@ -73,7 +69,7 @@ struct Finding {
   int column = 0;  // byte column from 1 of the number, or of the character where reading stopped
   Severity severity = Severity::Error;  // that of its message's row
   std::string code;  // stable, for tools: "zone-past-strip"
-  std::string key;   // the message in the table of texts
+  MessageKey key = MessageKey::NoteNone;  // the message in the table of texts
   MessageValues values;
   std::vector<std::string> fields;  // the design values concerned: "f3.pitch[2]"
 };
@@ -134,30 +130,30 @@ std::string checkFindingsJson(std::string_view designText, std::string_view laye
 // offset just past the last value read.
 std::string designReadingJson(std::string_view designText);
 
-// `twall check [DIR] [--lang ja|en] [--format text|json] [--strict] [--fix]`:
-// 0 when there is no error (warnings are printed), 1 with an error, or with
-// a warning under --strict; 66 when a file cannot be read, 73 when a file
-// cannot be written.
-int runCheck(const Invocation& call);
-
-// twall check over several folders: the findings of every folder in the
-// order given, as one text or one JSON list.
-int gatherFindings(const Invocation& call, const std::vector<FolderRun>& runs, const std::any& state,
-                   std::string& note);
-
-// The one table of message definitions: every key once, with the severity
-// of a finding that carries it, in both languages, "{name}" where a value
-// goes.
+// The one table of message definitions: every key once, in the order of
+// the keys, with its printed text, the severity of a finding that carries
+// it, and its texts in both languages, "{name}" where a value goes.
 struct MessageText {
-  const char* key;
+  MessageKey id;
+  const char* key;  // as printed: "reading-stopped"
   Severity severity;
   const char* ja;
   const char* en;
 };
 const std::vector<MessageText>& checkMessages();
 
-// The severity of a message's row; Part for a key the table lacks.
+// The row of a key, and its printed text.
+const MessageText& messageRow(MessageKey key);
+const char* keyText(MessageKey key);
+
+// The severity of a message's row; of a key by its printed text, Part for
+// one the table lacks.
+Severity messageSeverity(MessageKey key);
 Severity messageSeverity(std::string_view key);
+
+// The language of a --lang value: "en" for English, anything else for
+// Japanese.
+Language languageOf(const std::string& lang);
 
 // Whether the findings call for status 1: an error, or under "strict" any
 // warning.

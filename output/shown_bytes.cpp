@@ -1,4 +1,4 @@
-#include "driver/shown_bytes.h"
+#include "output/shown_bytes.h"
 
 #include "output/json.h"
 

@@ -10,7 +10,7 @@
 #include <string_view>
 #include <vector>
 
-#include "driver/check.h"
+#include "checker/check.h"
 
 namespace twall {
 
