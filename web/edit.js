@@ -1,18 +1,16 @@
 // A change of the two files, wherever it was made: the run starts, the
 // history takes a step, the saved design is told, and the views that did
-// not make the change show it. Undo and redo are here too.
+// not make the change show it. Undo and redo are here too. The views are
+// given by the page (showFilesIn): they import this module, it none of them.
 
 import { $, put } from './dom.js';
 import { fileView, setDesign, setLayers, shownPart } from './files.js';
-import { showReading } from './form.js';
 import { EditHistory } from './history.js';
-import { showLayers } from './layer_table.js';
 import { isLong, prepareSpare } from './long_file.js';
 import { readDesign, readLayers } from './readings.js';
 import { runner } from './runner.js';
 import { state } from './state.js';
 import { setStatus } from './status_line.js';
-import { clearTextRefusal, setDesignText, setLayersText, showTextMarks } from './text_views.js';
 import { text } from './texts.js';
 
 // Above this many entities the sheet is not shown; the files can still be
@@ -26,6 +24,19 @@ export function keepIn(k) {
   keeping = k;
 }
 
+// The views of the two files, given by the page when it starts:
+//   reading(kind)  the form ('design') or the layer table ('layers') shows
+//                  the file's reading
+//   text(kind)     the file's text view shows its text
+//   clearRefusal(kind)  the text view's refusal of an edit goes
+//   marks()        the text views mark the findings of the last run shown
+const nothing = () => {};
+let views = { reading: nothing, text: nothing, clearRefusal: nothing, marks: nothing };
+export function showFilesIn(v) {
+  views = v;
+}
+const showMarks = () => views.marks();
+
 // Something in the files changed ("design", "layers" or both): the run
 // starts in the worker, and meanwhile the page reads the changed file again
 // and shows what the reading says.
@@ -37,16 +48,16 @@ export function changed(event, which = 'both', known = null) {
   if (!state.replacing.history) history.record(state.design, state.layers, sourceOf(event));
   showHistory();
   if (!state.replacing.save && keeping) keeping.changed();
-  queueMicrotask(showTextMarks);
+  queueMicrotask(showMarks);
   if (which !== 'layers') {
     readDesign(which === 'design' ? known : null);
-    showReading();
-    if (document.activeElement !== $('design-text')) setDesignText();
+    views.reading('design');
+    if (document.activeElement !== $('design-text')) views.text('design');
   }
   if (which !== 'design') {
     readLayers(which === 'layers' ? known : null);
-    showLayers();
-    if (document.activeElement !== $('layers-text')) setLayersText();
+    views.reading('layers');
+    if (document.activeElement !== $('layers-text')) views.text('layers');
   }
 }
 
@@ -78,9 +89,9 @@ export function replaceFiles(design, layers, how) {
   }
   if (how === 'open' || how === 'start') history.reset(state.design, state.layers);
   showHistory();
-  for (const kind of ['design', 'layers']) clearTextRefusal(kind);
-  setDesignText();
-  setLayersText();
+  for (const kind of ['design', 'layers']) views.clearRefusal(kind);
+  views.text('design');
+  views.text('layers');
   if (focused === $('design-text')) {
     // The caret where the text first differs.
     const after = $('design-text').value;

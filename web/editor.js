@@ -19,9 +19,10 @@
 import { answered, failed } from './answer.js';
 import { $ } from './dom.js';
 import { download, openFile } from './downloads.js';
-import { changed, history, keepIn, replaceFiles, run, setUpHistory, showHistory } from './edit.js';
+import { changed, history, keepIn, replaceFiles, run, setUpHistory, showFilesIn, showHistory } from './edit.js';
 import { setDesign, setLayers } from './files.js';
-import { buildForm } from './form.js';
+import { showFindingsAnew } from './findings.js';
+import { buildForm, showReading } from './form.js';
 import { Keeping } from './keeping.js';
 import { addLayer, showLayers } from './layer_table.js';
 import { registerOffline } from './offline.js';
@@ -30,7 +31,7 @@ import { startRunner } from './runner.js';
 import { setUpSheetView } from './sheet_view.js';
 import { events, state } from './state.js';
 import { setStatus } from './status_line.js';
-import { setUpTextViews } from './text_views.js';
+import { clearTextRefusal, setDesignText, setLayersText, setUpTextViews, showTextMarks } from './text_views.js';
 import { text } from './texts.js';
 import { loadTwall } from './twall_module.js';
 
@@ -79,6 +80,7 @@ function applyLanguage() {
   document.title = text('title');
   loadMessages();
   buildForm();
+  showFindingsAnew();
   $('layer-table').tBodies[0].replaceChildren();
   showLayers();
   events.dispatchEvent(new Event('language'));
@@ -91,7 +93,16 @@ async function fetchBytes(path) {
   return new Uint8Array(await response.arrayBuffer());
 }
 
+// The views that show a change of the files (edit.js).
+const views = {
+  reading: (kind) => (kind === 'design' ? showReading() : showLayers()),
+  text: (kind) => (kind === 'design' ? setDesignText() : setLayersText()),
+  clearRefusal: clearTextRefusal,
+  marks: showTextMarks,
+};
+
 async function main() {
+  showFilesIn(views);
   state.lang = firstLanguage();
   setStatus(text('starting'), 'starting');
   document.body.dataset.run = 'busy';

@@ -4,8 +4,6 @@
 import { put } from './dom.js';
 import { changed } from './edit.js';
 import { FILES, splice } from './files.js';
-import { showReading } from './form.js';
-import { showLayers } from './layer_table.js';
 import { isSingleValue, toCp932 } from './readings.js';
 import { state } from './state.js';
 import { text } from './texts.js';
@@ -22,8 +20,9 @@ import { text } from './texts.js';
 const REFUSED_TEXT = { integer: 'notInteger', number: 'notNumber', word: 'notWord' };
 
 // "valueKind" gives the kind of value the input holds; "refusalNote" the
-// element that says why a text was refused.
-export function ownSpan(input, kind, key, spanOf, valueKind, refusalNote) {
+// element that says why a text was refused; "showFile" shows the file's
+// values in the inputs of its view again (the form's or the layer table's).
+export function ownSpan(input, kind, key, spanOf, valueKind, refusalNote, showFile) {
   input.addEventListener('focus', () => {
     const span = spanOf();
     state.editing = span ? { kind, key, offset: span.offset, length: span.length } : null;
@@ -32,8 +31,7 @@ export function ownSpan(input, kind, key, spanOf, valueKind, refusalNote) {
     if (state.editing && state.editing.key === key) state.editing = null;
     // The input shows the file's value again.
     accept(input, refusalNote());
-    if (kind === 'design') showReading();
-    else showLayers();
+    showFile();
   });
   input.addEventListener('input', (e) => {
     const span = state.editing;

@@ -122,6 +122,13 @@ export function showFindings() {
 
 export const shownFindings = { key: null };
 
+// The findings shown again whatever was shown before: the form was built
+// anew, its fields and notes new elements.
+export function showFindingsAnew() {
+  shownFindings.key = null;
+  showFindings();
+}
+
 // A button that puts in the files as check --fix would write them (the
 // fixer's one result for both files, every mend of it); "mends" are the
 // fixes it names in its title.

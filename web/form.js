@@ -3,7 +3,6 @@
 import { $, element, put } from './dom.js';
 import { isEditing, ownSpan } from './field_spans.js';
 import { fileView } from './files.js';
-import { showFindings, shownFindings } from './findings.js';
 import { state } from './state.js';
 import { GROUP_TEXTS, ZONE_TEXTS, text } from './texts.js';
 
@@ -46,7 +45,7 @@ function fieldInput(name, label) {
   input.setAttribute('inputmode', 'decimal');
   if (label) input.setAttribute('aria-label', label);
   ownSpan(input, 'design', 'design:' + name, () => fieldSpan(name), () => fieldKind(name),
-    () => refusals.get(name));
+    () => refusals.get(name), showReading);
   inputs.set(name, input);
   notes.set(name, element('span', { className: 'field-note', id: 'note-' + name }));
   refusals.set(name, element('span', { className: 'field-refusal', id: 'refusal-' + name, role: 'alert' }));
@@ -136,8 +135,6 @@ export function buildForm() {
     form.append(own);
   }
   showReading();
-  shownFindings.key = null;
-  showFindings();
 }
 
 // The reading of the design: where each field stands in the text, or why

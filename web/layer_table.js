@@ -52,7 +52,7 @@ function layerRow(i) {
     ownSpan(input, 'layers', `layers:${i}:${k}`, () => {
       const cell = state.layerReading.rows[i] && state.layerReading.rows[i].cells[k];
       return cell && cell.read ? cell : null;
-    }, () => kind, () => refusal);
+    }, () => kind, () => refusal, showLayers);
     tr.append(element('td', {}, input));
   });
   const remove = element('button', { type: 'button', className: 'remove', text: text('layerRemove') });
