@@ -36,8 +36,11 @@ class DesignChecks {
     covers();
     diameters();
     zoneCounts();
+    // Said before what follows from it.
+    pitchesForCounts();
     countsAndPitches();
     heelTies();
+    valuesInMetres();
     ties();
     zoneExtents();
   }
@@ -274,6 +277,62 @@ class DesignChecks {
     if (footingTieSpacing(d_).barsPerTie == 0) {
       add(MessageKey::F1PitchNoTies, pitchField(kGroupF1, 1),
           {{"value", writtenValue(pitchField(kGroupF1, 1))}});
+    }
+  }
+
+  // A pitch line and the count line after it exchanged: every pitch that
+  // is not 0 a whole number from 1 to 20, as counts run, and the count of
+  // its zone at least 50 and a multiple of 5, as pitches in millimetres
+  // run. No bar of the drawing sits 20 mm from the next, and no strip holds
+  // 50 spacings; a sound group never looks like this.
+  void pitchesForCounts() {
+    for (int g = 0; g < kBarGroupCount; ++g) {
+      const BarGroup& b = barGroup(d_, g);
+      int first = 0;
+      bool alike = true;
+      for (int k = 1; k <= BarGroup::kZones && alike; ++k) {
+        const auto z = static_cast<std::size_t>(k);
+        const double p = b.pitch[z];
+        if (p == 0) continue;
+        alike = p >= 1 && p <= 20 && p == std::floor(p) && b.count[z] >= 50 &&
+                b.count[z] % 5 == 0;
+        if (first == 0) first = k;
+      }
+      if (!alike || first == 0) continue;
+      std::string pitches, counts;
+      std::vector<int> fields;
+      for (int k = 1; k <= BarGroup::kZones; ++k) {
+        pitches += (k > 1 ? "," : "") + written(pitchField(g, k));
+        counts += (k > 1 ? "," : "") + written(countField(g, k));
+        fields.push_back(pitchField(g, k));
+        fields.push_back(countField(g, k));
+      }
+      add(MessageKey::PitchesCountsExchanged, pitchField(g, 1),
+          {{"mark", MessageValue::plain(barMark(g))},
+           {"pitches", MessageValue::plain(pitches)},
+           {"counts", MessageValue::plain(counts)},
+           {"zone", MessageValue::plain(std::to_string(first))},
+           {"pitch", writtenValue(pitchField(g, first))}},
+          fields);
+    }
+  }
+
+  // A dimension, a cover or a pitch from 0.001 up to but not including 1:
+  // millimetres written as metres. No member, cover or spacing of a wall is
+  // under 1 mm, and a value under 0.001 would be no whole millimetre in
+  // metres either.
+  void valuesInMetres() {
+    std::vector<int> fields;
+    for (int f = kFieldToeLength; f <= kFieldStemTopCover; ++f) fields.push_back(f);
+    for (int g = 0; g < kBarGroupCount; ++g) {
+      for (int k = 1; k <= BarGroup::kZones; ++k) fields.push_back(pitchField(g, k));
+    }
+    for (int f : fields) {
+      if (!(v(f) >= 0.001 && v(f) < 1)) continue;
+      add(MessageKey::ValueInMetres, f,
+          {{"field", MessageValue::field(f)},
+           {"value", writtenValue(f)},
+           {"mm", MessageValue::plain(numberText(v(f) * 1000))}});
     }
   }
 

@@ -109,6 +109,8 @@ enum class MessageKey {
   PitchNotPositive,
   CountNegative,
   F1PitchNoTies,
+  PitchesCountsExchanged,
+  ValueInMetres,
   // ---- the layer file ----
   LayerUndefined,
   LinetypeUnknown,

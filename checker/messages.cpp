@@ -331,6 +331,17 @@ const std::vector<MessageText>& checkMessages() {
        "本）、つま先側の S3 は長さ 0 で描かれます。",
        "F1 pitch {value} is neither 125 nor 250: the heel ties S2 are left out (0 in the "
        "tables) and the toe ties S3 are drawn with no length"},
+      {MessageKey::PitchesCountsExchanged, "pitches-counts-exchanged", Severity::Warning,
+       "{mark}のピッチの行 {pitches} は間隔数のような値で、次の間隔数の行 {counts} "
+       "はピッチ（mm）のような値です。2行が入れ替わっていませんか。このままでは{mark}の区間{zone}"
+       "の鉄筋は {pitch} mm 間隔で描かれます。",
+       "the {mark} pitch line {pitches} reads like counts and its count line {counts} like "
+       "pitches in millimetres: were the two lines exchanged? As written, the bars of {mark} "
+       "zone {zone} are drawn {pitch} mm apart"},
+      {MessageKey::ValueInMetres, "value-in-metres", Severity::Warning,
+       "{field}が {value} です。値は mm として読まれ、{value} mm として描かれます。m "
+       "のつもりなら {mm} と書いてください。",
+       "{field} is {value}, which reads as {value} mm: if metres were meant, write {mm}"},
 
       // ---- the layer file ----
       {MessageKey::LayerUndefined, "layer-undefined", Severity::Error,

@@ -210,6 +210,23 @@ inline std::vector<Case> faults() {
       {"F3 of 5 spacings past the front strip", design({{17, "5,0,0,0,0"}}), g,
        {{D, 17, 1, E, "zone-past-strip"}}, true},
 
+      // ---- right shape, wrong meaning ----
+      // W5's 4 spacings of 250 read as 250 spacings of 4: the same length,
+      // so nothing but the exchange is told.
+      {"W5 pitches and counts exchanged", designWithLinesExchanged(48), g,
+       {{D, 48, 1, W, "pitches-counts-exchanged"}}, true},
+      // W2's zone 2 then has 250 spacings at a pitch of 0, an error of its
+      // own after the cause.
+      {"W2 pitches and counts exchanged", design({{36, "4,0,0,0,0"}, {37, "250,250,0,0,0"}}), g,
+       {{D, 36, 1, W, "pitches-counts-exchanged"}}},
+      {"toe-end cover in metres", design({{4, "100,100,70,70,0.07,100"}}), g,
+       {{D, 4, 15, W, "value-in-metres"}}, true},
+      {"W2 pitch in metres", design({{36, "0.25,250,0,0,0"}}), g,
+       {{D, 36, 1, W, "value-in-metres"}}, true},
+      // The footing covers of 100 then cross: an error after the cause.
+      {"footing thickness in metres", design({{2, "2800,0.5"}}), g,
+       {{D, 2, 6, W, "value-in-metres"}}},
+
       // ---- the layer file ----
       {"decimal comma in a thickness", d, layers({{10, "2 1 0,13 D-MTR-MTXT"}}),
        {{L, 10, 5, E, "layer-decimal-comma"}}, true},
