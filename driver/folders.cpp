@@ -164,7 +164,10 @@ int runInFolders(const ManyFolders& many, int (*run)(const Invocation&), const I
   std::atomic<std::size_t> next{0};
   // A stop signal lets the folders in flight finish and starts no other.
   const StopSignalsDeferred deferred;
-  std::size_t working = 0;
+  // The workers that have not ended yet; all of them have once none has
+  // more to do, or all stopped at a signal.
+  const std::size_t wanted = std::min<std::size_t>(jobs, count);
+  std::size_t working = wanted;
   auto work = [&] {
     for (;;) {
       if (stopSignal() != 0) break;
@@ -184,25 +187,18 @@ int runInFolders(const ManyFolders& many, int (*run)(const Invocation&), const I
     changed.notify_one();
   };
   std::vector<std::thread> workers;
-  try {
-    while (workers.size() < std::min<std::size_t>(jobs, count)) {
-      {
-        const std::lock_guard<std::mutex> lock(mutex);
-        ++working;
-      }
-      try {
-        workers.emplace_back(work);
-      } catch (...) {
-        const std::lock_guard<std::mutex> lock(mutex);
-        --working;
-        throw;
-      }
+  while (workers.size() < wanted) {
+    try {
+      workers.emplace_back(work);
+    } catch (const std::system_error&) {
+      // No more threads to be had: those started carry on.
+      const std::lock_guard<std::mutex> lock(mutex);
+      working -= wanted - workers.size();
+      break;
     }
-  } catch (const std::system_error&) {
-    // No more threads to be had: those started carry on.
   }
   if (workers.empty()) {
-    ++working;
+    working = 1;
     work();
   }
 
