@@ -506,18 +506,20 @@ std::size_t firstNonCp932(std::string_view bytes) {
   return std::string_view::npos;
 }
 
-bool isUtf8(std::string_view bytes) {
+std::size_t firstNonUtf8(std::string_view bytes) {
   for (std::size_t i = 0; i < bytes.size();) {
     if (static_cast<unsigned char>(bytes[i]) < 0x80) {
       ++i;
       continue;
     }
     const std::size_t n = utf8SequenceLength(bytes, i);
-    if (n == 0) return false;
+    if (n == 0) return i;
     i += n;
   }
-  return true;
+  return std::string_view::npos;
 }
+
+bool isUtf8(std::string_view bytes) { return firstNonUtf8(bytes) == std::string_view::npos; }
 
 bool looksUtf8(std::string_view bytes) {
   // A character of three bytes or more: Japanese text is, and the rare

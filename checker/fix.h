@@ -36,7 +36,9 @@ bool looksUtf16(std::string_view bytes);
 // there is none.
 std::size_t firstNonCp932(std::string_view bytes);
 
-// Whether the bytes are well-formed UTF-8.
+// The offset of the first byte that begins no well-formed UTF-8 character,
+// npos when there is none; whether there is none.
+std::size_t firstNonUtf8(std::string_view bytes);
 bool isUtf8(std::string_view bytes);
 
 // Whether the bytes are text saved as UTF-8: well formed, and with a

@@ -238,12 +238,10 @@ bool lengthsText(const std::string& file, std::string_view bytes, std::string& t
   }
   if (starts(kCsvHead)) {
     bytes.remove_prefix(sizeof kCsvHead - 1);
-    for (std::size_t i = 0; i < bytes.size(); i += utf8SequenceLength(bytes, i)) {
-      if (utf8SequenceLength(bytes, i) == 0) {
-        why = file + ":" + lineOf(i) + ": not UTF-8, though the file begins with a UTF-8 byte-order mark" +
-              readAs;
-        return false;
-      }
+    if (const std::size_t wrong = firstNonUtf8(bytes); wrong != std::string_view::npos) {
+      why = file + ":" + lineOf(wrong) + ": not UTF-8, though the file begins with a UTF-8 byte-order mark" +
+            readAs;
+      return false;
     }
     text = bytes;
     return true;
