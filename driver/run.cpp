@@ -51,10 +51,6 @@ void writeConsoleLine(std::FILE* console, std::string_view utf8) {
   std::fflush(console);
 }
 
-}  // namespace
-
-namespace {
-
 // The end of every run that leaves both files: each one's bytes written
 // and closed, then the names taken so that no instant shows a drawing
 // beside the script of another run, whatever stops the run, a kill
