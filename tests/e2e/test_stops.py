@@ -96,6 +96,8 @@ class StopsTest(unittest.TestCase):
                         self.assertEqual(status, 128 + sig, where)
                         self.assertIn(state, ONE_RUNS_STATES, where)
                         if sig != signal.SIGKILL:
+                            # Held while the names are taken: never one name alone.
+                            self.assertIn(state, ("old pair", "new pair"), where)
                             self.assertEqual(temporaries(d), [], where)
                         seen[state] = seen.get(state, 0) + 1
                         # The next run draws the pair and leaves no temporary file.
@@ -109,6 +111,35 @@ class StopsTest(unittest.TestCase):
                 if sig == signal.SIGKILL:
                     # Killed between the drawing's rename and the script's.
                     self.assertIn("new Twall.dxf alone", seen)
+
+    def test_a_rename_that_fails_after_the_old_script_went_leaves_a_named_state(self):
+        # The drawing's rename is the run's first, the script's its second.
+        refused = strace_refusal()
+        if refused:
+            self.skipTest(refused)
+        calls = known_calls(["rename", "renameat", "renameat2"])
+        d = self.folder(SMALL)
+        old, new = self.two_pairs(d, [])
+        cases = [
+            # The drawing cannot take its name: Twall.dxf as it was, no script.
+            (1, 1, b"can't create Twall.dxf\r\n", old[0]),
+            # The script cannot after the drawing did: Twall.dxf empty, no script.
+            (2, 2, b"can't create tempoT.scr\r\n", b""),
+        ]
+        for nth, status, message, dxf in cases:
+            with self.subTest(rename=nth):
+                done = None
+                for call in calls:
+                    put_pair(d, old)
+                    done = subprocess.run(
+                        ["strace", "-f", "-qq", "-o", "/dev/null", "-e", "trace=" + call,
+                         "-e", "inject=%s:error=EIO:when=%d" % (call, nth), TWALL], cwd=d,
+                        capture_output=True, timeout=120, env=without_leak_check())
+                    if done.returncode != 0:
+                        break
+                self.assertEqual((done.returncode, done.stdout), (status, message))
+                self.assertEqual(sorted(os.listdir(d)), ["GasouT.dat", "Twall.dxf", "tempoT.dat"])
+                self.assertEqual(read(os.path.join(d, "Twall.dxf")), dxf)
 
     def test_stop_signals_remove_the_runs_temporary_files(self):
         # Stopped while it writes a sheet of 64 MiB: ended by the signal,
