@@ -11,6 +11,7 @@
 #include "design/wall_design.h"
 #include "driver/check_command.h"
 #include "driver/folders.h"
+#include "driver/ifc_command.h"
 #include "driver/pdf_command.h"
 #include "driver/quantities.h"
 #include "driver/run.h"
@@ -155,24 +156,6 @@ int runSvg(const Invocation& call) {
   return writeOutput(call, call.has("-o") ? call.value("-o", "") : call.inDir("Twall.svg"), svg);
 }
 
-// The model is built from the bar list and the design the drawing pass
-// left, so that it holds exactly the bars the tables count.
-int runIfc(const Invocation& call) {
-  std::string design, layers;
-  if (!readInputFiles(call, design, layers)) return kExitNoInput;
-  // The model needs the pass, not the drawing's bytes.
-  const SheetPass pass = countSheet(design, layers).pass;
-  if (pass.refusal != Refusal::None) return refuseDesign(call, refusalMessage(pass.refusal));
-  noteUnreadDesign(call, design);
-  std::string ifc;
-  const WallModel model = buildWallModel(pass.drawn, pass.bars);
-  if (!writeIfcFile(model, pass.drawn, pass.bars, pass.tables, design, ifc,
-                    kOutputLimit)) {
-    return refuseDesign(call, refusalMessage(Refusal::Output));
-  }
-  return writeOutput(call, call.has("-o") ? call.value("-o", "") : call.inDir("Twall.ifc"), ifc);
-}
-
 struct OptionRow {
   const char* name;      // "--header", "-o"
   const char* argument;  // nullptr for a flag; "a|b" lists the values allowed
@@ -197,6 +180,7 @@ const ManyFolders kDrawnInEach{"drawn"};
 const ManyFolders kWrittenInEach{"written"};
 const ManyFolders kCheckedInEach{"clean", false, nullptr, gatherFindings};
 const ManyFolders kCountedInEach{"counted", true, prepareWalls, gatherWalls, "--length"};
+const ManyFolders kRoadOfWalls{"written", false, prepareRoad, gatherRoad, "--length", true};
 
 const OptionRow kJobs{"-j", "N", "run N folders at once, when there are several (default: the machine's cores)"};
 
@@ -220,9 +204,13 @@ const std::vector<CommandRow>& commands() {
        &kWrittenInEach},
       {"ifc", "write the wall, its concrete and every bar as an IFC model, DIR/Twall.ifc unless -o names another file",
        runIfc,
-       {{"-o", "FILE", "write the model to FILE, relative to the current folder (one folder only)"},
+       {{"-o", "FILE", "write the model to FILE, relative to the current folder (one folder only, or the road with --length)"},
+        {"--schema", "IFC4X3_ADD2|IFC4", "the IFC schema: IFC4X3_ADD2, or IFC4 for the readers that know no other", "IFC4X3_ADD2"},
+        {"--steel", "GRADE", "the grade of the reinforcing steel, as SD345 (unset without it)"},
+        {"--concrete", "STRENGTH", "the strength class of the concrete, as 24-8-20 (unset without it)"},
+        {"--length", "FILE", "the walls as one road: the lengths file of quantities, a CSV wall,length_m[,station_m]; needs -o"},
         kJobs},
-       &kWrittenInEach},
+       &kRoadOfWalls},
       {"quantities", "print the quantities of the three tables per metre of wall as CSV or JSON",
        runQuantities,
        {{"--format", "csv|json", "csv (UTF-8 with BOM, one value a line) or json", "csv"},
@@ -429,10 +417,20 @@ int runCommandLine(const std::vector<std::string>& args, std::FILE* out, std::FI
     return usageError(err, "-j takes a number of folders from 1 to 1024, not \"" +
                                call.value("-j", "") + "\"", usageOf(*row));
   }
-  const bool gathered = row->many != nullptr && (dirs.size() >= 2 || (row->many->gatheredBy != nullptr &&
-                                                                    call.has(row->many->gatheredBy)));
+  for (const char* grade : {"--steel", "--concrete"}) {
+    if (call.has(grade) && !isGradeText(call.value(grade, ""))) {
+      return usageError(err, std::string(grade) + " takes 1 to 32 letters, digits, blanks and - . / ( ) +, not \"" +
+                                 call.value(grade, "") + "\"", usageOf(*row));
+    }
+  }
+  const bool byOption = row->many != nullptr && row->many->gatheredBy != nullptr && call.has(row->many->gatheredBy);
+  if (byOption && row->many->oneOutputGathered && !call.has("-o")) {
+    return usageError(err, std::string(row->many->gatheredBy) + " writes one file of all the folders: -o names it",
+                      usageOf(*row));
+  }
+  const bool gathered = row->many != nullptr && (dirs.size() >= 2 || byOption);
   if (gathered) {
-    if (call.has("-o") && !row->many->oneOutput) {
+    if (call.has("-o") && !row->many->oneOutput && !(byOption && row->many->oneOutputGathered)) {
       return usageError(err, "-o names one file, and each of several folders gets its own",
                         usageOf(*row));
     }

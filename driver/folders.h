@@ -43,6 +43,9 @@ struct ManyFolders {
                 std::string& note) = nullptr;
   // An option that asks for the gathered output even of one folder.
   const char* gatheredBy = nullptr;
+  // Whether -o names the one output once that option is given (and is
+  // then needed).
+  bool oneOutputGathered = false;
 };
 
 // Runs "run" in each of call.dirs, at most "jobs" at once. On the error

@@ -147,6 +147,7 @@ struct WallLengths {
   std::string file;  // "" when no lengths were given
   std::vector<std::string> texts;
   std::vector<Decimal> lengths;
+  std::vector<WallOnRoad> road;
 };
 
 // The fields of one line of the lengths file: separated by commas, blanks
@@ -205,8 +206,23 @@ std::string folderKey(const std::filesystem::path& path) {
   return key;
 }
 
+// A station along the road in metres: an optional minus, digits with at
+// most six decimals, from -1000000 to 1000000.
+std::optional<Decimal> readStation(const std::string& text) {
+  const bool negative = !text.empty() && text[0] == '-';
+  const std::optional<Decimal> d = readLength(negative ? text.substr(1) : text);
+  if (!d) return std::nullopt;
+  return Decimal{negative ? -d->units : d->units, d->places};
+}
+
+double metresOf(const Decimal& d) {
+  double v = static_cast<double>(d.units);
+  for (int i = 0; i < d.places; ++i) v /= 10;
+  return v;
+}
+
 int lengthsRefused(const Invocation& call, const std::string& why) {
-  printLine(call.err, "twall quantities: " + why);
+  printLine(call.err, "twall " + call.command + ": " + why);
   return kExitNoInput;
 }
 
@@ -287,6 +303,7 @@ int prepareWalls(const Invocation& call, std::any& state) {
     std::string key;
     std::string length;
     int line;
+    std::string station;  // "" where the line gives none
   };
   std::vector<Entry> entries;
   std::size_t start = 0;
@@ -299,16 +316,26 @@ int prepareWalls(const Invocation& call, std::any& state) {
     if (line.find_first_not_of(" \t") == std::string_view::npos) continue;
     const std::string at = lengths.file + ":" + std::to_string(number) + ": ";
     const auto fields = csvFields(line);
-    if (!fields || fields->size() != 2 || (*fields)[0].empty()) {
+    // A third field, where the wall starts along the road, may follow.
+    if (!fields || fields->size() < 2 || fields->size() > 3 || (*fields)[0].empty()) {
       return lengthsRefused(call, at + "a line is a wall's folder and its length in metres, "
                                        "as walls/a,12.5");
     }
-    if (entries.empty() && (*fields)[0] == "wall" && (*fields)[1] == "length_m") continue;
+    if (entries.empty() && (*fields)[0] == "wall" && (*fields)[1] == "length_m" &&
+        (fields->size() == 2 || (*fields)[2] == "station_m")) {
+      continue;
+    }
     const std::string& wall = (*fields)[0];
     if (!readLength((*fields)[1])) {
       return lengthsRefused(call, at + "the length of " + wall +
                                        " is not a number of metres from 0 to 1000000 with at "
                                        "most six decimals: \"" + (*fields)[1] + "\"");
+    }
+    const std::string station = fields->size() == 3 ? (*fields)[2] : std::string();
+    if (!station.empty() && !readStation(station)) {
+      return lengthsRefused(call, at + "the station of " + wall +
+                                       " is not a number of metres from -1000000 to 1000000 "
+                                       "with at most six decimals: \"" + station + "\"");
     }
     const std::filesystem::path path(wall);
     const std::string key = folderKey(path.is_absolute() ? path : base / path);
@@ -318,8 +345,9 @@ int prepareWalls(const Invocation& call, std::any& state) {
                                          std::to_string(e.line));
       }
     }
-    entries.push_back({key, (*fields)[1], number});
+    entries.push_back({key, (*fields)[1], number, station});
   }
+  const std::string baseKey = folderKey(base.empty() ? std::filesystem::path(".") : base);
   std::vector<std::string> missing;
   for (const std::string& dir : call.dirs) {
     const std::string key = folderKey(dir);
@@ -331,15 +359,34 @@ int prepareWalls(const Invocation& call, std::any& state) {
     }
     lengths.texts.push_back(found->length);
     lengths.lengths.push_back(*readLength(found->length));
+    WallOnRoad wall;
+    // The wall is known by its folder as seen from the lengths file's.
+    wall.name = std::filesystem::path(key).lexically_relative(baseKey).generic_string();
+    if (wall.name.empty() || wall.name == ".") wall.name = std::filesystem::path(key).filename().generic_string();
+    wall.lengthMetres = metresOf(lengths.lengths.back());
+    wall.stationGiven = !found->station.empty();
+    if (wall.stationGiven) wall.stationMetres = metresOf(*readStation(found->station));
+    wall.fileOrder = static_cast<std::size_t>(found - entries.begin());
+    lengths.road.push_back(wall);
   }
   if (!missing.empty()) {
     for (const std::string& dir : missing) {
-      printLine(call.err, "twall quantities: " + lengths.file + " gives no length for " + dir);
+      printLine(call.err, "twall " + call.command + ": " + lengths.file + " gives no length for " + dir);
     }
     return kExitNoInput;
   }
   state = lengths;
   return kExitOk;
+}
+
+std::vector<WallOnRoad> wallsOnRoad(const std::any& state) {
+  const auto* lengths = std::any_cast<WallLengths>(&state);
+  return lengths == nullptr ? std::vector<WallOnRoad>() : lengths->road;
+}
+
+std::string lengthsFileOf(const std::any& state) {
+  const auto* lengths = std::any_cast<WallLengths>(&state);
+  return lengths == nullptr ? std::string() : lengths->file;
 }
 
 namespace {

@@ -58,6 +58,19 @@ int runQuantities(const Invocation& call);
 // lengths file is read and every wall's length found; after, the one table
 // of all the walls with their totals for the lengths.
 int prepareWalls(const Invocation& call, std::any& state);
+
+// A wall of the lengths file as a road places it.
+struct WallOnRoad {
+  std::string name;  // its folder, as seen from the lengths file's folder
+  double lengthMetres = 0;
+  bool stationGiven = false;  // the line's station_m; else it follows the wall before
+  double stationMetres = 0;
+  std::size_t fileOrder = 0;  // its place among the file's lines
+};
+// The walls that prepareWalls found, in the order the folders were given;
+// none without a lengths file.
+std::vector<WallOnRoad> wallsOnRoad(const std::any& state);
+std::string lengthsFileOf(const std::any& state);
 int gatherWalls(const Invocation& call, const std::vector<FolderRun>& runs, const std::any& state,
                 std::string& note);
 

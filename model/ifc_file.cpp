@@ -3,6 +3,7 @@
 #include "model/ifc_file.h"
 
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <vector>
 
@@ -69,14 +70,28 @@ void appendString(std::string& out, std::string_view utf8) {
   out += '\'';
 }
 
+// The 128 bits of an identifier: two 64-bit hashes of who owns the object
+// (a wall's name, the project's) and of what the object is in it, each
+// stirred so that names one character apart give unrelated bits.
+std::uint64_t mixed(std::uint64_t z) {
+  z = (z ^ (z >> 30)) * 0xbf58476d1ce4e5b9ull;
+  z = (z ^ (z >> 27)) * 0x94d049bb133111ebull;
+  return z ^ (z >> 31);
+}
+
+std::uint64_t hashOf(std::uint64_t h, std::string_view owner, std::string_view what) {
+  for (const char c : owner) h = (h ^ static_cast<unsigned char>(c)) * 0x100000001b3ull;
+  h = (h ^ 0x1Fu) * 0x100000001b3ull;  // between the two, so "a"+"bc" is not "ab"+"c"
+  for (const char c : what) h = (h ^ static_cast<unsigned char>(c)) * 0x100000001b3ull;
+  return mixed(h);
+}
+
 class StepWriter {
  public:
-  StepWriter(std::string& out, std::string_view seed) : out_(out) {
-    // The identifiers follow one another from a start that the design sets.
-    std::uint64_t h = 0xcbf29ce484222325ull;
-    for (const char c : seed) h = (h ^ static_cast<unsigned char>(c)) * 0x100000001b3ull;
-    state_ = h;
-  }
+  explicit StepWriter(std::string& out) : out_(out) {}
+
+  // The object identifiers that follow belong to "owner".
+  void own(std::string_view owner) { owner_ = owner; }
 
   // Starts entity #n with its name; returns n.
   long long begin(const char* name) {
@@ -92,6 +107,7 @@ class StepWriter {
   void end() { out_ += ");\n"; }
 
   void ref(long long n) { comma(); out_ += '#'; appendInteger(n); }
+  void refOrUnset(long long n) { if (n != 0) ref(n); else unset(); }
   void unset() { comma(); out_ += '$'; }
   void derived() { comma(); out_ += '*'; }
   void real(double v) { comma(); appendReal(out_, v); }
@@ -103,6 +119,18 @@ class StepWriter {
   }
   void typedReal(const char* type, double v) {
     comma(); out_ += type; out_ += '('; appendReal(out_, v); out_ += ')';
+  }
+  void typedReals(const char* type, const std::vector<double>& list) {
+    comma();
+    out_ += '(';
+    for (std::size_t i = 0; i < list.size(); ++i) {
+      if (i != 0) out_ += ',';
+      out_ += type;
+      out_ += '(';
+      appendReal(out_, list[i]);
+      out_ += ')';
+    }
+    out_ += ')';
   }
   void refs(const std::vector<long long>& list) {
     comma();
@@ -125,13 +153,13 @@ class StepWriter {
     }
     out_ += ')';
   }
-  // A globally unique identifier: 128 bits in the 22 characters of the
-  // format's own base 64.
-  void guid() {
+  // A globally unique identifier of the object "what" of the owner: 128
+  // bits in the 22 characters of the format's own base 64.
+  void guid(std::string_view what) {
     static const char kDigits[] =
         "0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz_$";
-    const std::uint64_t hi = next();
-    const std::uint64_t lo = next();
+    const std::uint64_t hi = hashOf(0xcbf29ce484222325ull, owner_, what);
+    const std::uint64_t lo = hashOf(0x84222325cbf29ce4ull, owner_, what);
     char id[22];
     id[0] = kDigits[hi >> 62];
     for (int i = 1; i < 22; ++i) {
@@ -161,17 +189,11 @@ class StepWriter {
     char buf[24];
     out_.append(buf, static_cast<std::size_t>(formatInteger(buf, v) - buf));
   }
-  std::uint64_t next() {
-    std::uint64_t z = (state_ += 0x9e3779b97f4a7c15ull);
-    z = (z ^ (z >> 30)) * 0xbf58476d1ce4e5b9ull;
-    z = (z ^ (z >> 27)) * 0x94d049bb133111ebull;
-    return z ^ (z >> 31);
-  }
 
   std::string& out_;
   long long last_ = 0;
   bool first_ = true;
-  std::uint64_t state_ = 0;
+  std::string owner_;
 };
 
 long long point3(StepWriter& w, double x, double y, double z) {
@@ -195,7 +217,7 @@ long long placement(StepWriter& w, long long relativeTo, long long at) {
   w.unset();
   w.end();
   const long long n = w.begin("IFCLOCALPLACEMENT");
-  if (relativeTo == 0) w.unset(); else w.ref(relativeTo);
+  w.refOrUnset(relativeTo);
   w.ref(axes);
   w.end();
   return n;
@@ -216,9 +238,9 @@ long long bodyShape(StepWriter& w, long long context, const char* kind, long lon
   return shape;
 }
 
-// A block's rectangle extruded over the strip: the profile stands in the
-// plane across the wall and is swept along it.
-long long concreteBlock(StepWriter& w, long long context, const ConcreteBlock& b) {
+// A block's rectangle extruded over "length" of wall: the profile stands in
+// the plane across the wall and is swept along it, from the end back to y = 0.
+long long concreteBlock(StepWriter& w, long long context, const ConcreteBlock& b, double length) {
   std::vector<long long> corners;
   for (const auto& c : {std::pair{b.x0, b.z0}, {b.x1, b.z0}, {b.x1, b.z1}, {b.x0, b.z1}}) {
     const long long n = w.begin("IFCCARTESIANPOINT");
@@ -235,9 +257,8 @@ long long concreteBlock(StepWriter& w, long long context, const ConcreteBlock& b
   w.unset();
   w.ref(outline);
   w.end();
-  // Profile x across the wall, profile y up, swept from the end of the
-  // strip back to its start.
-  const long long origin = point3(w, 0, kStripLength, 0);
+  // Profile x across the wall, profile y up.
+  const long long origin = point3(w, 0, length, 0);
   const long long down = direction(w, 0, -1, 0);
   const long long across = direction(w, 1, 0, 0);
   const long long axes = w.begin("IFCAXIS2PLACEMENT3D");
@@ -250,15 +271,17 @@ long long concreteBlock(StepWriter& w, long long context, const ConcreteBlock& b
   w.ref(profile);
   w.ref(axes);
   w.ref(sweep);
-  w.real(kStripLength);
+  w.real(length);
   w.end();
   return bodyShape(w, context, "SweptSolid", solid);
 }
 
-long long relation(StepWriter& w, const char* name, long long one, const std::vector<long long>& many,
-                   bool oneFirst) {
+// A relationship of one object to many: "oneFirst" where the definition
+// lists the one before the many.
+long long relation(StepWriter& w, std::string_view what, const char* name, long long one,
+                   const std::vector<long long>& many, bool oneFirst) {
   const long long n = w.begin(name);
-  w.guid();
+  w.guid(what);
   w.unset();
   w.unset();
   w.unset();
@@ -273,17 +296,17 @@ long long relation(StepWriter& w, const char* name, long long one, const std::ve
   return n;
 }
 
-long long quantitySet(StepWriter& w, const char* name, const std::vector<long long>& quantities,
-                      const std::vector<long long>& objects) {
+long long quantitySet(StepWriter& w, std::string_view what, const char* name,
+                      const std::vector<long long>& quantities, const std::vector<long long>& objects) {
   const long long set = w.begin("IFCELEMENTQUANTITY");
-  w.guid();
+  w.guid(what);
   w.unset();
   w.text(name);
   w.unset();
   w.unset();
   w.refs(quantities);
   w.end();
-  return relation(w, "IFCRELDEFINESBYPROPERTIES", set, objects, false);
+  return relation(w, std::string(what) + " of", "IFCRELDEFINESBYPROPERTIES", set, objects, false);
 }
 
 long long quantity(StepWriter& w, const char* entity, const char* name, double value) {
@@ -297,6 +320,47 @@ long long quantity(StepWriter& w, const char* entity, const char* name, double v
   return n;
 }
 
+long long property(StepWriter& w, const char* name, const char* type, std::string_view value) {
+  const long long n = w.begin("IFCPROPERTYSINGLEVALUE");
+  w.text(name);
+  w.unset();
+  w.typed(type, value);
+  w.unset();
+  w.end();
+  return n;
+}
+
+long long measuredProperty(StepWriter& w, const char* name, const char* measure, double value) {
+  const long long n = w.begin("IFCPROPERTYSINGLEVALUE");
+  w.text(name);
+  w.unset();
+  w.typedReal(measure, value);
+  w.unset();
+  w.end();
+  return n;
+}
+
+long long propertySet(StepWriter& w, std::string_view what, const char* name,
+                      const std::vector<long long>& values) {
+  const long long props = w.begin("IFCPROPERTYSET");
+  w.guid(what);
+  w.unset();
+  w.text(name);
+  w.unset();
+  w.refs(values);
+  w.end();
+  return props;
+}
+
+long long material(StepWriter& w, std::string_view name, const char* category) {
+  const long long n = w.begin("IFCMATERIAL");
+  w.text(name);
+  w.unset();
+  w.text(category);
+  w.end();
+  return n;
+}
+
 const char* roleName(BarRole role) {
   switch (role) {
     case BarRole::Main: return "MAIN";
@@ -306,29 +370,309 @@ const char* roleName(BarRole role) {
   return "MAIN";
 }
 
+// The stem holds the bars of the stem's marks and its ties, the footing
+// the rest.
+bool inTheStem(int index) { return index <= kW5 || index == kS1; }
+
+double tableNumber(const std::string& text) { return std::strtod(text.c_str(), nullptr); }
+
+// The legs of a bar form as the bending details name them: L1, L2, L3 up
+// to the last that the bar list gives.
+std::vector<double> bendingLegs(const BarListEntry& e) {
+  std::vector<double> legs = {e.leg1, e.leg2, e.leg3};
+  while (!legs.empty() && legs.back() == 0) legs.pop_back();
+  return legs;
+}
+
+// Where the walls and their bars hang in the spatial structure.
+struct Structure {
+  long long body = 0;     // the body's representation context
+  long long site = 0;     // the site's placement
+  long long origin = 0;   // the point (0, 0, 0)
+};
+
+// One wall: its part of the spatial structure, its concrete and its bars.
+// Returns the wall's spatial element, 0 when the file grew past "limit".
+long long writeWall(StepWriter& w, const Structure& s, const IfcWallPart& part,
+                    const IfcOptions& options, std::string& out, std::uint64_t limit) {
+  const WallModel& model = *part.model;
+  const BarList& bars = *part.bars;
+  const TableValues& tables = *part.tables;
+  const bool onTheRoad = part.lengthMetres > 0;
+  const double length = onTheRoad ? part.lengthMetres * 1000 : kStripLength;
+  const double metres = onTheRoad ? part.lengthMetres : kStripLength / 1000;
+  // The bars the model lays over its first metre, or over the whole wall
+  // where it is shorter.
+  const double reinforced = length < kStripLength ? length : kStripLength;
+  w.own(part.name);
+
+  const long long wallPlace =
+      placement(w, s.site, part.stationMetres != 0 ? point3(w, 0, part.stationMetres * 1000, 0) : s.origin);
+  long long wall = 0;
+  const std::string description =
+      onTheRoad ? "Retaining wall; its bars over its first metre, the representative one"
+                : "Retaining wall, one metre of it";
+  if (options.schema == IfcSchema::Ifc4x3) {
+    wall = w.begin("IFCFACILITY");
+    w.guid("wall");
+    w.unset();
+    w.text("擁壁");
+    w.text(description);
+    w.text("RETAININGWALL");
+    w.ref(wallPlace);
+    w.unset();
+    w.unset();
+    w.enumeration("ELEMENT");
+    w.end();
+  } else {
+    // IFC4 has no facility: the wall is a part of the site.
+    wall = w.begin("IFCSITE");
+    w.guid("wall");
+    w.unset();
+    w.text("擁壁");
+    w.text(description);
+    w.text("RETAININGWALL");
+    w.ref(wallPlace);
+    w.unset();
+    w.unset();
+    w.enumeration("PARTIAL");
+    for (int i = 0; i < 5; ++i) w.unset();
+    w.end();
+  }
+  if (onTheRoad) {
+    const long long set = propertySet(
+        w, "road", "Twall_RoadWall",
+        {property(w, "Folder", "IFCLABEL", part.name),
+         measuredProperty(w, "Station", "IFCLENGTHMEASURE", part.stationMetres * 1000),
+         measuredProperty(w, "Length", "IFCLENGTHMEASURE", length),
+         measuredProperty(w, "RepresentativeLength", "IFCLENGTHMEASURE", reinforced)});
+    relation(w, "road of", "IFCRELDEFINESBYPROPERTIES", set, {wall}, false);
+  }
+
+  // The concrete: the stem on the footing, over the wall's length.
+  const long long stemPlace = placement(w, wallPlace, s.origin);
+  const long long stemShape = length > 0 ? concreteBlock(w, s.body, model.stem, length) : 0;
+  const long long stem = w.begin("IFCWALL");
+  w.guid("stem");
+  w.unset();
+  w.text("たて壁");
+  w.text("Stem");
+  if (options.schema == IfcSchema::Ifc4x3) w.unset(); else w.text("RETAININGWALL");
+  w.ref(stemPlace);
+  w.refOrUnset(stemShape);
+  w.unset();
+  w.enumeration(options.schema == IfcSchema::Ifc4x3 ? "RETAININGWALL" : "USERDEFINED");
+  w.end();
+  const long long footingPlace = placement(w, wallPlace, s.origin);
+  const long long footingShape = length > 0 ? concreteBlock(w, s.body, model.footing, length) : 0;
+  const long long footing = w.begin("IFCFOOTING");
+  w.guid("footing");
+  w.unset();
+  w.text("底版");
+  w.text("Footing");
+  w.unset();
+  w.ref(footingPlace);
+  w.refOrUnset(footingShape);
+  w.unset();
+  w.enumeration("STRIP_FOOTING");
+  w.end();
+  quantitySet(w, "stem quantities", "Qto_WallBaseQuantities",
+              {quantity(w, "IFCQUANTITYVOLUME", "NetVolume",
+                        tableNumber(tables.material.stemConcrete) * metres)},
+              {stem});
+  quantitySet(w, "footing quantities", "Qto_FootingBaseQuantities",
+              {quantity(w, "IFCQUANTITYVOLUME", "NetVolume",
+                        tableNumber(tables.material.footingConcrete) * metres)},
+              {footing});
+  const long long concrete = material(w, "Concrete", "concrete");
+  relation(w, "concrete", "IFCRELASSOCIATESMATERIAL", concrete, {stem, footing}, false);
+  if (!options.concreteStrength.empty()) {
+    const long long set = propertySet(
+        w, "concrete strength", "Pset_ConcreteElementGeneral",
+        {property(w, "StrengthClass", "IFCLABEL", options.concreteStrength)});
+    relation(w, "concrete strength of", "IFCRELDEFINESBYPROPERTIES", set, {stem, footing}, false);
+  }
+  relation(w, "contents", "IFCRELCONTAINEDINSPATIALSTRUCTURE", wall, {stem, footing}, false);
+
+  // The bars, mark by mark: a bar type with the mark's form and sizes, one
+  // swept centre line, laid at each of the mark's places.
+  std::vector<long long> stemBars, footingBars, types;
+  for (const MarkBars& m : model.marks) {
+    const BarListEntry& e = bars[m.index];
+    std::vector<const Point3*> places;
+    for (const Point3& at : m.places) {
+      if (at.y <= reinforced || reinforced >= kStripLength) places.push_back(&at);
+    }
+    if (places.empty()) continue;
+    const std::string mark = e.mark;
+    long long shape = 0;
+    if (m.diameter > 0 && m.centreLine.size() >= 2) {
+      std::vector<long long> points;
+      for (const Point3& p : m.centreLine) points.push_back(point3(w, p.x, p.y, p.z));
+      const long long line = w.begin("IFCPOLYLINE");
+      w.refs(points);
+      w.end();
+      const long long solid = w.begin("IFCSWEPTDISKSOLID");
+      w.ref(line);
+      w.real(m.diameter / 2.0);
+      w.unset();
+      w.unset();
+      w.unset();
+      w.end();
+      shape = bodyShape(w, s.body, "AdvancedSweptSolid", solid);
+    }
+
+    // What the bar list says of the mark: the bar type for the readers of
+    // a detailing model, and the plain values for a take-off.
+    const std::vector<double> legs = bendingLegs(e);
+    const long long type = w.begin("IFCREINFORCINGBARTYPE");
+    w.guid("type " + mark);
+    w.unset();
+    w.text(mark);
+    w.unset();
+    w.unset();  // ApplicableOccurrence
+    w.unset();  // HasPropertySets
+    w.unset();  // RepresentationMaps
+    w.text(mark);
+    if (m.role == BarRole::Distribution) w.text("DISTRIBUTION"); else w.unset();
+    w.enumeration(roleName(m.role));
+    if (m.diameter > 0) w.real(m.diameter); else w.unset();
+    w.real(barSectionArea(e.unitMass));
+    if (e.length > 0) w.real(e.length); else w.unset();
+    w.enumeration("TEXTURED");
+    if (e.form.empty()) w.unset(); else w.text(e.form);
+    if (e.form.empty() || legs.empty()) w.unset(); else w.typedReals("IFCLENGTHMEASURE", legs);
+    w.end();
+    types.push_back(type);
+
+    const std::string diameter = diameterText(e.diameter);
+    std::vector<long long> values;
+    for (const auto& v : {std::pair<const char*, const std::string*>{"Mark", &e.mark},
+                          {"Form", &e.form}, {"Diameter", &diameter}}) {
+      values.push_back(property(w, v.first, "IFCLABEL", *v.second));
+    }
+    struct Measured {
+      const char* name;
+      const char* measure;
+      double value;
+    };
+    for (const Measured& v : {Measured{"L1", "IFCLENGTHMEASURE", e.leg1},
+                              Measured{"L2", "IFCLENGTHMEASURE", e.leg2},
+                              Measured{"L3", "IFCLENGTHMEASURE", e.leg3},
+                              Measured{"UnitMass", "IFCMASSPERLENGTHMEASURE", e.unitMass}}) {
+      values.push_back(measuredProperty(w, v.name, v.measure, v.value));
+    }
+    const long long props = propertySet(w, "bar list " + mark, "Twall_BarListEntry", values);
+
+    std::vector<long long> markBars;
+    long long k = 0;
+    for (const Point3* at : places) {
+      const long long here = placement(w, wallPlace, point3(w, at->x, at->y, at->z));
+      const long long bar = w.begin("IFCREINFORCINGBAR");
+      w.guid("bar " + mark + " " + std::to_string(++k));
+      w.unset();
+      w.text(mark);
+      w.unset();
+      if (m.role == BarRole::Distribution) w.text("DISTRIBUTION"); else w.unset();
+      w.ref(here);
+      w.refOrUnset(shape);
+      w.text(mark);
+      w.unset();
+      if (m.diameter > 0) w.real(m.diameter); else w.unset();
+      w.real(barSectionArea(e.unitMass));
+      if (e.length > 0) w.real(e.length); else w.unset();
+      w.enumeration(roleName(m.role));
+      w.enumeration("TEXTURED");
+      w.end();
+      markBars.push_back(bar);
+      if (out.size() > limit) return 0;
+    }
+    relation(w, "type " + mark + " of", "IFCRELDEFINESBYTYPE", type, markBars, false);
+    relation(w, "bar list " + mark + " of", "IFCRELDEFINESBYPROPERTIES", props, markBars, false);
+    // Every bar of a mark weighs what the mass table prints for one bar,
+    // the mass its rows and totals count.
+    const double barMass = tableNumber(tables.mass[static_cast<std::size_t>(m.index - 1)].barMass);
+    quantitySet(w, "quantities " + mark, "Qto_ReinforcingElementBaseQuantities",
+                {quantity(w, "IFCQUANTITYLENGTH", "Length", e.length),
+                 quantity(w, "IFCQUANTITYWEIGHT", "Weight", barMass)},
+                markBars);
+    std::vector<long long>& host = inTheStem(m.index) ? stemBars : footingBars;
+    host.insert(host.end(), markBars.begin(), markBars.end());
+  }
+  // The steel's grade is the material of the bar types, as the bars of a
+  // type share it.
+  if (!types.empty()) {
+    const long long steel =
+        material(w, options.steelGrade.empty() ? std::string_view("Reinforcing steel")
+                                               : std::string_view(options.steelGrade),
+                 "steel");
+    relation(w, "steel", "IFCRELASSOCIATESMATERIAL", steel, types, false);
+  }
+  // The reinforcement of an element is a part of it.
+  if (!stemBars.empty()) relation(w, "stem bars", "IFCRELAGGREGATES", stem, stemBars, true);
+  if (!footingBars.empty()) {
+    relation(w, "footing bars", "IFCRELAGGREGATES", footing, footingBars, true);
+  }
+  return wall;
+}
+
 }  // namespace
 
-bool writeIfcFile(const WallModel& model, const WallDesign& drawn, const BarList& bars,
-                  const TableValues& tables, std::string_view seed, std::string& out,
-                  std::uint64_t limit) {
-  const auto [Bt, T, Bh, H, D, wL, wR, cb, ct, cf, ck, cte, che, ctop] = wallSymbols(drawn);
+std::string ifcTimeStamp(const char* epoch) {
+  const std::string fixed = IfcOptions().timeStamp;
+  if (epoch == nullptr || *epoch == '\0') return fixed;
+  long long seconds = 0;
+  for (const char* c = epoch; *c != '\0'; ++c) {
+    if (*c < '0' || *c > '9' || seconds > 253402300799LL) return fixed;
+    seconds = seconds * 10 + (*c - '0');
+  }
+  if (seconds > 253402300799LL) return fixed;  // past 9999-12-31T23:59:59
+  // Days to a civil date, in the proleptic Gregorian calendar.
+  long long days = seconds / 86400;
+  const long long rest = seconds % 86400;
+  days += 719468;
+  const long long era = days / 146097;
+  const long long dayOfEra = days - era * 146097;
+  const long long yearOfEra = (dayOfEra - dayOfEra / 1460 + dayOfEra / 36524 - dayOfEra / 146096) / 365;
+  long long year = yearOfEra + era * 400;
+  const long long dayOfYear = dayOfEra - (365 * yearOfEra + yearOfEra / 4 - yearOfEra / 100);
+  const long long mp = (5 * dayOfYear + 2) / 153;
+  const long long day = dayOfYear - (153 * mp + 2) / 5 + 1;
+  const long long month = mp < 10 ? mp + 3 : mp - 9;
+  if (month <= 2) ++year;
+  char buf[64];
+  std::snprintf(buf, sizeof buf, "%04lld-%02lld-%02lldT%02lld:%02lld:%02lld", year, month, day,
+                rest / 3600, rest / 60 % 60, rest % 60);
+  return buf;
+}
 
+bool isGradeText(std::string_view text) {
+  if (text.empty() || text.size() > 32) return false;
+  for (const char c : text) {
+    const bool ok = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') ||
+                    c == ' ' || c == '-' || c == '.' || c == '/' || c == '(' || c == ')' || c == '+';
+    if (!ok) return false;
+  }
+  return true;
+}
+
+bool writeIfcFile(const std::vector<IfcWallPart>& walls, std::string_view project,
+                  const IfcOptions& options, std::string& out, std::uint64_t limit) {
   out.clear();
-  out +=
-      "ISO-10303-21;\n"
-      "HEADER;\n"
-      "FILE_DESCRIPTION(('ViewDefinition [ReferenceView]'),'2;1');\n"
-      "FILE_NAME('Twall.ifc','1970-01-01T00:00:00',(''),(''),'twall','twall','');\n"
-      "FILE_SCHEMA(('IFC4X3_ADD2'));\n"
-      "ENDSEC;\n"
-      "DATA;\n";
-  StepWriter w(out, seed);
+  out += "ISO-10303-21;\nHEADER;\nFILE_DESCRIPTION(('ViewDefinition [ReferenceView]'),'2;1');\n";
+  out += "FILE_NAME('Twall.ifc','" + options.timeStamp + "',(''),(''),'twall','twall','');\n";
+  out += options.schema == IfcSchema::Ifc4x3 ? "FILE_SCHEMA(('IFC4X3_ADD2'));\n"
+                                             : "FILE_SCHEMA(('IFC4'));\n";
+  out += "ENDSEC;\nDATA;\n";
+  StepWriter w(out);
+  w.own(project);
 
   // Millimetres for lengths and bar areas, cubic metres for the concrete
   // and kilograms for the steel, as the tables give them.
-  const long long origin = point3(w, 0, 0, 0);
+  Structure s;
+  s.origin = point3(w, 0, 0, 0);
   const long long world = w.begin("IFCAXIS2PLACEMENT3D");
-  w.ref(origin);
+  w.ref(s.origin);
   w.unset();
   w.unset();
   w.end();
@@ -340,7 +684,7 @@ bool writeIfcFile(const WallModel& model, const WallDesign& drawn, const BarList
   w.ref(world);
   w.unset();
   w.end();
-  const long long body = w.begin("IFCGEOMETRICREPRESENTATIONSUBCONTEXT");
+  s.body = w.begin("IFCGEOMETRICREPRESENTATIONSUBCONTEXT");
   w.text("Body");
   w.text("Model");
   w.derived();
@@ -373,8 +717,8 @@ bool writeIfcFile(const WallModel& model, const WallDesign& drawn, const BarList
   w.refs(units);
   w.end();
 
-  const long long project = w.begin("IFCPROJECT");
-  w.guid();
+  const long long projectObject = w.begin("IFCPROJECT");
+  w.guid("project");
   w.unset();
   w.text("twall");
   w.text("逆T型擁壁の配筋");
@@ -384,181 +728,29 @@ bool writeIfcFile(const WallModel& model, const WallDesign& drawn, const BarList
   w.refs({model3d});
   w.ref(unitSet);
   w.end();
-  const long long sitePlace = placement(w, 0, origin);
+  s.site = placement(w, 0, s.origin);
   const long long site = w.begin("IFCSITE");
-  w.guid();
+  w.guid("site");
   w.unset();
   w.text("Site");
   w.unset();
   w.unset();
-  w.ref(sitePlace);
+  w.ref(s.site);
   w.unset();
   w.unset();
   w.enumeration("ELEMENT");
   for (int i = 0; i < 5; ++i) w.unset();
   w.end();
-  const long long wallPlace = placement(w, sitePlace, origin);
-  const long long wall = w.begin("IFCFACILITY");
-  w.guid();
-  w.unset();
-  w.text("擁壁");
-  w.text("Retaining wall, one metre of it");
-  w.text("RETAININGWALL");
-  w.ref(wallPlace);
-  w.unset();
-  w.unset();
-  w.enumeration("ELEMENT");
-  w.end();
-  relation(w, "IFCRELAGGREGATES", project, {site}, true);
-  relation(w, "IFCRELAGGREGATES", site, {wall}, true);
+  relation(w, "project site", "IFCRELAGGREGATES", projectObject, {site}, true);
 
-  // The concrete: the stem on the footing, over the strip.
-  const long long stemPlace = placement(w, wallPlace, origin);
-  const long long stemShape = concreteBlock(w, body, model.stem);
-  const long long stem = w.begin("IFCWALL");
-  w.guid();
-  w.unset();
-  w.text("たて壁");
-  w.text("Stem");
-  w.unset();
-  w.ref(stemPlace);
-  w.ref(stemShape);
-  w.unset();
-  w.enumeration("RETAININGWALL");
-  w.end();
-  const long long footingPlace = placement(w, wallPlace, origin);
-  const long long footingShape = concreteBlock(w, body, model.footing);
-  const long long footing = w.begin("IFCFOOTING");
-  w.guid();
-  w.unset();
-  w.text("底版");
-  w.text("Footing");
-  w.unset();
-  w.ref(footingPlace);
-  w.ref(footingShape);
-  w.unset();
-  w.enumeration("STRIP_FOOTING");
-  w.end();
-  const double stripMetres = kStripLength / 1000;
-  quantitySet(w, "Qto_WallBaseQuantities",
-              {quantity(w, "IFCQUANTITYVOLUME", "NetVolume", T * H / 1000000 * stripMetres)},
-              {stem});
-  quantitySet(w, "Qto_FootingBaseQuantities",
-              {quantity(w, "IFCQUANTITYVOLUME", "NetVolume",
-                        (Bt + T + Bh) * D / 1000000 * stripMetres)},
-              {footing});
-  const long long concrete = w.begin("IFCMATERIAL");
-  w.text("Concrete");
-  w.unset();
-  w.text("concrete");
-  w.end();
-  relation(w, "IFCRELASSOCIATESMATERIAL", concrete, {stem, footing}, false);
-
-  // The bars, mark by mark: one swept centre line each mark, laid at each
-  // of its places.
-  std::vector<long long> contained = {stem, footing};
-  std::vector<long long> allBars;
-  for (const MarkBars& m : model.marks) {
-    const BarListEntry& e = bars[m.index];
-    long long shape = 0;
-    if (m.diameter > 0 && m.centreLine.size() >= 2) {
-      std::vector<long long> points;
-      for (const Point3& p : m.centreLine) points.push_back(point3(w, p.x, p.y, p.z));
-      const long long line = w.begin("IFCPOLYLINE");
-      w.refs(points);
-      w.end();
-      const long long solid = w.begin("IFCSWEPTDISKSOLID");
-      w.ref(line);
-      w.real(m.diameter / 2.0);
-      w.unset();
-      w.unset();
-      w.unset();
-      w.end();
-      shape = bodyShape(w, body, "AdvancedSweptSolid", solid);
-    }
-
-    // What the bar list says of the mark, for a take-off.
-    std::vector<long long> values;
-    const std::string diameter = diameterText(e.diameter);
-    for (const auto& v : {std::pair<const char*, const std::string*>{"Mark", &e.mark},
-                          {"Form", &e.form}, {"Diameter", &diameter}}) {
-      const long long n = w.begin("IFCPROPERTYSINGLEVALUE");
-      w.text(v.first);
-      w.unset();
-      w.typed("IFCLABEL", *v.second);
-      w.unset();
-      w.end();
-      values.push_back(n);
-    }
-    struct Measured {
-      const char* name;
-      const char* measure;
-      double value;
-    };
-    for (const Measured& v : {Measured{"L1", "IFCLENGTHMEASURE", e.leg1},
-                              Measured{"L2", "IFCLENGTHMEASURE", e.leg2},
-                              Measured{"L3", "IFCLENGTHMEASURE", e.leg3},
-                              Measured{"UnitMass", "IFCMASSPERLENGTHMEASURE", e.unitMass}}) {
-      const long long n = w.begin("IFCPROPERTYSINGLEVALUE");
-      w.text(v.name);
-      w.unset();
-      w.typedReal(v.measure, v.value);
-      w.unset();
-      w.end();
-      values.push_back(n);
-    }
-    const long long props = w.begin("IFCPROPERTYSET");
-    w.guid();
-    w.unset();
-    w.text("Twall_BarListEntry");
-    w.unset();
-    w.refs(values);
-    w.end();
-
-    std::vector<long long> markBars;
-    for (const Point3& at : m.places) {
-      const long long here = placement(w, wallPlace, point3(w, at.x, at.y, at.z));
-      const long long bar = w.begin("IFCREINFORCINGBAR");
-      w.guid();
-      w.unset();
-      w.text(e.mark);
-      w.unset();
-      if (m.role == BarRole::Distribution) w.text("DISTRIBUTION"); else w.unset();
-      w.ref(here);
-      if (shape != 0) w.ref(shape); else w.unset();
-      w.text(e.mark);
-      w.unset();
-      if (m.diameter > 0) w.real(m.diameter); else w.unset();
-      w.real(barSectionArea(e.unitMass));
-      if (e.length > 0) w.real(e.length); else w.unset();
-      w.enumeration(roleName(m.role));
-      w.enumeration("TEXTURED");
-      w.end();
-      markBars.push_back(bar);
-      if (out.size() > limit) return false;
-    }
-    if (markBars.empty()) continue;
-    relation(w, "IFCRELDEFINESBYPROPERTIES", props, markBars, false);
-    // Every bar of a mark weighs what the mass table prints for one bar,
-    // the mass its rows and totals count.
-    const double barMass =
-        std::strtod(tables.mass[static_cast<std::size_t>(m.index - 1)].barMass.c_str(), nullptr);
-    quantitySet(w, "Qto_ReinforcingElementBaseQuantities",
-                {quantity(w, "IFCQUANTITYLENGTH", "Length", e.length),
-                 quantity(w, "IFCQUANTITYWEIGHT", "Weight", barMass)},
-                markBars);
-    contained.insert(contained.end(), markBars.begin(), markBars.end());
-    allBars.insert(allBars.end(), markBars.begin(), markBars.end());
+  std::vector<long long> parts;
+  for (const IfcWallPart& part : walls) {
+    const long long wall = writeWall(w, s, part, options, out, limit);
+    if (wall == 0) return false;
+    parts.push_back(wall);
   }
-  if (!allBars.empty()) {
-    const long long steel = w.begin("IFCMATERIAL");
-    w.text("Reinforcing steel");
-    w.unset();
-    w.text("steel");
-    w.end();
-    relation(w, "IFCRELASSOCIATESMATERIAL", steel, allBars, false);
-  }
-  relation(w, "IFCRELCONTAINEDINSPATIALSTRUCTURE", wall, contained, false);
+  w.own(project);
+  if (!parts.empty()) relation(w, "site walls", "IFCRELAGGREGATES", site, parts, true);
   out += "ENDSEC;\nEND-ISO-10303-21;\n";
   return out.size() <= limit;
 }

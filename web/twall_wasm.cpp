@@ -305,8 +305,13 @@ EMSCRIPTEN_KEEPALIVE int twall_model(int view) {
   const MemoryRun run = runInMemory(input(kDesignText), input(kLayersText));
   if (run.status != kExitOk) return run.status;
   const WallModel model = buildWallModel(run.pass.drawn, run.pass.bars);
-  if (!writeIfcFile(model, run.pass.drawn, run.pass.bars, run.pass.tables, input(kDesignText),
-                    modelParts[kModelIfc], kOutputLimit)) {
+  IfcWallPart part;
+  part.model = &model;
+  part.drawn = &run.pass.drawn;
+  part.bars = &run.pass.bars;
+  part.tables = &run.pass.tables;
+  part.name = "Twall";
+  if (!writeIfcFile({part}, part.name, IfcOptions(), modelParts[kModelIfc], kOutputLimit)) {
     modelParts[kModelIfc].clear();
     return -1;
   }
