@@ -376,10 +376,10 @@ bool inTheStem(int index) { return index <= kW5 || index == kS1; }
 
 double tableNumber(const std::string& text) { return std::strtod(text.c_str(), nullptr); }
 
-// The legs of a bar form as the bending details name them: L1, L2, L3 up
-// to the last that the bar list gives.
-std::vector<double> bendingLegs(const BarListEntry& e) {
-  std::vector<double> legs = {e.leg1, e.leg2, e.leg3};
+// The legs of a bar form as the fabrication table prints them: L1, L2, L3
+// up to the last that is not 0.
+std::vector<double> bendingLegs(const FabricationRowValues& row) {
+  std::vector<double> legs = {tableNumber(row.leg1), tableNumber(row.leg2), tableNumber(row.leg3)};
   while (!legs.empty() && legs.back() == 0) legs.pop_back();
   return legs;
 }
@@ -524,7 +524,8 @@ long long writeWall(StepWriter& w, const Structure& s, const IfcWallPart& part,
 
     // What the bar list says of the mark: the bar type for the readers of
     // a detailing model, and the plain values for a take-off.
-    const std::vector<double> legs = bendingLegs(e);
+    const std::vector<double> legs =
+        bendingLegs(tables.fabrication[static_cast<std::size_t>(m.index - 1)]);
     const long long type = w.begin("IFCREINFORCINGBARTYPE");
     w.guid("type " + mark);
     w.unset();

@@ -7,9 +7,10 @@ cd "$(dirname "$0")/.."
 
 # The PDF: cairo with its fontconfig and FreeType, found by pkg-config; the
 # sheet's font; poppler and librsvg to read the PDF and print the SVG back.
+# IFC++ (with the Boost headers its own headers include) reads the IFC4 model.
 packages=(cmake g++ libgtest-dev python3-ezdxf emscripten chromium
           pkg-config libcairo2-dev fonts-ipafont-gothic poppler-utils librsvg2-bin python3-numpy unzip
-          strace)
+          strace libifcplusplus-dev libboost-dev)
 need=()
 for pkg in "${packages[@]}"; do
   dpkg -s "$pkg" >/dev/null 2>&1 || need+=("$pkg")

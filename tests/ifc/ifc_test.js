@@ -90,10 +90,10 @@ function volume(mesh) {
 // metre's concrete.
 const inside = (p, b) => [0, 2].every((a) => p[a] >= b.lo[a] - TOLERANCE && p[a] <= b.hi[a] + TOLERANCE);
 
-function checkWall(api, name, dir) {
+function checkWall(api, name, dir, schema) {
   const file = path.join(dir, 'model.ifc');
   fs.rmSync(file, { force: true });
-  const made = run(['ifc', dir, '-o', file]);
+  const made = run(['ifc', dir, '-o', file, '--schema', schema]);
   const q = run(['quantities', dir, '--format', 'json']);
   if (made.status !== 0) {
     // A refused design gets no model, as it gets no tables.
@@ -102,17 +102,21 @@ function checkWall(api, name, dir) {
     return 'refused';
   }
   // The same design gives the same file, on standard output too.
-  const again = run(['ifc', dir, '-o', '-']);
+  const again = run(['ifc', dir, '-o', '-', '--schema', schema]);
   if (again.status !== 0 || !again.stdout.equals(fs.readFileSync(file))) fail(name, 'ifc -o - differs from the file');
   if (q.status !== 0) return fail(name, `quantities ended ${q.status}`);
   const tables = JSON.parse(q.stdout.toString());
-  const id = api.OpenModel(new Uint8Array(fs.readFileSync(file)));
+  const bytes = fs.readFileSync(file);
+  readByIfcLite(name, bytes, schema);
+  const id = api.OpenModel(new Uint8Array(bytes));
   try {
-    if (api.GetModelSchema(id) !== 'IFC4X3_ADD2') fail(name, `schema ${api.GetModelSchema(id)}`);
+    if (api.GetModelSchema(id) !== schema) fail(name, `schema ${api.GetModelSchema(id)}`);
     const all = (type) => { const v = api.GetLineIDsWithType(id, type); const out = []; for (let i = 0; i < v.size(); i++) out.push(v.get(i)); return out; };
     const line = (n) => api.GetLine(id, n);
 
-    // project → site → wall, and the wall holds the stem, the footing and the bars.
+    // project → site → wall, the wall holds the stem and the footing, and
+    // they have the bars as their parts. IFC4 has no facility: there the
+    // wall is a part of the site.
     const projects = all(W.IFCPROJECT);
     if (projects.length !== 1) return fail(name, `${projects.length} projects`);
     const aggregates = all(W.IFCRELAGGREGATES).map(line);
@@ -120,14 +124,44 @@ function checkWall(api, name, dir) {
     const sites = childrenOf(projects[0]);
     if (sites.length !== 1 || line(sites[0]).type !== W.IFCSITE) return fail(name, 'the project holds no one site');
     const facilities = childrenOf(sites[0]);
-    if (facilities.length !== 1 || line(facilities[0]).type !== W.IFCFACILITY) return fail(name, 'the site holds no one wall');
+    const wallType = schema === 'IFC4' ? W.IFCSITE : W.IFCFACILITY;
+    if (facilities.length !== 1 || line(facilities[0]).type !== wallType) return fail(name, 'the site holds no one wall');
     const contained = all(W.IFCRELCONTAINEDINSPATIALSTRUCTURE).map(line)
       .filter((r) => r.RelatingStructure.value === facilities[0]).flatMap((r) => refs(r.RelatedElements));
     const stems = all(W.IFCWALL), footings = all(W.IFCFOOTING), bars = all(W.IFCREINFORCINGBAR);
     if (stems.length !== 1 || footings.length !== 1) return fail(name, 'not one stem and one footing');
-    if (value(line(stems[0]).PredefinedType) !== 'RETAININGWALL') fail(name, 'the stem is no retaining wall');
+    const stemLine = line(stems[0]);
+    const retaining = schema === 'IFC4'
+      ? value(stemLine.PredefinedType) === 'USERDEFINED' && value(stemLine.ObjectType) === 'RETAININGWALL'
+      : value(stemLine.PredefinedType) === 'RETAININGWALL';
+    if (!retaining) fail(name, 'the stem is no retaining wall');
     const held = new Set(contained);
-    for (const n of [stems[0], footings[0], ...bars]) if (!held.has(n)) fail(name, `#${n} is in no spatial structure`);
+    for (const n of [stems[0], footings[0]]) if (!held.has(n)) fail(name, `#${n} is in no spatial structure`);
+    for (const host of [stems[0], footings[0]]) for (const n of childrenOf(host)) held.add(n);
+    for (const n of bars) if (!held.has(n)) fail(name, `bar #${n} is part of neither the stem nor the footing`);
+    const stemParts = new Set(childrenOf(stems[0]));
+    for (const n of bars) {
+      const mark = value(line(n).Name);
+      if (stemParts.has(n) !== (mark[0] === 'W' || mark === 'S1')) fail(name, `${mark} #${n} is part of the wrong element`);
+    }
+    // Every bar of a mark is of the mark's bar type, which carries its form
+    // and legs as the fabrication table lists them.
+    const typeOf = new Map();
+    for (const r of all(W.IFCRELDEFINESBYTYPE).map(line)) for (const n of refs(r.RelatedObjects)) typeOf.set(n, line(r.RelatingType.value));
+    const told = new Set();
+    for (const n of bars) {
+      const t = typeOf.get(n);
+      const mark = value(line(n).Name);
+      if (!t || t.type !== W.IFCREINFORCINGBARTYPE || value(t.Name) !== mark) { fail(name, `${mark} #${n} has no bar type of its mark`); break; }
+      const row = tables.bars[mark];
+      if (told.has(mark)) continue;
+      told.add(mark);
+      if (value(t.BendingShapeCode) !== row.form) fail(name, `${mark}: shape code ${value(t.BendingShapeCode)}, table form ${row.form}`);
+      const legs = (t.BendingParameters || []).map(value);
+      const listed = [row.L1, row.L2, row.L3];
+      while (listed.length > 0 && listed[listed.length - 1] === 0) listed.pop();
+      if (legs.length !== listed.length || legs.some((v, i) => Math.abs(v - listed[i]) > 0.5)) fail(name, `${mark}: legs ${legs}, table ${listed}`);
+    }
     const materials = all(W.IFCRELASSOCIATESMATERIAL).map(line);
     const materialOf = (n) => materials.filter((r) => refs(r.RelatedObjects).includes(n)).map((r) => value(line(r.RelatingMaterial.value).Category));
     for (const n of [stems[0], footings[0]]) if (materialOf(n)[0] !== 'concrete') fail(name, `#${n} is not of concrete`);
@@ -216,9 +250,107 @@ function checkWall(api, name, dir) {
   }
 }
 
+// The second reader: @ifc-lite/parser reads every entity of both schemas
+// and says which schema the file is of. What it says on the console while
+// it reads goes into a list; only its note that the file has no buildings
+// and no storeys (a wall has none) is expected.
+let IfcParser = null;
+const liteSchema = { IFC4X3_ADD2: 'IFC4X3', IFC4: 'IFC4' };
+async function readByIfcLiteNow(name, bytes, schema) {
+  const said = [];
+  const keep = { log: console.log, warn: console.warn, error: console.error };
+  console.log = () => {};
+  console.warn = (...a) => said.push(a.join(' '));
+  console.error = (...a) => said.push(a.join(' '));
+  let store;
+  try {
+    store = await new IfcParser().parseColumnar(bytes.buffer.slice(bytes.byteOffset, bytes.byteOffset + bytes.length));
+  } finally {
+    Object.assign(console, keep);
+  }
+  const lines = bytes.toString('latin1').split('\n').filter((l) => /^#\d+=/.test(l)).length;
+  if (store.entityCount !== lines) fail(name, `@ifc-lite/parser read ${store.entityCount} of ${lines} entities`);
+  if (store.schemaVersion !== liteSchema[schema]) fail(name, `@ifc-lite/parser took ${schema} for ${store.schemaVersion}`);
+  const unexpected = said.filter((t) => !/No (storeys|buildings) found in spatial hierarchy/.test(t));
+  if (unexpected.length > 0) fail(name, `@ifc-lite/parser said: ${unexpected[0]}`);
+}
+// Read once the other checks are done, one file at a time, as it speaks
+// on the console while it reads.
+const pendingLite = [];
+function readByIfcLite(name, bytes, schema) { pendingLite.push([name, bytes, schema]); }
+
+// The identifiers: two folders of one design share none, and a folder
+// keeps its identifiers when its design is revised.
+function guidsOf(file) {
+  return new Set([...fs.readFileSync(file, 'latin1').matchAll(/^#\d+=IFC[A-Z0-9]+\('([0-9A-Za-z_$]{22})'/gm)].map((m) => m[1]));
+}
+function checkIdentifiers(example) {
+  const a = path.join(work, 'ids', 'a'), b = path.join(work, 'ids', 'b');
+  for (const d of [a, b]) {
+    fs.rmSync(d, { recursive: true, force: true });
+    fs.mkdirSync(d, { recursive: true });
+    for (const f of ['tempoT.dat', 'GasouT.dat']) fs.copyFileSync(path.join(example, f), path.join(d, f));
+  }
+  for (const d of [a, b]) run(['ifc', d]);
+  const ga = guidsOf(path.join(a, 'Twall.ifc')), gb = guidsOf(path.join(b, 'Twall.ifc'));
+  const shared = [...ga].filter((g) => gb.has(g));
+  if (shared.length > 0) fail('identifiers', `two folders of one design share ${shared.length} identifiers`);
+  // The stem 100 mm higher: the same objects, the same identifiers.
+  const design = fs.readFileSync(path.join(a, 'tempoT.dat'), 'latin1').split('\n');
+  design[1] = design[1].replace(/^\s*([-\d.]+)/, (m, h) => String(Number(h) + 100));
+  fs.writeFileSync(path.join(a, 'tempoT.dat'), design.join('\n'), 'latin1');
+  run(['ifc', a, '-o', path.join(a, 'revised.ifc')]);
+  if (fs.readFileSync(path.join(a, 'revised.ifc')).equals(fs.readFileSync(path.join(a, 'Twall.ifc')))) fail('identifiers', 'the revised design gave the same file');
+  const revised = guidsOf(path.join(a, 'revised.ifc'));
+  const lost = [...ga].filter((g) => !revised.has(g));
+  if (lost.length > 0) fail('identifiers', `the revised design lost ${lost.length} of ${ga.size} identifiers`);
+  console.log(`identifiers: ${ga.size} per wall, none shared by two folders, ${ga.size - lost.length} kept by a revised design`);
+}
+
+// A road: three walls of a lengths file in one model, each a wall over its
+// length, one after the other, or at the station its line gives.
+function checkRoad(api, walls, schema) {
+  const dir = path.join(work, 'road');
+  fs.rmSync(dir, { recursive: true, force: true });
+  fs.mkdirSync(dir, { recursive: true });
+  const lengths = path.join(dir, 'lengths.csv');
+  fs.writeFileSync(lengths, `wall,length_m,station_m\n${walls[0]},12.5,\n${walls[1]},0.5,\n${walls[2]},7.25,100\n`);
+  const file = path.join(dir, 'road.ifc');
+  const made = run(['ifc', walls[2], walls[0], walls[1], '--length', lengths, '-o', file, '--schema', schema]);
+  if (made.status !== 0) return fail('road', `ifc ended ${made.status}: ${made.stderr}`);
+  const bytes = fs.readFileSync(file);
+  readByIfcLite('road', bytes, schema);
+  const id = api.OpenModel(new Uint8Array(bytes));
+  try {
+    const all = (type) => { const v = api.GetLineIDsWithType(id, type); const out = []; for (let i = 0; i < v.size(); i++) out.push(v.get(i)); return out; };
+    const line = (n) => api.GetLine(id, n);
+    const wallType = schema === 'IFC4' ? W.IFCSITE : W.IFCFACILITY;
+    const aggregates = all(W.IFCRELAGGREGATES).map(line);
+    const childrenOf = (n) => aggregates.filter((r) => r.RelatingObject.value === n).flatMap((r) => refs(r.RelatedObjects));
+    const site = childrenOf(all(W.IFCPROJECT)[0])[0];
+    const parts = childrenOf(site);
+    if (parts.length !== 3 || parts.some((n) => line(n).type !== wallType)) return fail('road', `the site holds ${parts.length} walls`);
+    // Each wall starts where the lengths file puts it: in the file's order.
+    const starts = parts.map((n) => {
+      const place = line(line(n).ObjectPlacement.value);
+      return line(line(place.RelativePlacement.value).Location.value).Coordinates.map(value)[1];
+    });
+    if (JSON.stringify(starts) !== JSON.stringify([0, 12500, 100000])) fail('road', `walls start at ${starts}`);
+    const volumes = all(W.IFCQUANTITYVOLUME).map((n) => value(line(n).VolumeValue));
+    const q = JSON.parse(run(['quantities', walls[0], '--format', 'json']).stdout.toString());
+    if (Math.abs(volumes[0] - q.concrete.stem.volume * 12.5) > 1e-9) fail('road', `stem volume ${volumes[0]}, table ${q.concrete.stem.volume} × 12.5`);
+    const guids = fs.readFileSync(file, 'latin1').match(/^#\d+=IFC[A-Z0-9]+\('([0-9A-Za-z_$]{22})'/gm);
+    if (new Set(guids).size !== guids.length) fail('road', 'two objects share an identifier');
+    console.log(`road (${schema}): 3 walls at ${starts.join(', ')} mm, ${guids.length} identifiers, none twice`);
+  } finally {
+    api.CloseModel(id);
+  }
+}
+
 (async () => {
   const api = new W.IfcAPI();
   await api.Init();
+  ({ IfcParser } = await import(require('url').pathToFileURL(path.join(process.env.NODE_PATH, '@ifc-lite', 'parser', 'dist', 'index.js')).href));
   fs.mkdirSync(work, { recursive: true });
   // The example is copied out, so that nothing is written beside the source.
   const example = path.join(work, 'example');
@@ -237,9 +369,9 @@ function checkWall(api, name, dir) {
   make('largest', ['--largest']);
 
   let refused = 0, outsideWalls = 0;
-  for (const [name, dir] of walls) {
+  for (const [name, dir, schema] of walls.flatMap(([n, d]) => [[n, d, 'IFC4X3_ADD2'], [`${n} (IFC4)`, d, 'IFC4']])) {
     const before = failures;
-    const outcome = checkWall(api, name, dir);
+    const outcome = checkWall(api, name, dir, schema);
     if (outcome === 'refused') { refused++; continue; }
     if (!(outcome instanceof Set) || failures !== before) continue;
     if (outcome.size === 0) continue;
@@ -251,8 +383,12 @@ function checkWall(api, name, dir) {
     if (name === 'example' || count === 0) fail(name, `bars outside the concrete (${[...outcome].join(' ')}) and check finds nothing`);
     else console.log(`${name}: ${[...outcome].join(' ')} outside the concrete; check has ${count} error(s)`);
   }
-  const passed = walls.length - refused;
-  console.log(`${walls.length} walls: ${refused} refused, ${outsideWalls} with bars the drawing puts outside the concrete`);
+  checkIdentifiers(example);
+  const drawn = walls.filter(([, d]) => run(['ifc', d, '-o', '-']).status === 0).map(([, d]) => d);
+  for (const schema of ['IFC4X3_ADD2', 'IFC4']) checkRoad(api, drawn.slice(0, 3), schema);
+  for (const [name, bytes, schema] of pendingLite) await readByIfcLiteNow(name, bytes, schema);
+  const passed = 2 * walls.length - refused;
+  console.log(`${walls.length} walls in two schemas: ${refused} models refused, ${outsideWalls} with bars the drawing puts outside the concrete`);
   console.log(`${failures === 0 ? passed : passed - 1} passed, ${failures === 0 ? 0 : failures} failed`);
   process.exit(failures === 0 ? 0 : 1);
 })().catch((e) => { console.error(e); process.exit(1); });
