@@ -215,10 +215,11 @@ std::optional<Decimal> readStation(const std::string& text) {
   return Decimal{negative ? -d->units : d->units, d->places};
 }
 
+// The nearest double: one division of two exact numbers (at most six places).
 double metresOf(const Decimal& d) {
-  double v = static_cast<double>(d.units);
-  for (int i = 0; i < d.places; ++i) v /= 10;
-  return v;
+  double scale = 1;
+  for (int i = 0; i < d.places; ++i) scale *= 10;
+  return static_cast<double>(d.units) / scale;
 }
 
 int lengthsRefused(const Invocation& call, const std::string& why) {

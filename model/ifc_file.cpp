@@ -376,6 +376,36 @@ bool inTheStem(int index) { return index <= kW5 || index == kS1; }
 
 double tableNumber(const std::string& text) { return std::strtod(text.c_str(), nullptr); }
 
+// A table's value per metre times a length of at most six decimals, m: the
+// exact product of the two decimals, to the nearest double, so that 1.120 m3
+// over 12.5 m is 14 and not a last bit beside it.
+double timesLength(const std::string& perMetre, double metres) {
+  __extension__ typedef __int128 Wide;
+  Wide units = 0;
+  int places = 0;
+  bool point = false, digits = false;
+  const bool negative = !perMetre.empty() && perMetre[0] == '-';
+  for (std::size_t i = negative ? 1 : 0; i < perMetre.size(); ++i) {
+    const char c = perMetre[i];
+    if (c == '.' && !point) {
+      point = true;
+      continue;
+    }
+    if (c < '0' || c > '9' || places > 12 || units > 1000000000000LL) {
+      return tableNumber(perMetre) * metres;
+    }
+    units = units * 10 + (c - '0');
+    digits = true;
+    if (point) ++places;
+  }
+  if (!digits || !(metres >= 0 && metres <= 1e6)) return tableNumber(perMetre) * metres;
+  const Wide micro = static_cast<Wide>(std::llround(metres * 1e6));
+  double scale = 1e6;
+  for (int i = 0; i < places; ++i) scale *= 10;
+  const double product = static_cast<double>(units * micro) / scale;
+  return negative ? -product : product;
+}
+
 // The legs of a bar form as the fabrication table prints them: L1, L2, L3
 // up to the last that is not 0.
 std::vector<double> bendingLegs(const FabricationRowValues& row) {
@@ -478,11 +508,11 @@ long long writeWall(StepWriter& w, const Structure& s, const IfcWallPart& part,
   w.end();
   quantitySet(w, "stem quantities", "Qto_WallBaseQuantities",
               {quantity(w, "IFCQUANTITYVOLUME", "NetVolume",
-                        tableNumber(tables.material.stemConcrete) * metres)},
+                        timesLength(tables.material.stemConcrete, metres))},
               {stem});
   quantitySet(w, "footing quantities", "Qto_FootingBaseQuantities",
               {quantity(w, "IFCQUANTITYVOLUME", "NetVolume",
-                        tableNumber(tables.material.footingConcrete) * metres)},
+                        timesLength(tables.material.footingConcrete, metres))},
               {footing});
   const long long concrete = material(w, "Concrete", "concrete");
   relation(w, "concrete", "IFCRELASSOCIATESMATERIAL", concrete, {stem, footing}, false);

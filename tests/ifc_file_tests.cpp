@@ -1,0 +1,275 @@
+// The IFC file: identifiers from the wall's folder, the schemas, the bar
+// types, the grades, the time stamp and a road of walls in one file.
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <filesystem>
+#include <regex>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "model/ifc_file.h"
+#include "tests/command_fixture.h"
+
+namespace twall {
+namespace {
+
+using testing::CommandResult;
+using testing::runCommand;
+using testing::Scratch;
+
+// A folder of the example's two files under the scratch folder.
+void exampleWall(const Scratch& s, const std::string& name, const std::string& design = "") {
+  std::filesystem::create_directories(s.dir + "/" + name);
+  s.write(name + "/tempoT.dat", design.empty() ? testing::readFile(testing::examplePath("tempoT.dat")) : design);
+  s.write(name + "/GasouT.dat", testing::readFile(testing::examplePath("GasouT.dat")));
+}
+
+std::vector<std::string> guidsOf(const std::string& ifc) {
+  static const std::regex kGuid("^#[0-9]+=IFC[A-Z0-9]+\\('([0-9A-Za-z_$]{22})'");
+  std::vector<std::string> ids;
+  for (auto it = std::sregex_iterator(ifc.begin(), ifc.end(), kGuid, std::regex_constants::match_not_null);
+       it != std::sregex_iterator(); ++it) {
+    ids.push_back((*it)[1]);
+  }
+  return ids;
+}
+
+std::string withoutGuids(const std::string& ifc) {
+  return std::regex_replace(ifc, std::regex("'[0-9A-Za-z_$]{22}'"), "'ID'");
+}
+
+std::string ifcOf(const std::vector<std::string>& args) {
+  std::vector<std::string> line = {"ifc"};
+  line.insert(line.end(), args.begin(), args.end());
+  line.insert(line.end(), {"-o", "-"});
+  const CommandResult r = runCommand(line);
+  EXPECT_EQ(r.status, 0) << r.err;
+  return r.out;
+}
+
+std::size_t count(const std::string& text, const std::string& what) {
+  std::size_t n = 0;
+  for (std::size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++n;
+  return n;
+}
+
+TEST(IfcTimeStamp, FromTheSecondsOfSourceDateEpochElseAFixedDate) {
+  const struct {
+    const char* epoch;
+    const char* stamp;
+  } cases[] = {
+      {nullptr, "2000-01-01T00:00:00"},
+      {"", "2000-01-01T00:00:00"},
+      {"0", "1970-01-01T00:00:00"},
+      {"951782400", "2000-02-29T00:00:00"},  // a leap day
+      {"1700000000", "2023-11-14T22:13:20"},
+      {"253402300799", "9999-12-31T23:59:59"},
+      {"253402300800", "2000-01-01T00:00:00"},  // past the year 9999
+      {"-1", "2000-01-01T00:00:00"},
+      {"12a", "2000-01-01T00:00:00"},
+      {"99999999999999999999999", "2000-01-01T00:00:00"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(ifcTimeStamp(c.epoch), c.stamp) << (c.epoch ? c.epoch : "null");
+}
+
+TEST(IfcGrades, StandInTheFileOnlyAsPlainText) {
+  for (const char* good : {"SD345", "24-8-20", "FC24 (N/mm2)", "C30/37", "B500B+"}) {
+    EXPECT_TRUE(isGradeText(good)) << good;
+  }
+  for (const std::string& bad : std::vector<std::string>{"", "a'b", "a\\b", "a,b", "SD345\n", "\xEF\xBC\xB3", std::string(33, 'A')}) {
+    EXPECT_FALSE(isGradeText(bad)) << bad;
+  }
+}
+
+TEST(IfcFile, IdentifiersComeFromTheFolderNotFromTheDesign) {
+  const Scratch s;
+  exampleWall(s, "w1");
+  exampleWall(s, "w2");
+  const std::string a = ifcOf({s.dir + "/w1"});
+  // The folder however it is written, and a second run: the same bytes.
+  for (const std::string& same : {s.dir + "/w1", s.dir + "/./w1", s.dir + "/w1/", s.dir + "/w2/../w1"}) {
+    EXPECT_TRUE(ifcOf({same}) == a) << same;
+  }
+  // The same design in another folder: the same model, no identifier shared.
+  const std::string b = ifcOf({s.dir + "/w2"});
+  EXPECT_TRUE(withoutGuids(a) == withoutGuids(b));
+  const std::vector<std::string> ida = guidsOf(a), idb = guidsOf(b);
+  const std::set<std::string> inA(ida.begin(), ida.end());
+  EXPECT_EQ(inA.size(), ida.size()) << "an identifier twice in one file";
+  for (const std::string& id : idb) EXPECT_EQ(inA.count(id), 0u) << id;
+  // A revised design keeps the identifiers of the objects it still has.
+  std::string design = testing::readFile(testing::examplePath("tempoT.dat"));
+  design.replace(design.find("2800"), 4, "2900");
+  s.write("w1/tempoT.dat", design);
+  const std::string revised = ifcOf({s.dir + "/w1"});
+  EXPECT_FALSE(revised == a);
+  EXPECT_EQ(guidsOf(revised), ida);
+}
+
+TEST(IfcFile, Ifc4HasTheWallAsAPartOfTheSite) {
+  const Scratch s;
+  exampleWall(s, "w1");
+  const std::string ifc4x3 = ifcOf({s.dir + "/w1"});
+  const std::string ifc4 = ifcOf({s.dir + "/w1", "--schema", "IFC4"});
+  EXPECT_NE(ifc4x3.find("FILE_SCHEMA(('IFC4X3_ADD2'));\n"), std::string::npos);
+  EXPECT_NE(ifc4.find("FILE_SCHEMA(('IFC4'));\n"), std::string::npos);
+  EXPECT_EQ(count(ifc4x3, "=IFCFACILITY("), 1u);
+  EXPECT_EQ(count(ifc4, "=IFCFACILITY("), 0u);
+  EXPECT_EQ(count(ifc4, "=IFCSITE("), 2u);
+  EXPECT_NE(ifc4.find(",.PARTIAL.,$,$,$,$,$);"), std::string::npos);
+  // IFC4 knows no retaining wall among its walls: a user-defined one.
+  EXPECT_NE(ifc4x3.find("'Stem',$,"), std::string::npos);
+  EXPECT_NE(ifc4x3.find(",$,.RETAININGWALL.);"), std::string::npos);
+  EXPECT_NE(ifc4.find("'Stem','RETAININGWALL',"), std::string::npos);
+  EXPECT_NE(ifc4.find(",$,.USERDEFINED.);"), std::string::npos);
+  // The same objects in both, the same identifiers.
+  EXPECT_EQ(guidsOf(ifc4x3), guidsOf(ifc4));
+}
+
+TEST(IfcFile, EachMarkHasABarTypeWithItsFormAndLegs) {
+  const Scratch s;
+  exampleWall(s, "w1");
+  const std::string ifc = ifcOf({s.dir + "/w1"});
+  EXPECT_EQ(count(ifc, "=IFCREINFORCINGBARTYPE("), 14u);
+  EXPECT_EQ(count(ifc, "=IFCRELDEFINESBYTYPE("), 14u);
+  // F3 of the example: form 2, legs 300, 2200 and 240, as the table lists
+  // them; W1 form 1 with two legs; the distribution bars user-defined.
+  EXPECT_NE(ifc.find(",'2',(IFCLENGTHMEASURE(300.),IFCLENGTHMEASURE(2200.),IFCLENGTHMEASURE(240.)));"),
+            std::string::npos);
+  EXPECT_NE(ifc.find(",'1',(IFCLENGTHMEASURE(2760.),IFCLENGTHMEASURE(240.)));"), std::string::npos);
+  EXPECT_NE(ifc.find("'W3','DISTRIBUTION',.USERDEFINED.,13.,"), std::string::npos);
+  // The bars are parts of the stem and of the footing.
+  EXPECT_EQ(count(ifc, "=IFCRELAGGREGATES("), 4u);  // project, site, stem, footing
+}
+
+TEST(IfcFile, GradesStandWhereGivenAndAreLeftUnsetOtherwise) {
+  const Scratch s;
+  exampleWall(s, "w1");
+  const std::string plain = ifcOf({s.dir + "/w1"});
+  EXPECT_NE(plain.find("=IFCMATERIAL('Reinforcing steel',$,'steel');"), std::string::npos);
+  EXPECT_EQ(plain.find("StrengthClass"), std::string::npos);
+  for (const char* schema : {"IFC4X3_ADD2", "IFC4"}) {
+    const std::string graded =
+        ifcOf({s.dir + "/w1", "--schema", schema, "--steel", "SD345", "--concrete", "24-8-20"});
+    EXPECT_NE(graded.find("=IFCMATERIAL('SD345',$,'steel');"), std::string::npos) << schema;
+    EXPECT_NE(graded.find("'Pset_ConcreteElementGeneral',$,(#"), std::string::npos) << schema;
+    EXPECT_NE(graded.find("=IFCPROPERTYSINGLEVALUE('StrengthClass',$,IFCLABEL('24-8-20'),$);"),
+              std::string::npos) << schema;
+  }
+}
+
+TEST(IfcFile, DatedBySourceDateEpochElseByAFixedDate) {
+  const Scratch s;
+  exampleWall(s, "w1");
+  unsetenv("SOURCE_DATE_EPOCH");
+  EXPECT_NE(ifcOf({s.dir + "/w1"}).find("FILE_NAME('Twall.ifc','2000-01-01T00:00:00',"), std::string::npos);
+  setenv("SOURCE_DATE_EPOCH", "1700000000", 1);
+  EXPECT_NE(ifcOf({s.dir + "/w1"}).find("FILE_NAME('Twall.ifc','2023-11-14T22:13:20',"), std::string::npos);
+  unsetenv("SOURCE_DATE_EPOCH");
+}
+
+// A road of three walls; the third refused where "refuse" says.
+struct Road {
+  Scratch s;
+  explicit Road(bool refuse = false) {
+    exampleWall(s, "w1");
+    exampleWall(s, "w2");
+    std::string design = testing::readFile(testing::examplePath("tempoT.dat"));
+    // Toe 2000 + stem 400 + heel 1400: wider than the drawing allows.
+    if (refuse) design.replace(0, 3, "2000");
+    exampleWall(s, "w3", design);
+    s.write("lengths.csv", "wall,length_m,station_m\nw1,12.5,\nw2,2,\nw3,1,100\n");
+  }
+  CommandResult ifc(std::vector<std::string> extra = {}) const {
+    std::vector<std::string> args = {"ifc", s.dir + "/w3", s.dir + "/w1", s.dir + "/w2",
+                                     "--length", s.dir + "/lengths.csv", "-o", s.dir + "/road.ifc"};
+    args.insert(args.end(), extra.begin(), extra.end());
+    return runCommand(args);
+  }
+};
+
+TEST(IfcRoad, WallsOneAfterAnotherInTheLengthsFilesOrderOrAtTheirStation) {
+  const Road road;
+  const CommandResult r = road.ifc();
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(r.err, "twall ifc: 3 folders: 3 written; the road holds 3 walls\n");
+  const std::string ifc = road.s.read("road.ifc");
+  EXPECT_EQ(count(ifc, "=IFCFACILITY("), 3u);
+  // In the file's order: w1 from 0 over 12.5 m, w2 from 12.5 m, w3 at its
+  // station 100 m.
+  const std::size_t w1 = ifc.find("IFCLABEL('w1')"), w2 = ifc.find("IFCLABEL('w2')"),
+                    w3 = ifc.find("IFCLABEL('w3')");
+  ASSERT_NE(w3, std::string::npos);
+  EXPECT_LT(w1, w2);
+  EXPECT_LT(w2, w3);
+  EXPECT_NE(ifc.find("=IFCCARTESIANPOINT((0.,12500.,0.));"), std::string::npos);
+  EXPECT_NE(ifc.find("=IFCCARTESIANPOINT((0.,1.E+05,0.));"), std::string::npos);
+  // The concrete over each wall's length: the table's 1.120 m3 of stem per
+  // metre times 12.5 is 14, times 2 is 2.24; the extrusion as long.
+  EXPECT_NE(ifc.find("=IFCQUANTITYVOLUME('NetVolume',$,$,14.,$);"), std::string::npos);
+  EXPECT_NE(ifc.find("=IFCQUANTITYVOLUME('NetVolume',$,$,2.24,$);"), std::string::npos);
+  EXPECT_NE(ifc.find(",12500.);"), std::string::npos);
+  // The bars of each wall's first metre: the example's 76 three times.
+  EXPECT_EQ(count(ifc, "=IFCREINFORCINGBAR("), 3 * 76u);
+  EXPECT_NE(ifc.find("IFCPROPERTYSINGLEVALUE('RepresentativeLength',$,IFCLENGTHMEASURE(1000.),$);"),
+            std::string::npos);
+  const std::vector<std::string> ids = guidsOf(ifc);
+  EXPECT_EQ(std::set<std::string>(ids.begin(), ids.end()).size(), ids.size());
+}
+
+TEST(IfcRoad, LeavesARefusedDesignOutAndNamesIt) {
+  const Road road(true);
+  const CommandResult r = road.ifc();
+  EXPECT_EQ(r.status, 1);
+  EXPECT_NE(r.err.find("; the road holds 2 walls and leaves out " + road.s.dir + "/w3\n"), std::string::npos)
+      << r.err;
+  EXPECT_EQ(count(road.s.read("road.ifc"), "=IFCFACILITY("), 2u);
+}
+
+TEST(IfcRoad, AsksForItsFileAndALengthForEveryFolder) {
+  const Road road;
+  const std::string lengths = road.s.dir + "/lengths.csv";
+  const struct {
+    std::vector<std::string> args;
+    int status;
+    std::string err;  // the start of the one line
+  } cases[] = {
+      {{"ifc", road.s.dir + "/w1", road.s.dir + "/w2", "-o", road.s.dir + "/x.ifc"}, 64,
+       "twall: -o names one file, and each of several folders gets its own; usage: twall ifc"},
+      {{"ifc", road.s.dir + "/w1", "--length", lengths}, 64,
+       "twall: --length writes one file of all the folders: -o names it; usage: twall ifc"},
+      {{"ifc", road.s.dir + "/w1", "--steel", "SD'345"}, 64,
+       "twall: --steel takes 1 to 32 letters, digits, blanks and - . / ( ) +, not \"SD'345\"; usage:"},
+      {{"ifc", road.s.dir + "/w1", "--schema", "IFC2X3"}, 64, "twall: --schema takes IFC4X3_ADD2|IFC4, not"},
+      {{"ifc", road.s.dir + "/w1", road.s.dir, "--length", lengths, "-o", road.s.dir + "/x.ifc"}, 66,
+       "twall ifc: " + lengths + " gives no length for " + road.s.dir + "\n"},
+  };
+  for (const auto& c : cases) {
+    const CommandResult r = runCommand(c.args);
+    EXPECT_EQ(r.status, c.status) << c.err;
+    EXPECT_EQ(r.err.substr(0, c.err.size()), c.err);
+  }
+  EXPECT_FALSE(std::filesystem::exists(road.s.dir + "/x.ifc"));
+}
+
+TEST(LengthsFile, MayGiveEachWallsStationWhichQuantitiesLeavesAside) {
+  const Road road;
+  const std::vector<std::string> args = {"quantities", road.s.dir + "/w1", road.s.dir + "/w2",
+                                         "--length", road.s.dir + "/lengths.csv"};
+  const CommandResult stations = runCommand(args);
+  road.s.write("lengths.csv", "wall,length_m\nw1,12.5\nw2,2\n");
+  const CommandResult plain = runCommand(args);
+  ASSERT_EQ(plain.status, 0) << plain.err;
+  EXPECT_EQ(stations.status, 0) << stations.err;
+  EXPECT_TRUE(stations.out == plain.out);
+  road.s.write("lengths.csv", "wall,length_m,station_m\nw1,12.5,x\nw2,2,\n");
+  const CommandResult bad = runCommand(args);
+  EXPECT_EQ(bad.status, 66);
+  EXPECT_EQ(bad.err, "twall quantities: " + road.s.dir + "/lengths.csv:2: the station of w1 is not a number "
+                     "of metres from -1000000 to 1000000 with at most six decimals: \"x\"\n");
+}
+
+}  // namespace
+}  // namespace twall
