@@ -118,9 +118,12 @@ int gatherRoad(const Invocation& call, const std::vector<FolderRun>& runs, const
     bound += 1;
   }
   note = "the road holds " + std::to_string(parts.size()) + (parts.size() == 1 ? " wall" : " walls");
+  // Each wall left out has had its own line; the note names the first few.
+  constexpr std::size_t kNamed = 10;
   if (!left.empty()) {
     note += " and leaves out";
-    for (std::size_t i = 0; i < left.size(); ++i) note += (i == 0 ? " " : ", ") + left[i];
+    for (std::size_t i = 0; i < left.size() && i < kNamed; ++i) note += (i == 0 ? " " : ", ") + left[i];
+    if (left.size() > kNamed) note += " and " + std::to_string(left.size() - kNamed) + " more";
   }
   // Each wall may take what one wall's file may.
   const std::uint64_t limit = kOutputLimit * std::max<std::uint64_t>(1, bound);
