@@ -34,7 +34,8 @@ using namespace twall;
 #define TWALL_INPUTS(X)    \
   X(kDesignText, "design") \
   X(kLayersText, "layers") \
-  X(kText, "text")
+  X(kText, "text")         \
+  X(kName, "name")
 #define TWALL_PARTS(X)                                                                       \
   X(kSummary, "summary")             /* JSON: status, message, entities, undefined layers */ \
   X(kDxf, "dxf")                     /* Twall.dxf as the bare program writes it */           \
@@ -297,10 +298,12 @@ std::string modelParts[kModelPartCount];
 extern "C" {
 
 // The model of the two files: the IFC file, and with "view" the numbers the
-// 3D view draws. Returns 0, the run's status when the design is refused, or
-// -1 when the IFC file would pass the output bound (where twall ifc says so
-// and exits 1); every part is then empty.
-EMSCRIPTEN_KEEPALIVE int twall_model(int view) {
+// 3D view draws. The file is the one twall ifc writes in a folder of the
+// design's name (the "name" input), in IFC4 where "ifc4" is not 0. Returns
+// 0, the run's status when the design is refused, or -1 when the IFC file
+// would pass the output bound (where twall ifc says so and exits 1); every
+// part is then empty.
+EMSCRIPTEN_KEEPALIVE int twall_model(int view, int ifc4) {
   for (std::string& p : modelParts) p.clear();
   const MemoryRun run = runInMemory(input(kDesignText), input(kLayersText));
   if (run.status != kExitOk) return run.status;
@@ -310,8 +313,10 @@ EMSCRIPTEN_KEEPALIVE int twall_model(int view) {
   part.drawn = &run.pass.drawn;
   part.bars = &run.pass.bars;
   part.tables = &run.pass.tables;
-  part.name = "Twall";
-  if (!writeIfcFile({part}, part.name, IfcOptions(), modelParts[kModelIfc], kOutputLimit)) {
+  part.name = input(kName).empty() ? std::string("Twall") : std::string(input(kName));
+  IfcOptions options;
+  options.schema = ifc4 != 0 ? IfcSchema::Ifc4 : IfcSchema::Ifc4x3;
+  if (!writeIfcFile({part}, part.name, options, modelParts[kModelIfc], kOutputLimit)) {
     modelParts[kModelIfc].clear();
     return -1;
   }

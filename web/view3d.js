@@ -188,15 +188,19 @@ function openView() {
   request();
 }
 
-// The IFC file of the files as they are now, saved as twall ifc writes it.
+// The IFC file of the files as they are now, saved as twall ifc writes it
+// in a folder of the design's name (its identifiers come from that name),
+// in the schema chosen beside the button.
 function downloadIfc() {
   if (!worker) startWorker();
   const f = files();
   const id = view.nextId;
   view.nextId += 1;
+  const name = ($('design-name') && $('design-name').textContent) || 'Twall';
+  const schema = ($('model-ifc-schema') && $('model-ifc-schema').value) || 'IFC4X3_ADD2';
   new Promise((resolve) => {
     view.requests.set(id, resolve);
-    worker.postMessage({ type: Model.ifc, id, design: f.design, layers: f.layers });
+    worker.postMessage({ type: Model.ifc, id, design: f.design, layers: f.layers, name, schema });
   }).then((answer) => {
     if (answer.error || answer.status !== 0) {
       $('model-ifc-note').textContent = answer.error ? text('modelFailed') + answer.error

@@ -311,7 +311,7 @@ onmessage = async ({ data }) => {
     const files = { design: data.design, layers: data.layers };
     if (data.type === Model.view) {
       const t0 = performance.now();
-      const status = call(twall, 'twall_model', [1], files);
+      const status = call(twall, 'twall_model', [1, 0], files);
       if (status !== 0) {
         clearContent();
         render();
@@ -329,7 +329,7 @@ onmessage = async ({ data }) => {
         total: model.total, modelMs: built - t0, workerMs: performance.now() - t0,
       }), 0));
     } else if (data.type === Model.ifc) {
-      const status = call(twall, 'twall_model', [0], files);
+      const status = call(twall, 'twall_model', [0, data.schema === 'IFC4' ? 1 : 0], { ...files, name: data.name || '' });
       const ifc = modelBytesOf(twall, ModelPart.ifc);
       postMessage({ type: Model.ifcMade, id: data.id, status, ifc }, [ifc.buffer]);
     }

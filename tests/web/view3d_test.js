@@ -224,15 +224,30 @@ async function main() {
       assert.ok(!after.equals(before), 'the wheel did not zoom the view');
     });
 
+    // twall ifc of the files in a folder named as the editor's design: the
+    // identifiers come from that name.
+    const asNamed = async (dir, extra = []) => {
+      const name = await page.$eval('#design-name', (e) => e.textContent);
+      const named = path.join(work, 'named', name);
+      fs.rmSync(named, { recursive: true, force: true });
+      fs.mkdirSync(named, { recursive: true });
+      for (const f of ['tempoT.dat', 'GasouT.dat']) fs.copyFileSync(path.join(dir, f), path.join(named, f));
+      return native(o.twall, named, ['ifc', '-o', '-', ...extra]);
+    };
     await step('the IFC download is byte for byte what twall ifc writes, for the example and random walls', async () => {
-      const want = native(o.twall, EXAMPLE, ['ifc', '-o', '-']);
+      const want = await asNamed(EXAMPLE);
       assert.equal(want.status, 0);
       const got = await download('#download-ifc');
       assert.equal(got.name, 'Twall.ifc');
       assert.ok(got.bytes.equals(want.stdout), `${got.bytes.length} bytes against ${want.stdout.length}`);
+      // In IFC4, chosen beside the button.
+      await page.select('#model-ifc-schema', 'IFC4');
+      const ifc4 = await download('#download-ifc');
+      assert.ok(ifc4.bytes.equals((await asNamed(EXAMPLE, ['--schema', 'IFC4'])).stdout), 'the IFC4 download differs');
+      await page.select('#model-ifc-schema', 'IFC4X3_ADD2');
       for (const seed of [1, 2, 5]) {
         const dir = randomWall(path.join(work, `wall-${seed}`), '--seed', String(seed));
-        const expected = native(o.twall, dir, ['ifc', '-o', '-']);
+        const expected = await asNamed(dir);
         await openWall(dir, expected.status === 0 ? 'shown' : 'refused');
         if (expected.status !== 0) continue;
         const file = await download('#download-ifc');
