@@ -219,6 +219,17 @@ TEST(IfcRoad, WallsOneAfterAnotherInTheLengthsFilesOrderOrAtTheirStation) {
   EXPECT_EQ(std::set<std::string>(ids.begin(), ids.end()).size(), ids.size());
 }
 
+TEST(IfcRoad, AStationMayBeBeforeTheRoadsStart) {
+  const Road road;
+  road.s.write("lengths.csv", "wall,length_m,station_m\nw1,3,-5\nw2,2,\nw3,1,\n");
+  ASSERT_EQ(road.ifc().status, 0);
+  const std::string ifc = road.s.read("road.ifc");
+  // w1 from -5 m, w2 where w1 ends at -2 m, w3 from 0: the site's own point.
+  EXPECT_NE(ifc.find("=IFCCARTESIANPOINT((0.,-5000.,0.));"), std::string::npos);
+  EXPECT_NE(ifc.find("=IFCCARTESIANPOINT((0.,-2000.,0.));"), std::string::npos);
+  EXPECT_NE(ifc.find("IFCPROPERTYSINGLEVALUE('Station',$,IFCLENGTHMEASURE(0.),$);"), std::string::npos);
+}
+
 TEST(IfcRoad, LeavesARefusedDesignOutAndNamesIt) {
   const Road road(true);
   const CommandResult r = road.ifc();
