@@ -227,12 +227,14 @@ async function main() {
     // twall ifc of the files in a folder named as the editor's design: the
     // identifiers come from that name.
     const asNamed = async (dir, extra = []) => {
-      const name = await page.$eval('#design-name', (e) => e.textContent);
+      // Twall while the page has no saved design to name it.
+      const name = (await page.$eval('#design-name', (e) => e.textContent)) || 'Twall';
       const named = path.join(work, 'named', name);
       fs.rmSync(named, { recursive: true, force: true });
       fs.mkdirSync(named, { recursive: true });
       for (const f of ['tempoT.dat', 'GasouT.dat']) fs.copyFileSync(path.join(dir, f), path.join(named, f));
-      return native(o.twall, named, ['ifc', '-o', '-', ...extra]);
+      const run = childProcess.spawnSync(o.twall, ['ifc', named, '-o', '-', ...extra], { maxBuffer: 1 << 28 });
+      return { status: run.status, stdout: run.stdout };
     };
     await step('the IFC download is byte for byte what twall ifc writes, for the example and random walls', async () => {
       const want = await asNamed(EXAMPLE);
