@@ -112,6 +112,7 @@ int gatherRoad(const Invocation& call, const std::vector<FolderRun>& runs, const
     part.bars = &(*wall)->pass.bars;
     part.tables = &(*wall)->pass.tables;
     part.name = w.name;
+    part.onTheRoad = true;
     part.lengthMetres = w.lengthMetres;
     part.stationMetres = station;
     parts.push_back(part);

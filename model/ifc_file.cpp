@@ -428,7 +428,7 @@ long long writeWall(StepWriter& w, const Structure& s, const IfcWallPart& part,
   const WallModel& model = *part.model;
   const BarList& bars = *part.bars;
   const TableValues& tables = *part.tables;
-  const bool onTheRoad = part.lengthMetres > 0;
+  const bool onTheRoad = part.onTheRoad;
   const double length = onTheRoad ? part.lengthMetres * 1000 : kStripLength;
   const double metres = onTheRoad ? part.lengthMetres : kStripLength / 1000;
   // The bars the model lays over its first metre, or over the whole wall
@@ -531,7 +531,7 @@ long long writeWall(StepWriter& w, const Structure& s, const IfcWallPart& part,
     const BarListEntry& e = bars[m.index];
     std::vector<const Point3*> places;
     for (const Point3& at : m.places) {
-      if (at.y <= reinforced || reinforced >= kStripLength) places.push_back(&at);
+      if (reinforced >= kStripLength || (reinforced > 0 && at.y <= reinforced)) places.push_back(&at);
     }
     if (places.empty()) continue;
     const std::string mark = e.mark;

@@ -42,7 +42,8 @@ struct IfcWallPart {
   // A wall of a road: its length and where it starts along the road, m.
   // The concrete runs over the whole length, the bars over its first metre
   // (or the whole length when shorter), the metre that represents the rest.
-  // Off the road (lengthMetres 0) the wall is the one metre the tables count.
+  // Off the road the wall is the one metre the tables count.
+  bool onTheRoad = false;
   double lengthMetres = 0;
   double stationMetres = 0;
 };

@@ -230,6 +230,24 @@ TEST(IfcRoad, AStationMayBeBeforeTheRoadsStart) {
   EXPECT_NE(ifc.find("IFCPROPERTYSINGLEVALUE('Station',$,IFCLENGTHMEASURE(0.),$);"), std::string::npos);
 }
 
+TEST(IfcRoad, AWallShorterThanAMetreHasTheBarsOfItsLength) {
+  const Road road;
+  road.s.write("lengths.csv", "wall,length_m\nw1,1\nw2,0.5\nw3,0\n");
+  ASSERT_EQ(road.ifc().status, 0);
+  const std::string ifc = road.s.read("road.ifc");
+  const std::size_t w2 = ifc.find("IFCLABEL('w2')"), w3 = ifc.find("IFCLABEL('w3')");
+  ASSERT_NE(w3, std::string::npos);
+  const std::size_t first = count(ifc.substr(0, w2), "=IFCREINFORCINGBAR(");
+  const std::size_t half = count(ifc.substr(w2, w3 - w2), "=IFCREINFORCINGBAR(");
+  EXPECT_EQ(first, 76u);
+  EXPECT_GT(half, 0u);
+  EXPECT_LT(half, first);
+  // A wall of no length has neither concrete nor bars, and is still named.
+  EXPECT_EQ(count(ifc.substr(w3), "=IFCREINFORCINGBAR("), 0u);
+  EXPECT_EQ(count(ifc.substr(w3), "=IFCEXTRUDEDAREASOLID("), 0u);
+  EXPECT_EQ(count(ifc, "=IFCFACILITY("), 3u);
+}
+
 TEST(IfcRoad, LeavesARefusedDesignOutAndNamesIt) {
   const Road road(true);
   const CommandResult r = road.ifc();
