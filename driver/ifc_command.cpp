@@ -129,7 +129,9 @@ int gatherRoad(const Invocation& call, const std::vector<FolderRun>& runs, const
   // Each wall may take what one wall's file may.
   const std::uint64_t limit = kOutputLimit * std::max<std::uint64_t>(1, bound);
   std::string ifc;
-  const std::string project = std::filesystem::path(lengthsFileOf(state)).filename().generic_string();
+  // The road's own objects are known by its lengths file and that file's folder.
+  const std::filesystem::path file(lengthsFileOf(state));
+  const std::string project = wallNameOf(file.parent_path().string()) + "/" + file.filename().generic_string();
   if (!writeIfcFile(parts, project, ifcOptionsOf(call), ifc, limit)) {
     printLine(call.err, std::string("twall ifc: ") + refusalMessage(Refusal::Output));
     return kExitLimit;
