@@ -1,7 +1,9 @@
 // The IFC model of a wall read back by web-ifc, the way a BIM viewer reads
-// it: the spatial structure, every bar against the tables of
-// `twall quantities`, the concrete's volume, and the meshes of the bars
-// against the meshes of the concrete.
+// it, in both schemas: the spatial structure, every bar against the tables
+// of `twall quantities` and its bar type, the concrete's volume, and the
+// meshes of the bars against the meshes of the concrete; then the
+// identifiers of two folders of one design, a road of three walls, and
+// every file read once more by @ifc-lite/parser.
 //
 //   node ifc_test.js --twall TWALL --work DIR [--seeds A:B] [--largest]
 'use strict';

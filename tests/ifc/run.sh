@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
-# The IFC model read back by web-ifc. Installs the pinned web-ifc from the
-# lock file with npm ci into WORKDIR (again only when the lock file
-# changed) and runs the test against TWALL:
+# The IFC model read back by web-ifc and @ifc-lite/parser. Installs the
+# pinned readers from the lock file with npm ci into WORKDIR (again only
+# when the lock file changed) and runs the test against TWALL:
 #
 #   tests/ifc/run.sh WORKDIR TWALL [--seeds A:B]
 set -euo pipefail
