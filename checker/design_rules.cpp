@@ -402,10 +402,10 @@ class DesignChecks {
                 true);
   }
 
-  // Bars that run along the wall, laid across the footing plan from the
-  // first bar at the side cover of the toe end.
+  // Bars that run along the wall, laid across the footing plan from its
+  // first line, up to the heel end.
   void withinFooting(int g, const std::vector<ZoneStep>& steps) {
-    const double room = d_.toeLength + d_.stemThickness + d_.heelLength - d_.stemBackCover;
+    const double room = (d_.stemThickness / 2 + d_.heelLength) - footingPlanWalkStart(d_);
     zonesWithin(g, steps, 0, room,
                 {kFieldToeLength, kFieldStemThickness, kFieldHeelLength, kFieldStemBackCover},
                 MessageKey::ZonePastFooting, {}, true);
