@@ -82,7 +82,9 @@ class Survey {
   Survey(const WallDesign& drawn, const BarList& bars) : concrete_(drawn), bars_(bars) {}
 
   // A polyline across the wall, shifted by "by": each leg the band of the
-  // bar's width along it, with the square corner of its bends.
+  // bar's width along it. The square corner of a bend goes with the leg
+  // that runs across the wall, so that a cap bar too high is told by its
+  // top and not by a leg hanging from it.
   void polyline(int mark, const Points& line, const std::vector<MessageKey>& legs,
                 const Point& by = {0, 0}) {
     const double r = radiusOf(bars_[mark]);
@@ -91,7 +93,8 @@ class Survey {
       const Point p{line[i].x + by.x, line[i].y + by.y};
       const Point q{line[i + 1].x + by.x, line[i + 1].y + by.y};
       Box b{std::min(p.x, q.x), std::max(p.x, q.x), std::min(p.y, q.y), std::max(p.y, q.y)};
-      if (p.y == q.y && p.x != q.x) {
+      const bool across = p.y == q.y && p.x != q.x;
+      if (across) {
         b.z0 -= r;
         b.z1 += r;
       } else if (p.x == q.x && p.y != q.y) {
@@ -100,8 +103,8 @@ class Survey {
       } else {
         b = unite(around(p, r), around(q, r));
       }
-      if (i > 0) b = unite(b, around(p, r));
-      if (i + 2 < n) b = unite(b, around(q, r));
+      if (across && i > 0) b = unite(b, around(p, r));
+      if (across && i + 2 < n) b = unite(b, around(q, r));
       judge(mark, b, legs[i], {}, 0);
     }
   }

@@ -1166,6 +1166,47 @@ TEST(CheckBarsOutside, NamesTheMarksTheModelLaysOutsideTheConcrete) {
   EXPECT_GE(compared, 60);
 }
 
+// Each face of the concrete a bar can pass, in the example with one
+// value changed; the bars counted with their radius. F6 stands under the
+// top cover less its diameter (70 - 51 = 19), its surface 6.5 under the
+// footing from its first line at the side cover (-800 + 70). W3 of D13
+// stands half a diameter (6, as whole numbers divide) outside a heel-end
+// cover of 10: x 196, surface 202.5, past the back face from its second
+// bar, the first (406) being still in the footing. A stem-top cover of 5
+// puts the cap bar's top at 3295, its surface 1.5 past the top at 3300
+// (told by its top, which the corners go with). A
+// toe-end cover of 10 puts F2's hook 20 - 10 + 6.5 past the toe end and
+// W4 a whole diameter outside the cover line, at -203.
+TEST(CheckBarsOutside, NamesTheFaceEachBarPasses) {
+  const std::string tail = " (the bar's surface, its radius counted)\n";
+  const std::string out = " is drawn outside the concrete of the section: its ";
+  const std::vector<std::pair<std::string, std::string>> cases = {
+      {slips::design({{4, "100,70,70,70,100,100"}, {27, "51,51,51,51,51"}}),
+       "D 27:1 error bar-outside: F6 (D51)" + out +
+           "bar of zone 1 at x -730, height 19 reaches 6.5 past the underside of the footing" +
+           tail},
+      {slips::design({{4, "100,100,70,70,100,10"}}),
+       "D 39:1 error bar-outside: W3 (D13)" + out +
+           "bar of zone 1 at x 196, height 656 reaches 2.5 past the back face of the stem" + tail},
+      {slips::design({{5, "5"}}),
+       "D 47:1 error bar-outside: W5 (D13)" + out + "top reaches 1.5 past the top of the stem" +
+           tail},
+      {slips::design({{4, "100,100,70,70,10,100"}}),
+       "D 11:1 error bar-outside: F2 (D13)" + out +
+           "hook at the toe end reaches 16.5 past the toe end" + tail +
+           "D 43:1 error bar-outside: W4 (D13)" + out +
+           "bar of zone 1 at x -203, height 656 reaches 9.5 past the front face of the stem" +
+           tail},
+  };
+  for (const auto& [design, expected] : cases) {
+    std::vector<Finding> outside;
+    for (const Finding& f : checkInputs(design, exampleLayersText())) {
+      if (f.code == "bar-outside") outside.push_back(f);
+    }
+    EXPECT_EQ(describe(outside), expected);
+  }
+}
+
 // The largest wall (every diameter D51, covers of 70): each mark out at its
 // diameter line, with its worst leg, by how much and past which face, the
 // bar's surface counted. W1's anchored leg of 1224 from x 230 ends 454
