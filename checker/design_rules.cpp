@@ -5,9 +5,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
-#include "checker/fix.h"
 #include "arrangement/plan_places.h"
+#include "checker/fix.h"
 #include "design/rebar_rules.h"
 #include "output/number_format.h"
 
@@ -418,7 +419,7 @@ class DesignChecks {
   void toeBarsWithinFooting() {
     const double heelEnd = d_.stemThickness / 2 + d_.heelLength;
     const double first = footingPlanWalkStart(d_);
-    std::vector<double> reach(3, -1);
+    std::vector<double> reach(3, std::numeric_limits<double>::lowest());
     walkToeDistributionBars(d_, [&](double x, int zone) {
       reach[static_cast<std::size_t>(zone)] = std::max(reach[static_cast<std::size_t>(zone)], x);
     });
@@ -532,7 +533,7 @@ class DesignChecks {
   }
 
   // Every mark the drawing lays outside the concrete. A bar along the wall
-  // that its zones carry past an end of the footing or above the stem is
+  // that its zones carry past the heel end or above the stem is
   // told at the count of its zone, the value to change; any other at the
   // mark's diameter, which sets how far a bar stands from its cover line.
   // Where the zones' own findings already name those very bars (F4's
@@ -545,8 +546,7 @@ class DesignChecks {
                                         : -1;
       const bool byZones = b.leg == MessageKey::LegBarAt && group >= 0 && b.zone >= 1 &&
                            b.zone <= BarGroup::kZones &&
-                           (b.face == MessageKey::FaceToeEnd || b.face == MessageKey::FaceHeelEnd ||
-                            b.face == MessageKey::FaceStemTop);
+                           (b.face == MessageKey::FaceHeelEnd || b.face == MessageKey::FaceStemTop);
       const int field = byZones       ? countField(group, b.zone)
                         : group >= 0  ? diameterField(group, 1)
                         : b.mark == kS1 ? kFirstTieField
@@ -555,17 +555,10 @@ class DesignChecks {
       // own (written in metres, say) follows from it.
       std::vector<int> follows;
       for (int f = kFieldToeLength; f <= kFieldStemTopCover; ++f) follows.push_back(f);
-      if (byZones && group != kGroupF4) {
-        for (int k = 1; k <= b.zone; ++k) {
-          follows.push_back(countField(group, k));
-          follows.push_back(pitchField(group, k));
-        }
-      } else if (byZones) {
-        // The model lays F4 over zones 4 and 5 only.
-        for (int k = 4; k <= b.zone; ++k) {
-          follows.push_back(countField(group, k));
-          follows.push_back(pitchField(group, k));
-        }
+      // The model lays F4 over zones 4 and 5 only.
+      for (int k = group == kGroupF4 ? 4 : 1; byZones && k <= b.zone; ++k) {
+        follows.push_back(countField(group, k));
+        follows.push_back(pitchField(group, k));
       }
       bool follow = false;
       for (int f : follows) {
