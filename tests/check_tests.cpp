@@ -1139,12 +1139,15 @@ TEST(CheckBarsOutside, NamesTheMarksTheModelLaysOutsideTheConcrete) {
   for (int seed = 0; seed < 150; ++seed) {
     walls.push_back({"seed " + std::to_string(seed), generatedWall("--seed " + std::to_string(seed))});
   }
-  int compared = 0, withOutside = 0, named = 0;
+  int compared = 0, withOutside = 0, named = 0, refused = 0, caused = 0;
   for (const auto& [name, wall] : walls) {
     SCOPED_TRACE(name);
     ASSERT_FALSE(wall.empty());
     const SheetPass pass = countSheet(wall, exampleLayersText()).pass;
-    if (pass.refusal != Refusal::None) continue;
+    if (pass.refusal != Refusal::None) {
+      ++refused;
+      continue;
+    }
     const std::vector<Finding> findings = checkInputs(wall, exampleLayersText());
     // A dimension or a cover with a finding of its own is the cause of
     // whatever its bars then do.
@@ -1152,6 +1155,7 @@ TEST(CheckBarsOutside, NamesTheMarksTheModelLaysOutsideTheConcrete) {
           return f.code == "dimension-not-positive" || f.code.rfind("cover-", 0) == 0 ||
                  f.code == "value-in-metres";
         })) {
+      ++caused;
       continue;
     }
     const std::set<std::string> model =
@@ -1161,8 +1165,10 @@ TEST(CheckBarsOutside, NamesTheMarksTheModelLaysOutsideTheConcrete) {
     withOutside += model.empty() ? 0 : 1;
     named += static_cast<int>(model.size());
   }
-  std::printf("%d walls compared, %d with bars outside the concrete, %d marks named\n", compared,
-              withOutside, named);
+  std::printf(
+      "%zu walls: %d refused, %d with a dimension or cover at fault, %d compared, %d with bars "
+      "outside the concrete, %d marks named\n",
+      walls.size(), refused, caused, compared, withOutside, named);
   EXPECT_GE(compared, 60);
 }
 
