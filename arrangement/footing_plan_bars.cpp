@@ -111,6 +111,26 @@ long long walkZones(const BarGroup& group, double x, int zones,
   return lines;
 }
 
+long long walkToeDistributionBars(const WallDesign& design,
+                                  const std::function<void(double x, int zone)>& place) {
+  const BarGroup& f5 = design.f5;
+  double x = footingPlanWalkStart(design);
+  long long bars = 0;
+  for (int k = 1; k <= 2; ++k) {
+    for (long long j = 0; j < f5.count[k]; ++j) {
+      place(x + static_cast<double>(j) * f5.pitch[k], k);
+      ++bars;
+    }
+    x += f5.count[k] * f5.pitch[k];
+  }
+  return bars;
+}
+
+double footingTieMiddle(const WallDesign& design) {
+  const auto [Bt, T, Bh, H, D, wL, wR, cb, ct, cf, ck, cte, che, ctop] = wallSymbols(design);
+  return (cb + (D - ct)) / 2;
+}
+
 long long drawZoneWalk(Sheet& sheet, const BarGroup& group, double x, double y0, double y1) {
   return walkZones(group, x, group.zonesInUse(),
                    [&](double at, int) { sheet.drawPolyline({{at, y0}, {at, y1}}); });

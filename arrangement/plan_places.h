@@ -45,4 +45,14 @@ double footingPlanWalkStart(const WallDesign& design);
 long long walkZones(const BarGroup& group, double x, int zones,
                     const std::function<void(double x, int zone)>& place);
 
+// F5 across the plan, which marks it with pitch lines only: from the first
+// line at the side cover of the toe end, zone 1 then zone 2, each bar a
+// pitch after the one before and the first of a zone where the zone before
+// ends. place gets each bar's x and its zone; returns the number of bars.
+long long walkToeDistributionBars(const WallDesign& design,
+                                  const std::function<void(double x, int zone)>& place);
+
+// The height of the footing ties' middle: halfway between the two layers.
+double footingTieMiddle(const WallDesign& design);
+
 }  // namespace twall

@@ -24,9 +24,10 @@ std::vector<Finding> checkInputs(std::string_view designText, std::string_view l
   ReadingAnalysis analysis = analyseReading(designText, reading, lines);
   std::vector<Finding> findings = std::move(analysis.findings);
   const UnreadLayers unread = checkLayers(layersText, layerReading, layers, findings);
+  SheetPass pass;
   const Refusal refusal = checkPass(designText, reading, design, layersText, layerReading, layers,
-                                    unread, options.outputLimit, findings);
-  checkDesign(designText, reading, design, lines, analysis.unreliable, refusal, findings);
+                                    unread, options.outputLimit, findings, &pass);
+  checkDesign(designText, reading, design, lines, analysis.unreliable, refusal, pass, findings);
 
   std::stable_sort(findings.begin(), findings.end(), [](const Finding& a, const Finding& b) {
     if (a.file != b.file) return a.file < b.file;

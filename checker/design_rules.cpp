@@ -5,7 +5,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
+#include "arrangement/plan_places.h"
 #include "checker/fix.h"
 #include "design/rebar_rules.h"
 #include "output/number_format.h"
@@ -19,12 +21,13 @@ class DesignChecks {
  public:
   DesignChecks(std::string_view text, const DesignReading& reading, const WallDesign& design,
                const LineIndex& lines, const std::vector<bool>& unreliable,
-               std::vector<Finding>& out)
+               const SheetPass& pass, std::vector<Finding>& out)
       : text_(text),
         reading_(reading),
         d_(design),
         lines_(lines),
         unreliable_(unreliable),
+        pass_(pass),
         out_(out) {}
 
   // A design the pass refused is not drawn at all: the refusal is all there
@@ -43,6 +46,8 @@ class DesignChecks {
     valuesInMetres();
     ties();
     zoneExtents();
+    // After the zones, whose findings it follows.
+    barsOutside();
   }
 
  private:
@@ -317,6 +322,8 @@ class DesignChecks {
     }
   }
 
+  bool inMetres(int f) const { return v(f) >= 0.001 && v(f) < 1; }
+
   // A dimension, a cover or a pitch from 0.001 up to but not including 1:
   // millimetres written as metres. No member, cover or spacing of a wall is
   // under 1 mm, and a value under 0.001 would be no whole millimetre in
@@ -328,7 +335,7 @@ class DesignChecks {
       for (int k = 1; k <= BarGroup::kZones; ++k) fields.push_back(pitchField(g, k));
     }
     for (int f : fields) {
-      if (!(v(f) >= 0.001 && v(f) < 1)) continue;
+      if (!inMetres(f)) continue;
       add(MessageKey::ValueInMetres, f,
           {{"field", MessageValue::field(f)},
            {"value", writtenValue(f)},
@@ -396,61 +403,70 @@ class DesignChecks {
                 true);
   }
 
-  // Bars that run along the wall, laid across the footing plan from the
-  // first bar at the side cover of the toe end.
+  // Bars that run along the wall, laid across the footing plan from its
+  // first line, up to the heel end.
   void withinFooting(int g, const std::vector<ZoneStep>& steps) {
-    const double room = d_.toeLength + d_.stemThickness + d_.heelLength - d_.stemBackCover;
+    const double room = (d_.stemThickness / 2 + d_.heelLength) - footingPlanWalkStart(d_);
     zonesWithin(g, steps, 0, room,
                 {kFieldToeLength, kFieldStemThickness, kFieldHeelLength, kFieldStemBackCover},
                 MessageKey::ZonePastFooting, {}, true);
   }
 
-  // A row of distribution-bar dots of the cross-section, placed as the
-  // section places it: a zone's dots start one pitch into the zone, after
-  // the whole spacings of the zones before it; only zones of a diameter
-  // other than 0 show. F6's row runs from the toe end, its end zones carry
-  // one bar more and its first stands at the side cover itself; F4's shows
-  // zones 2 to 4 only and starts from the front face of the stem. The first
-  // dot past the heel end is reported at its zone's count.
-  void sectionRowWithin(int g) {
-    const BarGroup& b = barGroup(d_, g);
-    const double Bt = d_.toeLength, T = d_.stemThickness, Bh = d_.heelLength;
-    const double ck = d_.stemBackCover;
-    const bool f6 = g == kGroupF6;
-    const int firstZone = f6 ? 1 : 2;
-    const int lastZone = f6 ? BarGroup::kZones : 4;
-    const double from = f6 ? -T / 2 - Bt : -T / 2;  // the toe end or the stem's front face
-    const double x0 = from + ck;
-    const double heelEnd = T / 2 + Bh;
-    std::vector<int> fields = {kFieldStemThickness, kFieldHeelLength, kFieldStemBackCover};
-    if (f6) fields.push_back(kFieldToeLength);
-    double x = x0;  // the end of the zones before, as the section sums them
-    for (int k = 1; k <= lastZone; ++k) {
-      const auto z = static_cast<std::size_t>(k);
-      const bool oneMore = f6 && (k == 1 || k == BarGroup::kZones);
-      const double start = f6 && k == 1 ? x0 : x + b.pitch[z];
-      const long long dots = oneMore ? b.count[z] + 1LL : b.count[z];
-      x += b.count[z] * b.pitch[z];
-      fields.push_back(countField(g, k));
-      fields.push_back(pitchField(g, k));
-      if (k < firstZone || b.diameter[z] == 0 || dots <= 0) continue;
-      const double last = start + static_cast<double>(dots - 1) * b.pitch[z];
-      const double reach = std::max(start, last);
-      if (!(reach - heelEnd > kTolerance)) continue;
-      // The plan fits (else its own finding stands for the group): the
-      // section draws by its own rule, which the engineer may accept, or
-      // avoid by keeping the zones up to this one within "fit".
-      double zonesLength = 0;
-      for (int j = 1; j <= k; ++j) {
-        zonesLength += zoneLength(b, j);
+  // F5, which the plan marks with pitch lines only: its bars, each zone's
+  // first where the zone before ends and its last a pitch short of the
+  // zone's end, as the model lays them. The first zone whose bars pass the
+  // heel end is reported at its count.
+  void toeBarsWithinFooting() {
+    const double heelEnd = d_.stemThickness / 2 + d_.heelLength;
+    const double first = footingPlanWalkStart(d_);
+    std::vector<double> reach(3, std::numeric_limits<double>::lowest());
+    walkToeDistributionBars(d_, [&](double x, int zone) {
+      reach[static_cast<std::size_t>(zone)] = std::max(reach[static_cast<std::size_t>(zone)], x);
+    });
+    std::vector<int> fields = {kFieldToeLength, kFieldStemThickness, kFieldHeelLength,
+                               kFieldStemBackCover};
+    for (int k = 1; k <= 2; ++k) {
+      fields.push_back(countField(kGroupF5, k));
+      fields.push_back(pitchField(kGroupF5, k));
+      const double x = reach[static_cast<std::size_t>(k)];
+      if (d_.f5.count[static_cast<std::size_t>(k)] <= 0 || !(x - heelEnd > kTolerance)) continue;
+      if (add(MessageKey::ZonePastFooting, countField(kGroupF5, k),
+              {{"mark", MessageValue::plain(barMark(kGroupF5))},
+               {"zone", MessageValue::plain(std::to_string(k))},
+               {"reach", MessageValue::plain(numberText(x - first))},
+               {"over", MessageValue::plain(numberText(x - heelEnd))}},
+              fields)) {
+        faulty(countField(kGroupF5, k));
       }
-      add(f6 ? MessageKey::SectionRowF6 : MessageKey::SectionRowF4, countField(g, k),
-          {{"zone", MessageValue::plain(std::to_string(k))},
-           {"over", MessageValue::plain(numberText(reach - heelEnd))},
-           {"fit", MessageValue::plain(numberText(zonesLength - (reach - heelEnd)))}},
-          std::move(fields));
       return;
     }
+  }
+
+  // The section's row of distribution-bar dots past the heel end, by the
+  // section's own rule: F6's end zones carry one bar more, F4's row starts
+  // from the front face of the stem. The first zone past it is reported at
+  // its count.
+  void sectionRow(int g) {
+    const bool f6 = g == kGroupF6;
+    SectionRowPast past;
+    if (!sectionRowPastHeel(d_, !f6, past)) return;
+    const BarGroup& b = barGroup(d_, g);
+    std::vector<int> fields = {kFieldStemThickness, kFieldHeelLength, kFieldStemBackCover};
+    if (f6) fields.push_back(kFieldToeLength);
+    // The plan fits (else its own finding stands for the group): the
+    // section draws by its own rule, which the engineer may accept, or
+    // avoid by keeping the zones up to this one within "fit".
+    double zonesLength = 0;
+    for (int j = 1; j <= past.zone; ++j) {
+      fields.push_back(countField(g, j));
+      fields.push_back(pitchField(g, j));
+      zonesLength += zoneLength(b, j);
+    }
+    add(f6 ? MessageKey::SectionRowF6 : MessageKey::SectionRowF4, countField(g, past.zone),
+        {{"zone", MessageValue::plain(std::to_string(past.zone))},
+         {"over", MessageValue::plain(numberText(past.over))},
+         {"fit", MessageValue::plain(numberText(zonesLength - past.over))}},
+        std::move(fields));
   }
 
   // Horizontal stem bars in the elevation, from the top bar layer of the
@@ -485,9 +501,9 @@ class DesignChecks {
         steps.push_back({k, zoneLength(b, k), k <= b.zonesInUse()});
       }
       withinFooting(g, steps);
-      sectionRowWithin(g);
+      sectionRow(g);
     }
-    withinFooting(kGroupF5, {{1, zoneLength(d.f5, 1), true}, {2, zoneLength(d.f5, 2), true}});
+    toeBarsWithinFooting();
     // Vertical stem bars in the elevation: W1 from the back edge towards the
     // centre line, W2 from the front edge; W2's zone 2 carries the tie marks
     // on past zone 1.
@@ -501,19 +517,83 @@ class DesignChecks {
     withinStrip(kGroupW5, {{2, zoneLength(d.w5, 2), true}}, true);
   }
 
+  // ---- bars outside the concrete of the section ----
+
+  // The values that place a face of the concrete.
+  static std::vector<int> faceFields(MessageKey face) {
+    switch (face) {
+      case MessageKey::FaceToeEnd: return {kFieldToeLength, kFieldStemThickness};
+      case MessageKey::FaceHeelEnd: return {kFieldHeelLength, kFieldStemThickness};
+      case MessageKey::FaceFootingTop: return {kFieldFootingThickness};
+      case MessageKey::FaceStemFront:
+      case MessageKey::FaceStemBack: return {kFieldStemThickness};
+      case MessageKey::FaceStemTop: return {kFieldStemHeight, kFieldFootingThickness};
+      default: return {};
+    }
+  }
+
+  // Every mark the drawing lays outside the concrete. A bar along the wall
+  // that its zones carry past the heel end or above the stem is
+  // told at the count of its zone, the value to change; any other at the
+  // mark's diameter, which sets how far a bar stands from its cover line.
+  // Where the zones' own findings already name those very bars (F4's
+  // zones 4 and 5, F5 and F6 in the plan, W3's and W4's zones 1 and 2 in
+  // the elevation), this follows them.
+  void barsOutside() {
+    for (const BarOutside& b : barsOutsideConcrete(pass_.drawn, pass_.bars)) {
+      const int group = b.mark <= kW5   ? kGroupW1 + (b.mark - kW1)
+                        : b.mark <= kF6 ? kGroupF1 + (b.mark - kF1)
+                                        : -1;
+      const bool byZones = b.leg == MessageKey::LegBarAt && group >= 0 && b.zone >= 1 &&
+                           b.zone <= BarGroup::kZones &&
+                           (b.face == MessageKey::FaceHeelEnd || b.face == MessageKey::FaceStemTop);
+      const int field = byZones       ? countField(group, b.zone)
+                        : group >= 0  ? diameterField(group, 1)
+                        : b.mark == kS1 ? kFirstTieField
+                                        : kFirstTieField + 1;
+      // A bar put out by a dimension or a cover that has a finding of its
+      // own (written in metres, say) follows from it.
+      std::vector<int> follows;
+      for (int f = kFieldToeLength; f <= kFieldStemTopCover; ++f) follows.push_back(f);
+      // The model lays F4 over zones 4 and 5 only.
+      for (int k = group == kGroupF4 ? 4 : 1; byZones && k <= b.zone; ++k) {
+        follows.push_back(countField(group, k));
+        follows.push_back(pitchField(group, k));
+      }
+      bool follow = false;
+      for (int f : follows) {
+        const auto i = static_cast<std::size_t>(f);
+        follow = follow || unreliable_[i] || faulty_[i] || inMetres(f);
+      }
+      if (follow) continue;
+      const BarListEntry& e = pass_.bars[b.mark];
+      add(MessageKey::BarOutside, field,
+          {{"mark", MessageValue::plain(e.mark)},
+           {"diameter", MessageValue::plain("D" + std::to_string(e.diameter))},
+           {"leg", MessageValue::message(b.leg)},
+           {"face", MessageValue::message(b.face)},
+           {"over", MessageValue::plain(numberText(b.over))},
+           {"zone", MessageValue::plain(std::to_string(b.zone))},
+           {"x", MessageValue::plain(numberText(b.at.x))},
+           {"z", MessageValue::plain(numberText(b.at.y))}},
+          faceFields(b.face));
+    }
+  }
+
   std::string_view text_;
   const DesignReading& reading_;
   const WallDesign& d_;
   const LineIndex& lines_;
   const std::vector<bool>& unreliable_;
+  const SheetPass& pass_;
   std::vector<bool> faulty_ = std::vector<bool>(static_cast<std::size_t>(kDesignFieldCount));
   std::vector<Finding>& out_;
 };
 
 void checkDesign(std::string_view text, const DesignReading& reading, const WallDesign& design,
                  const LineIndex& lines, const std::vector<bool>& unreliable, Refusal refusal,
-                 std::vector<Finding>& out) {
-  DesignChecks(text, reading, design, lines, unreliable, out).run(refusal);
+                 const SheetPass& pass, std::vector<Finding>& out) {
+  DesignChecks(text, reading, design, lines, unreliable, pass, out).run(refusal);
 }
 
 }  // namespace checking

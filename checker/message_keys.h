@@ -183,8 +183,30 @@ enum class MessageKey {
   KindPitches,
   KindCounts,
   ListSeparator,
+  // ---- bars outside the concrete of the section ----
+  BarOutside,
+  LegAnchored,
+  LegStraight,
+  LegFrontLeg,
+  LegBackLeg,
+  LegTop,
+  LegHeelEnd,
+  LegTopRun,
+  LegToeHook,
+  LegHeelHook,
+  LegBottomRun,
+  LegToeEnd,
+  LegHoop,
+  LegBarAt,
+  FaceUnderside,
+  FaceToeEnd,
+  FaceHeelEnd,
+  FaceFootingTop,
+  FaceStemFront,
+  FaceStemBack,
+  FaceStemTop,
 };
 
-constexpr std::size_t kMessageKeyCount = static_cast<std::size_t>(MessageKey::ListSeparator) + 1;
+constexpr std::size_t kMessageKeyCount = static_cast<std::size_t>(MessageKey::FaceStemTop) + 1;
 
 }  // namespace twall

@@ -516,6 +516,34 @@ const std::vector<MessageText>& checkMessages() {
       {MessageKey::KindPitches, "kind.pitches", Severity::Part, "ピッチ", "pitches"},
       {MessageKey::KindCounts, "kind.counts", Severity::Part, "間隔数", "spacing counts"},
       {MessageKey::ListSeparator, "list.separator", Severity::Part, "、", ", "},
+
+      // ---- bars outside the concrete of the section ----
+      {MessageKey::BarOutside, "bar-outside", Severity::Error,
+       "{mark}（{diameter}）の{leg}が{face}を {over} 越え、断面のコンクリートの外に描かれます（鉄筋の太さを含む）。",
+       "{mark} ({diameter}) is drawn outside the concrete of the section: its {leg} reaches {over} "
+       "past {face} (the bar's surface, its radius counted)"},
+      {MessageKey::LegAnchored, "leg.anchored", Severity::Part, "定着部", "anchored leg"},
+      {MessageKey::LegStraight, "leg.straight", Severity::Part, "鉛直部", "straight part"},
+      {MessageKey::LegFrontLeg, "leg.front-leg", Severity::Part, "前面側の脚", "front leg"},
+      {MessageKey::LegBackLeg, "leg.back-leg", Severity::Part, "背面側の脚", "back leg"},
+      {MessageKey::LegTop, "leg.top", Severity::Part, "上辺", "top"},
+      {MessageKey::LegHeelEnd, "leg.heel-end", Severity::Part, "かかと端の立上り", "leg at the heel end"},
+      {MessageKey::LegTopRun, "leg.top-run", Severity::Part, "上側の水平部", "run along the top layer"},
+      {MessageKey::LegToeHook, "leg.toe-hook", Severity::Part, "つま先端のフック", "hook at the toe end"},
+      {MessageKey::LegHeelHook, "leg.heel-hook", Severity::Part, "かかと端のフック", "hook at the heel end"},
+      {MessageKey::LegBottomRun, "leg.bottom-run", Severity::Part, "下側の水平部",
+       "run along the bottom layer"},
+      {MessageKey::LegToeEnd, "leg.toe-end", Severity::Part, "つま先端の立上り", "leg at the toe end"},
+      {MessageKey::LegHoop, "leg.hoop", Severity::Part, "帯鉄筋", "hoop"},
+      {MessageKey::LegBarAt, "leg.bar-at", Severity::Part, "区間{zone}の x {x}、高さ {z} の鉄筋",
+       "bar of zone {zone} at x {x}, height {z}"},
+      {MessageKey::FaceUnderside, "face.underside", Severity::Part, "底版下面", "the underside of the footing"},
+      {MessageKey::FaceToeEnd, "face.toe-end", Severity::Part, "つま先端", "the toe end"},
+      {MessageKey::FaceHeelEnd, "face.heel-end", Severity::Part, "かかと端", "the heel end"},
+      {MessageKey::FaceFootingTop, "face.footing-top", Severity::Part, "底版上面", "the top of the footing"},
+      {MessageKey::FaceStemFront, "face.stem-front", Severity::Part, "たて壁前面", "the front face of the stem"},
+      {MessageKey::FaceStemBack, "face.stem-back", Severity::Part, "たて壁背面", "the back face of the stem"},
+      {MessageKey::FaceStemTop, "face.stem-top", Severity::Part, "たて壁天端", "the top of the stem"},
   };
   return table;
 }

@@ -12,9 +12,11 @@
 #include <vector>
 
 #include "checker/check.h"
+#include "design/bar_list.h"
 #include "design/design_fields.h"
 #include "design/wall_design.h"
 #include "output/layer_table.h"
+#include "output/sheet.h"
 #include "sheet/sheet_pass.h"
 
 namespace twall {
@@ -125,9 +127,37 @@ ReadingAnalysis analyseReading(std::string_view text, const DesignReading& readi
 
 // The checks of the design's values, after the reading and the drawing
 // pass: a design the pass refused gets only the checks of its limits.
+// "pass" is what the drawing pass left: the bar list and the design as
+// the drawings left it.
 void checkDesign(std::string_view text, const DesignReading& reading, const WallDesign& design,
                  const LineIndex& lines, const std::vector<bool>& unreliable, Refusal refusal,
-                 std::vector<Finding>& out);
+                 const SheetPass& pass, std::vector<Finding>& out);
+
+// ---- bars outside the concrete ----
+
+// The worst place of one mark outside the concrete of the section: the leg
+// (for a bar along the wall, LegBarAt with where it stands and its zone),
+// the face it passes and by how much its surface reaches past it.
+struct BarOutside {
+  int mark = 0;  // the bar-list entry, kW1 ... kS3
+  MessageKey leg = MessageKey::NoteNone;
+  MessageKey face = MessageKey::NoteNone;
+  double over = 0;
+  Point at;
+  int zone = 0;
+};
+// The marks that the drawing lays, in part or whole, outside the concrete
+// of the section, each bar counted with its radius; in the bar list's
+// order. "drawn" and "bars" as the drawing pass left them.
+std::vector<BarOutside> barsOutsideConcrete(const WallDesign& drawn, const BarList& bars);
+
+// The first zone of the section's F4 (top) or F6 row of dots whose dots
+// pass the heel end, and by how much their centres do.
+struct SectionRowPast {
+  int zone = 0;
+  double over = 0;
+};
+bool sectionRowPastHeel(const WallDesign& design, bool top, SectionRowPast& past);
 
 // ---- the layer file ----
 
@@ -158,7 +188,8 @@ bool standsAsWord(std::string_view text, std::string_view name);
 Refusal checkPass(std::string_view designText, const DesignReading& reading,
                   const WallDesign& design, std::string_view layersText,
                   const LayerReading& layerReading, const LayerTable& layers,
-                  const UnreadLayers& unread, std::uint64_t limit, std::vector<Finding>& out);
+                  const UnreadLayers& unread, std::uint64_t limit, std::vector<Finding>& out,
+                  SheetPass* kept = nullptr);
 
 // ---- texts ----
 

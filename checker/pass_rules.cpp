@@ -38,8 +38,10 @@ MessageKey withLayersMissed(MessageKey key) {
 Refusal checkPass(std::string_view designText, const DesignReading& reading,
                   const WallDesign& design, std::string_view layersText,
                   const LayerReading& layerReading, const LayerTable& layers,
-                  const UnreadLayers& unread, std::uint64_t limit, std::vector<Finding>& out) {
-  const SheetPass pass = countSheet(design, layers, limit).pass;
+                  const UnreadLayers& unread, std::uint64_t limit, std::vector<Finding>& out,
+                  SheetPass* kept) {
+  SheetPass counted = countSheet(design, layers, limit).pass;
+  const SheetPass& pass = kept == nullptr ? counted : (*kept = std::move(counted));
   if (pass.refusal == Refusal::Output && !pass.tablesWritten) {
     const LineIndex lines(layersText);
     const LayerReading::Value& count = layerReading.count;

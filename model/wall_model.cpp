@@ -50,16 +50,14 @@ void pitchRow(MarkBars& m, long long count, double pitch, double offset) {
   }
 }
 
-// A face's column of horizontal stem bars, zone 1 from its first dot and
-// zone 2 on from where zone 1 ends, as the section's dots stand.
-void stemColumn(MarkBars& m, const BarGroup& g, const Point& start, double length) {
+// A face's column of horizontal stem bars where the section's dots stand,
+// every zone of it, drawn or not.
+void stemColumn(MarkBars& m, const std::vector<DotZone>& zones, double length) {
   const double y = stripStart(length);
-  for (long long i = 0; i < g.count[1]; ++i) {
-    m.places.push_back({start.x, y, start.y + static_cast<double>(i) * g.pitch[1]});
-  }
-  const double z2 = start.y + g.count[1] * g.pitch[1];
-  for (long long i = 0; i <= g.count[2]; ++i) {
-    m.places.push_back({start.x, y, z2 + static_cast<double>(i) * g.pitch[2]});
+  for (const DotZone& z : zones) {
+    for (long long i = 0; i < z.dots; ++i) {
+      m.places.push_back({z.first.x, y, z.first.y + static_cast<double>(i) * z.pitch});
+    }
   }
 }
 
@@ -78,7 +76,6 @@ WallModel buildWallModel(const WallDesign& drawn, const BarList& bars) {
   const auto [Bt, T, Bh, H, D, wL, wR, cb, ct, cf, ck, cte, che, ctop] = wallSymbols(drawn);
   const BarGroup& f2 = drawn.f2;
   const BarGroup& f4 = drawn.f4;
-  const BarGroup& f5 = drawn.f5;
   const BarGroup& f6 = drawn.f6;
 
   WallModel model;
@@ -124,9 +121,9 @@ WallModel buildWallModel(const WallDesign& drawn, const BarList& bars) {
 
   // The horizontal stem bars.
   mark(kW4).centreLine = alongTheWall(bars[kW4].length);
-  stemColumn(mark(kW4), drawn.w4, stemHorizontalBarStart(drawn, true), bars[kW4].length);
+  stemColumn(mark(kW4), stemHorizontalBarZones(drawn, true), bars[kW4].length);
   mark(kW3).centreLine = alongTheWall(bars[kW3].length);
-  stemColumn(mark(kW3), drawn.w3, stemHorizontalBarStart(drawn, false), bars[kW3].length);
+  stemColumn(mark(kW3), stemHorizontalBarZones(drawn, false), bars[kW3].length);
 
   // The footing's distribution bars where the plan's lines cross it: F4
   // over zones 4 and 5 on the heel side, F6 over the whole width from the
@@ -152,14 +149,8 @@ WallModel buildWallModel(const WallDesign& drawn, const BarList& bars) {
     MarkBars& m = mark(kF5);
     m.centreLine = alongTheWall(bars[kF5].length);
     const double y = stripStart(bars[kF5].length);
-    const double z = (D - ct) + f5.diameter[1];
-    double x = x0;
-    for (int k = 1; k <= 2; ++k) {
-      for (long long j = 0; j < f5.count[k]; ++j) {
-        m.places.push_back({x + static_cast<double>(j) * f5.pitch[k], y, z});
-      }
-      x += f5.count[k] * f5.pitch[k];
-    }
+    const double z = footingToeDistributionLevel(drawn);
+    walkToeDistributionBars(drawn, [&](double x, int) { m.places.push_back({x, y, z}); });
   }
 
   // The stem ties across the stem between the two faces' vertical bars,
@@ -167,16 +158,13 @@ WallModel buildWallModel(const WallDesign& drawn, const BarList& bars) {
   {
     MarkBars& m = mark(kS1);
     const BarListEntry& e = bars[kS1];
-    const double xc = (stem.w2[1].x + stem.w1[1].x) / 2;
-    const double a = xc - e.leg2 / 2;
-    const double b = xc + e.leg2 / 2;
-    m.centreLine = {{a, 0, -e.leg1}, {a, 0, 0}, {b, 0, 0}, {b, 0, -e.leg1}};
+    m.centreLine = acrossTheWall(stemTieOutline(drawn, e));
     placeStemTieStrokes(drawn, [&](const Point& p, long long, long long) {
       m.places.push_back({0, -p.x, p.y});
     });
   }
   // The footing ties where the plan draws them, each around the two layers.
-  const double middle = (cb + (D - ct)) / 2;
+  const double middle = footingTieMiddle(drawn);
   mark(kS2).centreLine = footingHoop(bars[kS2]);
   placeHeelTies(drawn, [&](const Tie& t) {
     mark(kS2).places.push_back({t.x, (t.y0 + t.y1) / 2, middle});

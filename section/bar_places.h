@@ -6,7 +6,9 @@
 // centre line). The drawing and the model of the wall both read them.
 
 #include <functional>
+#include <vector>
 
+#include "design/bar_list.h"
 #include "design/wall_design.h"
 #include "output/sheet.h"
 
@@ -17,10 +19,45 @@ namespace twall {
 // half a diameter. Zone 2 continues count[1] × pitch[1] above it.
 Point stemHorizontalBarStart(const WallDesign& design, bool front);
 
+// One zone of a row of dots across the section, or of a column up it: its
+// first dot, the diameter the zone is drawn with, the pitch and the number
+// of dots. "drawn" is false for a zone of diameter 0, which the section
+// leaves out; the model still lays its bars.
+struct DotZone {
+  int zone = 0;
+  Point first;
+  int diameter = 0;
+  double pitch = 0;
+  long long dots = 0;
+  bool drawn = false;
+};
+
+// A face's column of horizontal stem bars, zone 1 then zone 2, upwards;
+// zone 2 starts count[1] × pitch[1] above the first dot whether or not
+// zone 1 is drawn, and has one dot more than its spacings.
+std::vector<DotZone> stemHorizontalBarZones(const WallDesign& design, bool front);
+
+// The section's row of the footing's distribution bars, to the right: the
+// top row (F4) shows zones 2 to 4 and starts from the front face of the
+// stem, the bottom row (F6) all five from the toe end, its end zones one
+// bar more and its first dot at the side cover itself. A zone starts one
+// pitch into it, after the whole spacings of the zones before it.
+std::vector<DotZone> footingDistributionZones(const WallDesign& design, bool top);
+
 // The level of the footing's distribution bars: the top row (F4) a diameter
 // over the top layer, the bottom row (F6) placed with the top cover, as the
 // drawing has always done.
 double footingDistributionLevel(const WallDesign& design, bool top);
+
+// F5, which the section does not draw, in the top layer like F4, a
+// diameter over it.
+double footingToeDistributionLevel(const WallDesign& design);
+
+// The stem tie's centre line across the stem, relative to each of its
+// strokes: its top spans the listed width between the two faces' vertical
+// bars, centred between them, and its legs turn down by the listed leg.
+// Points from the front leg's end to the back leg's end.
+Points stemTieOutline(const WallDesign& design, const BarListEntry& s1);
 
 // The stem ties S1 as the elevation marks them, one stroke centre each,
 // column by column from the centre line along the front vertical bars;

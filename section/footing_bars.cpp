@@ -17,6 +17,44 @@ double footingDistributionLevel(const WallDesign& design, bool top) {
   return top ? (D - ct) + design.f4.diameter[1] : ct - design.f6.diameter[1];
 }
 
+double footingToeDistributionLevel(const WallDesign& design) {
+  const auto [Bt, T, Bh, H, D, wL, wR, cb, ct, cf, ck, cte, che, ctop] = wallSymbols(design);
+  return (D - ct) + design.f5.diameter[1];
+}
+
+std::vector<DotZone> footingDistributionZones(const WallDesign& design, bool top) {
+  const auto [Bt, T, Bh, H, D, wL, wR, cb, ct, cf, ck, cte, che, ctop] = wallSymbols(design);
+  // A zone's row starts one pitch into the zone, after the zones before it.
+  auto zoneStart = [](const BarGroup& g, double x0, int zone) {
+    double x = x0;
+    for (int j = 1; j < zone; ++j) x += g.count[j] * g.pitch[j];
+    return x + g.pitch[zone];
+  };
+  std::vector<DotZone> zones;
+  if (top) {
+    // The top row shows only the middle zones of F4.
+    const BarGroup& f4 = design.f4;
+    const double y4 = footingDistributionLevel(design, true);
+    const double x4 = -T / 2 + ck;
+    for (int k = 2; k <= 4; ++k) {
+      zones.push_back({k, {zoneStart(f4, x4, k), y4}, f4.diameter[k], f4.pitch[k], f4.count[k],
+                       f4.diameter[k] != 0});
+    }
+    return zones;
+  }
+  // The end zones of the bottom row carry one bar more, and the first
+  // starts at the side cover itself.
+  const BarGroup& f6 = design.f6;
+  const double y6 = footingDistributionLevel(design, false);
+  const double x6 = -T / 2 - Bt + ck;
+  for (int k = 1; k <= BarGroup::kZones; ++k) {
+    const double x = k == 1 ? x6 : zoneStart(f6, x6, k);
+    const long long dots = k == 1 || k == 5 ? f6.count[k] + 1LL : f6.count[k];
+    zones.push_back({k, {x, y6}, f6.diameter[k], f6.pitch[k], dots, f6.diameter[k] != 0});
+  }
+  return zones;
+}
+
 }  // namespace twall
 
 namespace twall::section {
@@ -58,37 +96,14 @@ void drawFootingMainBars(Sheet& sheet, const WallDesign& design) {
 }
 
 void drawFootingDistributionBarDots(Sheet& sheet, const WallDesign& design) {
-  const auto [Bt, T, Bh, H, D, wL, wR, cb, ct, cf, ck, cte, che, ctop] = wallSymbols(design);
-  const BarGroup& f4 = design.f4;
-  const BarGroup& f6 = design.f6;
-
   sheet.selectLayer("D-STR-STR1");
-  // A zone's row starts one pitch into the zone, after the zones before it.
-  auto zoneStart = [](const BarGroup& g, double x0, int zone) {
-    double x = x0;
-    for (int j = 1; j < zone; ++j) x += g.count[j] * g.pitch[j];
-    return x + g.pitch[zone];
-  };
-
-  // The top row shows only the middle zones of F4.
-  const double y4 = footingDistributionLevel(design, true);
-  const double x4 = -T / 2 + ck;
-  for (int k = 2; k <= 4; ++k) {
-    if (f4.diameter[k] == 0) continue;
-    sheet.drawBarDots({zoneStart(f4, x4, k), y4}, f4.diameter[k], {f4.pitch[k], f4.count[k], 1, 0},
-                      layout::kCrossSection);
-  }
-
   // The bottom row is placed with the top cover, as the drawing has always
-  // done; its end zones carry one bar more, and the first starts at the
-  // side cover itself.
-  const double y6 = footingDistributionLevel(design, false);
-  const double x6 = -T / 2 - Bt + ck;
-  for (int k = 1; k <= BarGroup::kZones; ++k) {
-    if (f6.diameter[k] == 0) continue;
-    const double x = k == 1 ? x6 : zoneStart(f6, x6, k);
-    const long long dots = k == 1 || k == 5 ? f6.count[k] + 1LL : f6.count[k];
-    sheet.drawBarDots({x, y6}, f6.diameter[k], {f6.pitch[k], dots, 1, 0}, layout::kCrossSection);
+  // done.
+  for (const bool top : {true, false}) {
+    for (const DotZone& z : footingDistributionZones(design, top)) {
+      if (!z.drawn) continue;
+      sheet.drawBarDots(z.first, z.diameter, {z.pitch, z.dots, 1, 0}, layout::kCrossSection);
+    }
   }
 }
 

@@ -19,6 +19,25 @@ Point stemHorizontalBarStart(const WallDesign& design, bool front) {
   return {T / 2 - che + w3.diameter[1] / 2, (D - ct) + w3.diameter[1] / 2};
 }
 
+std::vector<DotZone> stemHorizontalBarZones(const WallDesign& design, bool front) {
+  const BarGroup& g = front ? design.w4 : design.w3;
+  const Point start = stemHorizontalBarStart(design, front);
+  // Zone 2 continues where zone 1 ends, whether or not zone 1 has bars.
+  const double y2 = start.y + g.count[1] * g.pitch[1];
+  return {
+      {1, start, g.diameter[1], g.pitch[1], g.count[1], g.diameter[1] != 0},
+      {2, {start.x, y2}, g.diameter[2], g.pitch[2], g.count[2] + 1LL, g.diameter[2] != 0},
+  };
+}
+
+Points stemTieOutline(const WallDesign& design, const BarListEntry& s1) {
+  const StemBarPolylines stem = stemBarPolylines(design);
+  const double xc = (stem.w2[1].x + stem.w1[1].x) / 2;
+  const double a = xc - s1.leg2 / 2;
+  const double b = xc + s1.leg2 / 2;
+  return {{a, -s1.leg1}, {a, 0}, {b, 0}, {b, -s1.leg1}};
+}
+
 }  // namespace twall
 
 namespace twall::section {
@@ -62,20 +81,12 @@ void drawStemVerticalBars(Sheet& sheet, const WallDesign& design) {
 
 void drawStemHorizontalBarDots(Sheet& sheet, const WallDesign& design) {
   sheet.selectLayer("D-STR-STR1");
-  // Zone 2 continues where zone 1 ends, whether or not zone 1 has bars.
-  auto drawColumn = [&](const BarGroup& g, const Point& start) {
-    if (g.diameter[1] != 0) {
-      sheet.drawBarDots(start, g.diameter[1], {g.pitch[1], g.count[1], 0, 1},
-                        layout::kCrossSection);
+  for (const bool front : {true, false}) {
+    for (const DotZone& z : stemHorizontalBarZones(design, front)) {
+      if (!z.drawn) continue;
+      sheet.drawBarDots(z.first, z.diameter, {z.pitch, z.dots, 0, 1}, layout::kCrossSection);
     }
-    const double y2 = start.y + g.count[1] * g.pitch[1];
-    if (g.diameter[2] != 0) {
-      sheet.drawBarDots({start.x, y2}, g.diameter[2], {g.pitch[2], g.count[2] + 1LL, 0, 1},
-                        layout::kCrossSection);
-    }
-  };
-  drawColumn(design.w4, stemHorizontalBarStart(design, true));
-  drawColumn(design.w3, stemHorizontalBarStart(design, false));
+  }
 }
 
 namespace {

@@ -209,6 +209,15 @@ inline std::vector<Case> faults() {
        {{D, 41, 1, E, "zone-above-stem"}}, true},
       {"F3 of 5 spacings past the front strip", design({{17, "5,0,0,0,0"}}), g,
        {{D, 17, 1, E, "zone-past-strip"}}, true},
+      // W1's anchored leg of 30 diameters, 1530, from x 130 ends 60 past
+      // the heel end at 1600.
+      {"W1 of D51 anchored past the heel end", design({{31, "51,0,0,0,0"}}), g,
+       {{D, 31, 1, E, "bar-outside"}}, true},
+      // A toe-end cover of 10 puts F2's hook 10 + 6.5 past the toe end and
+      // the front column of W4 a diameter outside the cover line: told at
+      // each diameter, F2 first.
+      {"toe-end cover of 10", design({{4, "100,100,70,70,10,100"}}), g,
+       {{D, 11, 1, E, "bar-outside"}}},
 
       // ---- right shape, wrong meaning ----
       // W5's 4 spacings of 250 read as 250 spacings of 4: the same length,

@@ -19,8 +19,10 @@
 #include "checker/check.h"
 #include "driver/commands.h"
 #include "driver/run.h"
+#include "model/wall_model.h"
 #include "output/json.h"
 #include "output/layer_table.h"
+#include "sheet/sheet_pass.h"
 #include "tests/check_cases.h"
 #include "tests/command_fixture.h"
 #include "tests/sheet_fixture.h"
@@ -998,7 +1000,7 @@ std::string withFittedSpacings(const std::string& wall) {
 
 TEST(CheckRandomWalls, FittedPlausibleWallsAreSound) {
   int checked = 0;
-  for (int seed = 0; checked < 8 && seed < 200; ++seed) {
+  for (int seed = 0; checked < 8 && seed < 400; ++seed) {
     const std::string wall = randomPlausibleWall(seed);
     if (wall.empty()) continue;
     const WallDesign d = readDesign(wall);
@@ -1010,13 +1012,240 @@ TEST(CheckRandomWalls, FittedPlausibleWallsAreSound) {
     for (const Finding& f : raw) {
       EXPECT_TRUE(f.code == "zone-past-strip" || f.code == "zone-past-footing" ||
                   f.code == "zone-above-stem" || f.code == "section-row" ||
-                  f.code == "tie-s2-diameter" || f.code == "tie-s1-diameter")
+                  f.code == "tie-s2-diameter" || f.code == "tie-s1-diameter" ||
+                  f.code == "bar-outside")
           << describe({f});
     }
-    EXPECT_EQ(describe(checkInputs(withFittedSpacings(wall), exampleLayersText())), "");
+    // A bar the drawing puts outside the concrete whatever the spacings
+    // (an anchored leg longer than a short heel, say) is a real fault of
+    // that wall, which the agreement with the model below shows.
+    const std::vector<Finding> fitted = checkInputs(withFittedSpacings(wall), exampleLayersText());
+    if (std::any_of(fitted.begin(), fitted.end(),
+                    [](const Finding& f) { return f.code == "bar-outside"; })) {
+      continue;
+    }
+    EXPECT_EQ(describe(fitted), "");
     ++checked;
   }
   EXPECT_EQ(checked, 8);
+}
+
+// ---- bars outside the concrete ----
+
+// A rectangle of the cross-section, x across the wall, z up.
+struct Rect {
+  double x0, x1, z0, z1;
+};
+
+// Whether a rectangle lies within the concrete: the footing, the stem on
+// it, or part in each, split at the footing's top.
+bool withinConcrete(const WallModel& m, const Rect& r) {
+  const double tol = 1e-6;
+  auto within = [&](const ConcreteBlock& b, double z0, double z1) {
+    return r.x0 >= b.x0 - tol && r.x1 <= b.x1 + tol && z0 >= b.z0 - tol && z1 <= b.z1 + tol;
+  };
+  const double top = m.footing.z1;
+  if (r.z1 <= top + tol) return within(m.footing, r.z0, r.z1);
+  if (r.z0 >= top - tol) return within(m.stem, r.z0, r.z1);
+  return within(m.footing, r.z0, top) && within(m.stem, top, r.z1);
+}
+
+// The marks whose bars the model lays outside the concrete of the
+// section, from their centre lines seen along the wall: each piece of a
+// centre line widened by the bar's radius on either side, each bend with
+// its square corner, a bar seen end on as the square around its centre.
+// Along the wall nothing is outside: the metre is cut from a longer wall.
+std::set<std::string> marksTheModelLaysOutside(const WallModel& model, const BarList& bars) {
+  std::set<std::string> out;
+  for (const MarkBars& m : model.marks) {
+    const double r = m.diameter > 0 ? m.diameter / 2.0 : 0;
+    std::vector<Rect> pieces;
+    const std::vector<Point3>& c = m.centreLine;
+    auto square = [&](const Point3& p) { pieces.push_back({p.x - r, p.x + r, p.z - r, p.z + r}); };
+    bool endOn = true;
+    for (std::size_t i = 0; i + 1 < c.size(); ++i) {
+      const Point3& p = c[i];
+      const Point3& q = c[i + 1];
+      if (p.x == q.x && p.z == q.z) continue;
+      endOn = false;
+      Rect piece{std::min(p.x, q.x), std::max(p.x, q.x), std::min(p.z, q.z), std::max(p.z, q.z)};
+      EXPECT_TRUE(p.x == q.x || p.z == q.z) << bars[m.index].mark << " has a sloping leg";
+      if (p.z == q.z) {
+        piece.z0 -= r;
+        piece.z1 += r;
+      } else {
+        piece.x0 -= r;
+        piece.x1 += r;
+      }
+      pieces.push_back(piece);
+    }
+    for (std::size_t i = 1; i + 1 < c.size(); ++i) square(c[i]);
+    if (endOn && !c.empty()) square(c[0]);
+    for (const Point3& at : m.places) {
+      for (const Rect& p : pieces) {
+        if (!withinConcrete(model, {p.x0 + at.x, p.x1 + at.x, p.z0 + at.z, p.z1 + at.z})) {
+          out.insert(bars[m.index].mark);
+        }
+      }
+    }
+  }
+  return out;
+}
+
+std::string valueOf(const Finding& f, const std::string& name) {
+  for (const auto& [key, value] : f.values) {
+    if (key == name) return value.text;
+  }
+  return {};
+}
+
+// The marks check names outside the concrete: by the finding of its own,
+// or by the zones' findings it follows, those that speak of the bars the
+// model lays: F5's and F6's in the plan, F4's zones 4 and 5 there, and W3's
+// and W4's zones 1 and 2 of the elevation (not F4's zones 1 to 3, nor the
+// elevation's zone 3, which the model does not lay).
+std::set<std::string> marksCheckNamesOutside(const std::vector<Finding>& findings) {
+  std::set<std::string> named;
+  for (const Finding& f : findings) {
+    const std::string mark = valueOf(f, "mark");
+    const std::string zone = valueOf(f, "zone");
+    if (f.code == "bar-outside" ||
+        (f.code == "zone-past-footing" && (mark != "F4" || zone == "4" || zone == "5")) ||
+        (f.code == "zone-above-stem" && zone != "3")) {
+      named.insert(mark);
+    }
+  }
+  return named;
+}
+
+std::string joined(const std::set<std::string>& marks) {
+  std::string s;
+  for (const std::string& m : marks) s += (s.empty() ? "" : " ") + m;
+  return s;
+}
+
+// The wall random_wall.py makes with these arguments, or "".
+std::string generatedWall(const std::string& arguments) {
+  Scratch s;
+  const std::string command = "/usr/bin/python3 " + std::string(TWALL_SOURCE_DIR) +
+                              "/tools/random_wall.py " + arguments + " --out " + s.dir;
+  if (std::system(command.c_str()) != 0) return {};
+  return readFile(s.dir + "/tempoT.dat");
+}
+
+TEST(CheckBarsOutside, NamesTheMarksTheModelLaysOutsideTheConcrete) {
+  std::vector<std::pair<std::string, std::string>> walls = {
+      {"example", exampleDesignText()}, {"largest", generatedWall("--largest")}};
+  for (int seed = 0; seed < 150; ++seed) {
+    walls.push_back({"seed " + std::to_string(seed), generatedWall("--seed " + std::to_string(seed))});
+  }
+  int compared = 0, withOutside = 0, named = 0, refused = 0, caused = 0;
+  for (const auto& [name, wall] : walls) {
+    SCOPED_TRACE(name);
+    ASSERT_FALSE(wall.empty());
+    const SheetPass pass = countSheet(wall, exampleLayersText()).pass;
+    if (pass.refusal != Refusal::None) {
+      ++refused;
+      continue;
+    }
+    const std::vector<Finding> findings = checkInputs(wall, exampleLayersText());
+    // A dimension or a cover with a finding of its own is the cause of
+    // whatever its bars then do.
+    if (std::any_of(findings.begin(), findings.end(), [](const Finding& f) {
+          return f.code == "dimension-not-positive" || f.code.rfind("cover-", 0) == 0 ||
+                 f.code == "value-in-metres";
+        })) {
+      ++caused;
+      continue;
+    }
+    const std::set<std::string> model =
+        marksTheModelLaysOutside(buildWallModel(pass.drawn, pass.bars), pass.bars);
+    EXPECT_EQ(joined(marksCheckNamesOutside(findings)), joined(model)) << describe(findings);
+    ++compared;
+    withOutside += model.empty() ? 0 : 1;
+    named += static_cast<int>(model.size());
+  }
+  std::printf(
+      "%zu walls: %d refused, %d with a dimension or cover at fault, %d compared, %d with bars "
+      "outside the concrete, %d marks named\n",
+      walls.size(), refused, caused, compared, withOutside, named);
+  EXPECT_GE(compared, 60);
+}
+
+// Each face of the concrete a bar can pass, in the example with one
+// value changed; the bars counted with their radius. F6 stands under the
+// top cover less its diameter (70 - 51 = 19), its surface 6.5 under the
+// footing from its first line at the side cover (-800 + 70). W3 of D13
+// stands half a diameter (6, as whole numbers divide) outside a heel-end
+// cover of 10: x 196, surface 202.5, past the back face from its second
+// bar, the first (406) being still in the footing. A stem-top cover of 5
+// puts the cap bar's top at 3295, its surface 1.5 past the top at 3300
+// (told by its top, which the corners go with). A
+// toe-end cover of 10 puts F2's hook 20 - 10 + 6.5 past the toe end and
+// W4 a whole diameter outside the cover line, at -203.
+TEST(CheckBarsOutside, NamesTheFaceEachBarPasses) {
+  const std::string tail = " (the bar's surface, its radius counted)\n";
+  const std::string out = " is drawn outside the concrete of the section: its ";
+  const std::vector<std::pair<std::string, std::string>> cases = {
+      {slips::design({{4, "100,70,70,70,100,100"}, {27, "51,51,51,51,51"}}),
+       "D 27:1 error bar-outside: F6 (D51)" + out +
+           "bar of zone 1 at x -730, height 19 reaches 6.5 past the underside of the footing" +
+           tail},
+      {slips::design({{4, "100,100,70,70,100,10"}}),
+       "D 39:1 error bar-outside: W3 (D13)" + out +
+           "bar of zone 1 at x 196, height 656 reaches 2.5 past the back face of the stem" + tail},
+      {slips::design({{5, "5"}}),
+       "D 47:1 error bar-outside: W5 (D13)" + out + "top reaches 1.5 past the top of the stem" +
+           tail},
+      {slips::design({{4, "100,100,70,70,10,100"}}),
+       "D 11:1 error bar-outside: F2 (D13)" + out +
+           "hook at the toe end reaches 16.5 past the toe end" + tail +
+           "D 43:1 error bar-outside: W4 (D13)" + out +
+           "bar of zone 1 at x -203, height 656 reaches 9.5 past the front face of the stem" +
+           tail},
+  };
+  for (const auto& [design, expected] : cases) {
+    std::vector<Finding> outside;
+    for (const Finding& f : checkInputs(design, exampleLayersText())) {
+      if (f.code == "bar-outside") outside.push_back(f);
+    }
+    EXPECT_EQ(describe(outside), expected);
+  }
+}
+
+// The largest wall (every diameter D51, covers of 70): each mark out at its
+// diameter line, with its worst leg, by how much and past which face, the
+// bar's surface counted. W1's anchored leg of 1224 from x 230 ends 454
+// past the heel end at 1000; F2's top run ends at 1280; F3's toe end stands
+// at -1496, its surface 21.5 past -1500; F5 and W4 stand 1.5 diameters
+// over their cover lines (D - ct + 51 + 25.5 = 806.5, -300 + 70 - 76.5 =
+// -306.5); S1's top of 626 is centred on the stem of 600, its D13 legs
+// 13 + 6.5 past either face. F4's last bar, 50 spacings of 100 from the
+// first at -1430, is told at the count of its zone 5, beside the plan's
+// finding of zone 3; F6's lines are the plan's, whose finding stands for
+// them. W2, W3, W5 and F1 stay within.
+TEST(CheckBarsOutside, SaysWhereEachBarOfTheLargestWallLeavesTheConcrete) {
+  std::vector<Finding> outside;
+  for (const Finding& f : checkInputs(generatedWall("--largest"), exampleLayersText())) {
+    if (f.code == "bar-outside") outside.push_back(f);
+  }
+  const std::string tail = " (the bar's surface, its radius counted)\n";
+  EXPECT_EQ(describe(outside),
+            "D 11:1 error bar-outside: F2 (D51) is drawn outside the concrete of the section: its "
+            "run along the top layer reaches 280 past the heel end" + tail +
+            "D 15:1 error bar-outside: F3 (D51) is drawn outside the concrete of the section: its "
+            "run along the bottom layer reaches 21.5 past the toe end" + tail +
+            "D 21:13 error bar-outside: F4 (D51) is drawn outside the concrete of the section: its "
+            "bar of zone 5 at x 3570, height 781 reaches 2595.5 past the heel end" + tail +
+            "D 23:1 error bar-outside: F5 (D51) is drawn outside the concrete of the section: its "
+            "bar of zone 1 at x -1430, height 781 reaches 6.5 past the top of the footing" + tail +
+            "D 31:1 error bar-outside: W1 (D51) is drawn outside the concrete of the section: its "
+            "anchored leg reaches 454 past the heel end" + tail +
+            "D 43:1 error bar-outside: W4 (D51) is drawn outside the concrete of the section: its "
+            "bar of zone 1 at x -281, height 855 reaches 6.5 past the front face of the stem" +
+            tail +
+            "D 50:1 error bar-outside: S1 (D13) is drawn outside the concrete of the section: its "
+            "front leg reaches 19.5 past the front face of the stem" + tail);
 }
 
 // ---- the reading records ----
