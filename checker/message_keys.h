@@ -183,8 +183,12 @@ enum class MessageKey {
   KindPitches,
   KindCounts,
   ListSeparator,
+  // ---- slips inside a number ----
+  BlankInNumber,
+  SecondPoint,
+  CommaMissing,
 };
 
-constexpr std::size_t kMessageKeyCount = static_cast<std::size_t>(MessageKey::ListSeparator) + 1;
+constexpr std::size_t kMessageKeyCount = static_cast<std::size_t>(MessageKey::CommaMissing) + 1;
 
 }  // namespace twall

@@ -516,6 +516,20 @@ const std::vector<MessageText>& checkMessages() {
       {MessageKey::KindPitches, "kind.pitches", Severity::Part, "ピッチ", "pitches"},
       {MessageKey::KindCounts, "kind.counts", Severity::Part, "間隔数", "spacing counts"},
       {MessageKey::ListSeparator, "list.separator", Severity::Part, "、", ", "},
+
+      // ---- slips inside a number ----
+      {MessageKey::BlankInNumber, "blank-in-number", Severity::Error,
+       "数値 {written} の中に空白があります。1つの数値なら {fixed} と書き、2つの値ならカンマで区切ってください。{then}",
+       "a blank stands inside the number {written}: write {fixed} if one number is meant, or "
+       "put a comma between two values; {then}"},
+      {MessageKey::SecondPoint, "second-point", Severity::Error,
+       "数値 {written} に2つ目の小数点があります。小数点は1つだけにしてください。{then}",
+       "the number {written} has a second point: a number holds one point only; {then}"},
+      {MessageKey::CommaMissing, "comma-missing", Severity::Error,
+       "{written} は2つの値が続けて書かれたようです。この行は値が1つ足りません。2つの値なら "
+       "{fixed} と書いてください。次の項目は書かれたとおりに描かれません：{fields}",
+       "{written} looks like two values run together, and the line holds one value too few: "
+       "write {fixed} if two were meant; these are not drawn as written: {fields}"},
   };
   return table;
 }
