@@ -42,6 +42,7 @@ class DesignChecks {
     heelTies();
     valuesInMetres();
     ties();
+    valuesNotDrawn();
     zoneExtents();
   }
 
@@ -197,6 +198,8 @@ class DesignChecks {
       }
       for (int k = 2; k <= BarGroup::kZones; ++k) {
         const auto z = static_cast<std::size_t>(k);
+        // A zone no drawing reaches has a finding of its own.
+        if (k > drawnZones(g)) continue;
         if (b.count[z] == 0 || unitMassPerMetre(b.diameter[z]) != 0) continue;
         // The same unknown size as zone 1's is the finding of zone 1.
         if (firstUnknown && b.diameter[z] == b.diameter[1]) continue;
@@ -210,8 +213,8 @@ class DesignChecks {
           add(MessageKey::ZoneDiameterZero, diameterField(g, k), values, fields);
         } else if ((kUse[g].diameters >> k) & 1u) {
           add(MessageKey::ZoneDiameterUnknown, diameterField(g, k), values, fields);
-        } else {
-          add(MessageKey::ZoneDiameterIgnored, diameterField(g, k), values, fields);
+        } else if (add(MessageKey::ZoneDiameterIgnored, diameterField(g, k), values, fields)) {
+          faulty(diameterField(g, k));
         }
       }
     }
@@ -342,6 +345,30 @@ class DesignChecks {
     const int s1 = kFirstTieField, s2 = kFirstTieField + 1;
     if (d_.s2Diameter != 13) add(MessageKey::TieS2Diameter, s2, {{"value", writtenValue(s2)}});
     if (d_.s1Diameter != 13) add(MessageKey::TieS1Diameter, s1, {{"value", writtenValue(s1)}});
+  }
+
+  // Values written in zones that no drawing of the group reaches: read,
+  // and dropped without a trace on the sheet. One finding a group, at the
+  // first of them.
+  void valuesNotDrawn() {
+    for (int g = 0; g < kBarGroupCount; ++g) {
+      const int zones = drawnZones(g);
+      std::vector<int> fields;
+      for (int k = zones + 1; k <= BarGroup::kZones; ++k) {
+        for (int f : {diameterField(g, k), pitchField(g, k), countField(g, k)}) {
+          const auto i = static_cast<std::size_t>(f);
+          if (read(f) && v(f) != 0 && !unreliable_[i] && !faulty_[i]) fields.push_back(f);
+        }
+      }
+      if (fields.empty()) continue;
+      std::sort(fields.begin(), fields.end());
+      const int at = fields.front();
+      add(zones == 1 ? MessageKey::ValuesNotDrawn : MessageKey::ValuesNotDrawnZones, at,
+          {{"mark", MessageValue::plain(barMark(g))},
+           {"zones", MessageValue::plain(std::to_string(zones))},
+           {"fields", MessageValue::fieldList(fields)}},
+          fields);
+    }
   }
 
   // ---- zones that put bars outside the concrete ----

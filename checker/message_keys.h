@@ -187,8 +187,12 @@ enum class MessageKey {
   BlankInNumber,
   SecondPoint,
   CommaMissing,
+  // ---- values the drawing does not draw ----
+  ValuesNotDrawn,
+  ValuesNotDrawnZones,
 };
 
-constexpr std::size_t kMessageKeyCount = static_cast<std::size_t>(MessageKey::CommaMissing) + 1;
+constexpr std::size_t kMessageKeyCount =
+    static_cast<std::size_t>(MessageKey::ValuesNotDrawnZones) + 1;
 
 }  // namespace twall

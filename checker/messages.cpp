@@ -530,6 +530,14 @@ const std::vector<MessageText>& checkMessages() {
        "{fixed} と書いてください。次の項目は書かれたとおりに描かれません：{fields}",
        "{written} looks like two values run together, and the line holds one value too few: "
        "write {fixed} if two were meant; these are not drawn as written: {fields}"},
+
+      // ---- values the drawing does not draw ----
+      {MessageKey::ValuesNotDrawn, "values-not-drawn", Severity::Warning,
+       "{mark}は区間1だけを描きます。次の値は描かれません：{fields}",
+       "{mark} draws zone 1 only; these values are not drawn: {fields}"},
+      {MessageKey::ValuesNotDrawnZones, "values-not-drawn.zones", Severity::Warning,
+       "{mark}は区間1～{zones}だけを描きます。次の値は描かれません：{fields}",
+       "{mark} draws zones 1 to {zones} only; these values are not drawn: {fields}"},
   };
   return table;
 }

@@ -55,6 +55,17 @@ inline constexpr GroupUse kUse[kBarGroupCount] = {
     {false, zonesBits(1, 2), zonesBits(1, 2), zonesBits(1, 2)},                    // W5
 };
 
+// The zones of a group that any drawing reads a value of: zones 1 to
+// this one. The zones after it are never drawn.
+constexpr int drawnZones(int group) {
+  const unsigned used = kUse[group].diameters | kUse[group].pitches | kUse[group].counts;
+  int last = 0;
+  for (int k = 1; k <= BarGroup::kZones; ++k) {
+    if ((used >> k) & 1u) last = k;
+  }
+  return last;
+}
+
 bool usedByDrawing(int field);
 // The last value of the line (of the 50-line layout) that holds "field".
 int lineEndField(int field);

@@ -248,6 +248,13 @@ inline std::vector<Case> faults() {
       // own after the cause.
       {"W2 pitches and counts exchanged", design({{36, "4,0,0,0,0"}, {37, "250,250,0,0,0"}}), g,
        {{D, 36, 1, W, "pitches-counts-exchanged"}}},
+      {"values for a second W1 zone",
+       design({{31, "16,16,0,0,0"}, {32, "250,250,0,0,0"}, {33, "4,4,0,0,0"}}), g,
+       {{D, 31, 4, W, "values-not-drawn"}}, true},
+      {"a fourth W3 zone", design({{39, "13,13,0,13,0"}, {40, "250,275,0,250,0"}, {41, "9,2,0,1,0"}}),
+       g, {{D, 39, 9, W, "values-not-drawn"}}, true},
+      {"F3 spacings in its third zone", design({{17, "4,0,2,0,0"}}), g,
+       {{D, 17, 5, W, "values-not-drawn"}}, true},
       {"toe-end cover in metres", design({{4, "100,100,70,70,0.07,100"}}), g,
        {{D, 4, 15, W, "value-in-metres"}}, true},
       {"W2 pitch in metres", design({{36, "0.25,250,0,0,0"}}), g,
