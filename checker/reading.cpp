@@ -284,6 +284,8 @@ std::size_t commaMissing(std::string_view text, const DesignReading& reading, in
     const DesignReading::Value& v = reading.values[static_cast<std::size_t>(f)];
     if (!v.read) continue;
     const std::string_view number = text.substr(v.offset, v.length);
+    // Two values of a wall run together make a dozen digits at most.
+    if (number.size() > 12) continue;
     for (std::size_t p = v.offset + 1; p < v.offset + v.length; ++p) {
       if (!isDigit(text[p - 1]) || !isDigit(text[p])) continue;
       if (leadingZero(number.substr(0, p - v.offset)) ||
@@ -559,6 +561,7 @@ ReadingAnalysis analyseReading(std::string_view text, const DesignReading& readi
   const std::size_t blank =
       stops.empty() ? std::string_view::npos
                     : blankInNumber(text, reading, stops.back().at, blankCut, blankLength);
+  int commaSearches = 0;
   for (std::size_t si = 0; si < stops.size(); ++si) {
     const DesignReading::Stop& s = stops[si];
     const int lineEnd = lineEndField(s.field);
@@ -595,8 +598,10 @@ ReadingAnalysis analyseReading(std::string_view text, const DesignReading& readi
       // The tie values read were read from a line above their own.
       if (linesLeftOver) allFrom(kFirstTieField, false);
       int runTogether = -1;
+      // A comma is looked for in the first few lines that end short: a
+      // file with more is no wall with one slip.
       const std::size_t comma =
-          linesLeftOver || s.field != lineEnd
+          linesLeftOver || s.field != lineEnd || ++commaSearches > 8
               ? std::string_view::npos
               : commaMissing(text, reading, lineFirstField(s.field), s.field, s.at, runTogether);
       if (comma != std::string_view::npos) {
