@@ -193,9 +193,8 @@ std::size_t pointAfterNumber(std::string_view text, const DesignReading& reading
     if (!v.read) continue;
     const std::size_t end = v.offset + v.length;
     if (end >= text.size() || text[end] != '.') continue;
-    if (!fieldAt(f).integer && text.substr(v.offset, v.length).find('.') == std::string_view::npos) {
-      continue;
-    }
+    const bool hasPoint = text.substr(v.offset, v.length).find('.') != std::string_view::npos;
+    if (!fieldAt(f).integer && !hasPoint) continue;
     bool used = false;
     for (int j = f; j <= kLastValue; ++j) used = used || usedByDrawing(j);
     if (!used) return std::string_view::npos;
@@ -250,8 +249,8 @@ Likeness likeness(std::string_view text) {
   const WallDesign d = readDesign(text, &reading);
   const LineIndex lines(text);
   std::vector<Finding> found;
-  checkDesign(text, reading, d, lines, std::vector<bool>(static_cast<std::size_t>(kDesignFieldCount)),
-              Refusal::None, found);
+  const std::vector<bool> allRead(static_cast<std::size_t>(kDesignFieldCount));
+  checkDesign(text, reading, d, lines, allRead, Refusal::None, found);
   Likeness l;
   l.odd = oddValues(d, reading, 0, 0);
   for (const Finding& f : found) l.errors += f.severity == Severity::Error;
@@ -611,7 +610,8 @@ ReadingAnalysis analyseReading(std::string_view text, const DesignReading& readi
           a.unreliable[static_cast<std::size_t>(j)] = true;
         }
         const std::string number = written(runTogether);
-        const std::size_t split = comma - reading.values[static_cast<std::size_t>(runTogether)].offset;
+        const std::size_t split =
+            comma - reading.values[static_cast<std::size_t>(runTogether)].offset;
         a.findings.push_back(designFinding(
             lines, comma, MessageKey::CommaMissing,
             {{"written", MessageValue::plain(number)},

@@ -251,8 +251,9 @@ inline std::vector<Case> faults() {
       {"values for a second W1 zone",
        design({{31, "16,16,0,0,0"}, {32, "250,250,0,0,0"}, {33, "4,4,0,0,0"}}), g,
        {{D, 31, 4, W, "values-not-drawn"}}, true},
-      {"a fourth W3 zone", design({{39, "13,13,0,13,0"}, {40, "250,275,0,250,0"}, {41, "9,2,0,1,0"}}),
-       g, {{D, 39, 9, W, "values-not-drawn"}}, true},
+      {"a fourth W3 zone",
+       design({{39, "13,13,0,13,0"}, {40, "250,275,0,250,0"}, {41, "9,2,0,1,0"}}), g,
+       {{D, 39, 9, W, "values-not-drawn"}}, true},
       {"F3 spacings in its third zone", design({{17, "4,0,2,0,0"}}), g,
        {{D, 17, 5, W, "values-not-drawn"}}, true},
       {"toe-end cover in metres", design({{4, "100,100,70,70,0.07,100"}}), g,
@@ -353,7 +354,8 @@ inline std::vector<Slip> slipsInEveryValue() {
       at = comma + 1;
     }
     for (std::size_t vi = 0; vi < values.size(); ++vi) {
-      const auto [at, v] = values[vi];
+      const std::size_t at = values[vi].first;
+      const std::string& v = values[vi].second;
       const std::size_t len = v.size();
       const bool last = vi + 1 == values.size();
       // S1's count and the spare value are of no use to the drawing: a slip
@@ -385,14 +387,19 @@ inline std::vector<Slip> slipsInEveryValue() {
         return std::string("\x82") + static_cast<char>(0x4F + (v[i] - '0'));
       };
       add(SlipKind::WideFirst, replaced(0, wide(0)), at, "full-width");
-      if (len >= 3) add(SlipKind::WideMiddle, replaced(len / 2, wide(len / 2)), at + len / 2, "full-width");
-      if (len >= 2) add(SlipKind::WideLast, replaced(len - 1, wide(len - 1)), at + len - 1, "full-width");
-      if (len >= 2) add(SlipKind::BlankInside, inserted(len / 2, " "), at + len / 2, "blank-in-number");
+      const std::size_t mid = len / 2, end = len - 1;
+      if (len >= 3) add(SlipKind::WideMiddle, replaced(mid, wide(mid)), at + mid, "full-width");
+      if (len >= 2) add(SlipKind::WideLast, replaced(end, wide(end)), at + end, "full-width");
+      if (len >= 2) add(SlipKind::BlankInside, inserted(mid, " "), at + mid, "blank-in-number");
+      // O for the first 0, l for the first 1; a value with neither gets an
+      // O among its digits.
       const std::size_t zero = v.find('0'), one = v.find('1');
-      if (zero != std::string::npos) add(SlipKind::Letter, replaced(zero, "O"), at + zero, "letter-for-digit");
-      if (one != std::string::npos) add(SlipKind::Letter, replaced(one, "l"), at + one, "letter-for-digit");
+      const char* letter = "letter-for-digit";
+      if (zero != std::string::npos) add(SlipKind::Letter, replaced(zero, "O"), at + zero, letter);
+      if (one != std::string::npos) add(SlipKind::Letter, replaced(one, "l"), at + one, letter);
       if (zero == std::string::npos && one == std::string::npos) {
-        add(SlipKind::Letter, inserted((len + 1) / 2, "O"), at + (len + 1) / 2, "letter-for-digit");
+        const std::size_t among = (len + 1) / 2;
+        add(SlipKind::Letter, inserted(among, "O"), at + among, letter);
       }
       if (integerLine(n)) {
         add(SlipKind::DoubledPoint, inserted(len, ".0.0"), at + len, "decimal-in-integer");
