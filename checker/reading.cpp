@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 
 #include "checker/fix.h"
 #include "design/rebar_rules.h"
@@ -264,6 +265,32 @@ bool leadingZero(std::string_view number) {
   return i + 1 < number.size() && number[i] == '0' && isDigit(number[i + 1]);
 }
 
+// For a line of a bar group's zones (the diameters, pitches or counts of
+// "field"'s line): the zones where that line has a value other than 0 and
+// one of the group's other two lines has none, or the other way round.
+// 0 for a line outside the groups.
+int zoneMismatches(std::string_view text, int field) {
+  const DesignField& f = fieldAt(field);
+  if (f.group < 0 || f.kind == DesignField::Kind::ZoneCount) return 0;
+  const WallDesign design = readDesign(text);
+  const BarGroup& b = barGroup(design, f.group);
+  auto has = [&](DesignField::Kind kind, int k) {
+    switch (kind) {
+      case DesignField::Kind::Diameter: return b.diameter[k] != 0;
+      case DesignField::Kind::Pitch: return b.pitch[k] != 0;
+      default: return b.count[k] != 0;
+    }
+  };
+  int mismatches = 0;
+  for (int k = 1; k <= BarGroup::kZones; ++k) {
+    for (DesignField::Kind other :
+         {DesignField::Kind::Diameter, DesignField::Kind::Pitch, DesignField::Kind::Count}) {
+      if (other != f.kind && has(other, k) != has(f.kind, k)) ++mismatches;
+    }
+  }
+  return mismatches;
+}
+
 // A line one value short because a comma between two of its values was
 // left out ("600400,1400"): the place inside one of its numbers where a
 // comma makes the line whole, the file read on as before, and the wall
@@ -306,11 +333,39 @@ std::size_t commaMissing(std::string_view text, const DesignReading& reading, in
   for (const Candidate& c : candidates) {
     if (c.likeness < best->likeness) best = &c;
   }
-  if (!best->runTogetherLooksOdd && !(best->likeness < likeness(text))) {
-    return std::string_view::npos;
+  const Likeness asItStands = likeness(text);
+  if (best->likeness < asItStands || best->runTogetherLooksOdd) {
+    field = best->field;
+    return best->at;
   }
-  field = best->field;
-  return best->at;
+  if (asItStands < best->likeness) return std::string_view::npos;
+  // As likely a wall either way: the comma is told where it gives the line
+  // its group's zones (a zone of the line 0 where the group's other lines
+  // have a value, or the other way round), or where the number run together
+  // stands out of its line, five times any other value on it ("1000"
+  // among pitches of 100, "11" among counts of 1).
+  const int mismatchesAsItStands = zoneMismatches(text, missing);
+  std::string changed(text.substr(0, best->at));
+  changed += ',';
+  changed.append(text.substr(best->at));
+  const int mismatches = zoneMismatches(changed, missing);
+  double others = 0;
+  for (int f = lineFirst; f < missing; ++f) {
+    if (f == best->field || !reading.values[static_cast<std::size_t>(f)].read) continue;
+    others = std::max(others, std::fabs(std::strtod(std::string(text.substr(
+                                  reading.values[static_cast<std::size_t>(f)].offset,
+                                  reading.values[static_cast<std::size_t>(f)].length)).c_str(),
+                              nullptr)));
+  }
+  const DesignReading::Value& run = reading.values[static_cast<std::size_t>(best->field)];
+  const double runValue =
+      std::fabs(std::strtod(std::string(text.substr(run.offset, run.length)).c_str(), nullptr));
+  const bool standsOut = others > 0 && runValue >= 5 * others;
+  if (mismatches < mismatchesAsItStands || (mismatches == mismatchesAsItStands && standsOut)) {
+    field = best->field;
+    return best->at;
+  }
+  return std::string_view::npos;
 }
 
 // ---- the reading of the design file ----

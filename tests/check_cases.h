@@ -190,6 +190,11 @@ inline std::vector<Case> faults() {
        {{D, 7, 5, E, "comma-missing"}}, true},
       {"comma left out between two F4 counts", design({{21, "2,2,1,22"}}), g,
        {{D, 21, 8, E, "comma-missing"}}, true},
+      // W2 zone 2 of 10 spacings of 100 would fit its strip as well: the 10
+      // stands out of its line of single spacings.
+      {"comma left out between two W2 counts of 1",
+       design({{36, "100,100,0,0,0"}, {37, "1,10,0,0"}}), g, {{D, 37, 4, E, "comma-missing"}},
+       true},
 
       // ---- lines missing, doubled, exchanged ----
       {"F3 pitches deleted", design({{16, "-"}}), g, {{D, 16, 1, E, "line-missing"}}, true},
@@ -467,6 +472,7 @@ inline std::vector<Case> soundVariants() {
       {"tabs after the commas, blanks before the numbers",
        design({{2, "  2800,\t500"}, {8, "\t250, 0, 0, 0, 0"}, {50, " 13, 13, 4, 0"}}), g, {}},
       {"each group on one line", groupsOnOneLine, g, {}},
+      {"W2 of single spacings of 100", design({{36, "100,100,0,0,0"}, {37, "1,1,0,0,0"}}), g, {}},
       {"two groups' lines on one line, tabs between",
        design({{30, "1\t16,0,0,0,0\t250,0,0,0,0\t4,0,0,0,0"}, {31, "-"}, {32, "-"}, {33, "-"}}), g,
        {}},
