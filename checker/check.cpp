@@ -27,7 +27,7 @@ std::vector<Finding> checkInputs(std::string_view designText, std::string_view l
   SheetPass pass;
   const Refusal refusal = checkPass(designText, reading, design, layersText, layerReading, layers,
                                     unread, options.outputLimit, findings, &pass);
-  checkDesign(designText, reading, design, lines, analysis.unreliable, refusal, pass, findings);
+  checkDesign(designText, reading, design, lines, analysis.unreliable, refusal, &pass, findings);
 
   std::stable_sort(findings.begin(), findings.end(), [](const Finding& a, const Finding& b) {
     if (a.file != b.file) return a.file < b.file;

@@ -21,7 +21,7 @@ class DesignChecks {
  public:
   DesignChecks(std::string_view text, const DesignReading& reading, const WallDesign& design,
                const LineIndex& lines, const std::vector<bool>& unreliable,
-               const SheetPass& pass, std::vector<Finding>& out)
+               const SheetPass* pass, std::vector<Finding>& out)
       : text_(text),
         reading_(reading),
         d_(design),
@@ -45,9 +45,10 @@ class DesignChecks {
     heelTies();
     valuesInMetres();
     ties();
+    valuesNotDrawn();
     zoneExtents();
     // After the zones, whose findings it follows.
-    barsOutside();
+    if (pass_ != nullptr) barsOutside();
   }
 
  private:
@@ -202,6 +203,8 @@ class DesignChecks {
       }
       for (int k = 2; k <= BarGroup::kZones; ++k) {
         const auto z = static_cast<std::size_t>(k);
+        // A zone no drawing reaches has a finding of its own.
+        if (k > drawnZones(g)) continue;
         if (b.count[z] == 0 || unitMassPerMetre(b.diameter[z]) != 0) continue;
         // The same unknown size as zone 1's is the finding of zone 1.
         if (firstUnknown && b.diameter[z] == b.diameter[1]) continue;
@@ -215,8 +218,8 @@ class DesignChecks {
           add(MessageKey::ZoneDiameterZero, diameterField(g, k), values, fields);
         } else if ((kUse[g].diameters >> k) & 1u) {
           add(MessageKey::ZoneDiameterUnknown, diameterField(g, k), values, fields);
-        } else {
-          add(MessageKey::ZoneDiameterIgnored, diameterField(g, k), values, fields);
+        } else if (add(MessageKey::ZoneDiameterIgnored, diameterField(g, k), values, fields)) {
+          faulty(diameterField(g, k));
         }
       }
     }
@@ -349,6 +352,30 @@ class DesignChecks {
     const int s1 = kFirstTieField, s2 = kFirstTieField + 1;
     if (d_.s2Diameter != 13) add(MessageKey::TieS2Diameter, s2, {{"value", writtenValue(s2)}});
     if (d_.s1Diameter != 13) add(MessageKey::TieS1Diameter, s1, {{"value", writtenValue(s1)}});
+  }
+
+  // Values written in zones that no drawing of the group reaches: read,
+  // and dropped without a trace on the sheet. One finding a group, at the
+  // first of them.
+  void valuesNotDrawn() {
+    for (int g = 0; g < kBarGroupCount; ++g) {
+      const int zones = drawnZones(g);
+      std::vector<int> fields;
+      for (int k = zones + 1; k <= BarGroup::kZones; ++k) {
+        for (int f : {diameterField(g, k), pitchField(g, k), countField(g, k)}) {
+          const auto i = static_cast<std::size_t>(f);
+          if (read(f) && v(f) != 0 && !unreliable_[i] && !faulty_[i]) fields.push_back(f);
+        }
+      }
+      if (fields.empty()) continue;
+      std::sort(fields.begin(), fields.end());
+      const int at = fields.front();
+      add(zones == 1 ? MessageKey::ValuesNotDrawn : MessageKey::ValuesNotDrawnZones, at,
+          {{"mark", MessageValue::plain(barMark(g))},
+           {"zones", MessageValue::plain(std::to_string(zones))},
+           {"fields", MessageValue::fieldList(fields)}},
+          fields);
+    }
   }
 
   // ---- zones that put bars outside the concrete ----
@@ -540,7 +567,13 @@ class DesignChecks {
   // zones 4 and 5, F5 and F6 in the plan, W3's and W4's zones 1 and 2 in
   // the elevation), this follows them.
   void barsOutside() {
-    for (const BarOutside& b : barsOutsideConcrete(pass_.drawn, pass_.bars)) {
+    // Where a bar lies hangs on the values of other marks too (the footing
+    // ties stand on the dots of F4 and F6): a value the reading left wrong
+    // may put any bar anywhere, so none is judged until the slip is mended.
+    for (int f = 0; f < kDesignFieldCount; ++f) {
+      if (unreliable_[static_cast<std::size_t>(f)] && usedByDrawing(f)) return;
+    }
+    for (const BarOutside& b : barsOutsideConcrete(pass_->drawn, pass_->bars)) {
       const int group = b.mark <= kW5   ? kGroupW1 + (b.mark - kW1)
                         : b.mark <= kF6 ? kGroupF1 + (b.mark - kF1)
                                         : -1;
@@ -566,7 +599,7 @@ class DesignChecks {
         follow = follow || unreliable_[i] || faulty_[i] || inMetres(f);
       }
       if (follow) continue;
-      const BarListEntry& e = pass_.bars[b.mark];
+      const BarListEntry& e = pass_->bars[b.mark];
       add(MessageKey::BarOutside, field,
           {{"mark", MessageValue::plain(e.mark)},
            {"diameter", MessageValue::plain("D" + std::to_string(e.diameter))},
@@ -585,14 +618,14 @@ class DesignChecks {
   const WallDesign& d_;
   const LineIndex& lines_;
   const std::vector<bool>& unreliable_;
-  const SheetPass& pass_;
+  const SheetPass* pass_;  // the drawing pass; none for a reading weighed against another
   std::vector<bool> faulty_ = std::vector<bool>(static_cast<std::size_t>(kDesignFieldCount));
   std::vector<Finding>& out_;
 };
 
 void checkDesign(std::string_view text, const DesignReading& reading, const WallDesign& design,
                  const LineIndex& lines, const std::vector<bool>& unreliable, Refusal refusal,
-                 const SheetPass& pass, std::vector<Finding>& out) {
+                 const SheetPass* pass, std::vector<Finding>& out) {
   DesignChecks(text, reading, design, lines, unreliable, pass, out).run(refusal);
 }
 

@@ -205,8 +205,16 @@ enum class MessageKey {
   FaceStemFront,
   FaceStemBack,
   FaceStemTop,
+  // ---- slips inside a number ----
+  BlankInNumber,
+  SecondPoint,
+  CommaMissing,
+  // ---- values the drawing does not draw ----
+  ValuesNotDrawn,
+  ValuesNotDrawnZones,
 };
 
-constexpr std::size_t kMessageKeyCount = static_cast<std::size_t>(MessageKey::FaceStemTop) + 1;
+constexpr std::size_t kMessageKeyCount =
+    static_cast<std::size_t>(MessageKey::ValuesNotDrawnZones) + 1;
 
 }  // namespace twall

@@ -544,6 +544,27 @@ const std::vector<MessageText>& checkMessages() {
       {MessageKey::FaceStemFront, "face.stem-front", Severity::Part, "たて壁前面", "the front face of the stem"},
       {MessageKey::FaceStemBack, "face.stem-back", Severity::Part, "たて壁背面", "the back face of the stem"},
       {MessageKey::FaceStemTop, "face.stem-top", Severity::Part, "たて壁天端", "the top of the stem"},
+      // ---- slips inside a number ----
+      {MessageKey::BlankInNumber, "blank-in-number", Severity::Error,
+       "数値 {written} の中に空白があります。1つの数値なら {fixed} と書き、2つの値ならカンマで区切ってください。{then}",
+       "a blank stands inside the number {written}: write {fixed} if one number is meant, or "
+       "put a comma between two values; {then}"},
+      {MessageKey::SecondPoint, "second-point", Severity::Error,
+       "数値 {written} に2つ目の小数点があります。小数点は1つだけにしてください。{then}",
+       "the number {written} has a second point: a number holds one point only; {then}"},
+      {MessageKey::CommaMissing, "comma-missing", Severity::Error,
+       "{written} は2つの値が続けて書かれたようです。この行は値が1つ足りません。2つの値なら "
+       "{fixed} と書いてください。次の項目は書かれたとおりに描かれません：{fields}",
+       "{written} looks like two values run together, and the line holds one value too few: "
+       "write {fixed} if two were meant; these are not drawn as written: {fields}"},
+
+      // ---- values the drawing does not draw ----
+      {MessageKey::ValuesNotDrawn, "values-not-drawn", Severity::Warning,
+       "{mark}は区間1だけを描きます。次の値は描かれません：{fields}",
+       "{mark} draws zone 1 only; these values are not drawn: {fields}"},
+      {MessageKey::ValuesNotDrawnZones, "values-not-drawn.zones", Severity::Warning,
+       "{mark}は区間1～{zones}だけを描きます。次の値は描かれません：{fields}",
+       "{mark} draws zones 1 to {zones} only; these values are not drawn: {fields}"},
   };
   return table;
 }

@@ -57,6 +57,17 @@ inline constexpr GroupUse kUse[kBarGroupCount] = {
     {false, zonesBits(1, 2), zonesBits(1, 2), zonesBits(1, 2)},                    // W5
 };
 
+// The zones of a group that any drawing reads a value of: zones 1 to
+// this one. The zones after it are never drawn.
+constexpr int drawnZones(int group) {
+  const unsigned used = kUse[group].diameters | kUse[group].pitches | kUse[group].counts;
+  int last = 0;
+  for (int k = 1; k <= BarGroup::kZones; ++k) {
+    if ((used >> k) & 1u) last = k;
+  }
+  return last;
+}
+
 bool usedByDrawing(int field);
 // The last value of the line (of the 50-line layout) that holds "field".
 int lineEndField(int field);
@@ -128,10 +139,12 @@ ReadingAnalysis analyseReading(std::string_view text, const DesignReading& readi
 // The checks of the design's values, after the reading and the drawing
 // pass: a design the pass refused gets only the checks of its limits.
 // "pass" is what the drawing pass left: the bar list and the design as
-// the drawings left it.
+// the drawings left it, which the bars outside the concrete are found
+// from. Without one (two readings of a slip weighed against each other)
+// those bars are not looked for.
 void checkDesign(std::string_view text, const DesignReading& reading, const WallDesign& design,
                  const LineIndex& lines, const std::vector<bool>& unreliable, Refusal refusal,
-                 const SheetPass& pass, std::vector<Finding>& out);
+                 const SheetPass* pass, std::vector<Finding>& out);
 
 // ---- bars outside the concrete ----
 

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 
 #include "checker/fix.h"
 #include "design/rebar_rules.h"
@@ -136,7 +137,235 @@ bool designTypingCause(std::string_view text, const DesignReading& reading,
       return true;
     }
   }
-  return typedInPlace(text, at, cause);
+  if (typedInPlace(text, at, cause)) return true;
+  // A letter O or l standing alone where a number stands: 0 or 1 typed
+  // with the wrong key.
+  const char letter = c;
+  const auto wordChar = [&](std::size_t i) {
+    const char x = text[i];
+    return isDigit(x) || (x >= 'A' && x <= 'Z') || (x >= 'a' && x <= 'z') || x == '.' ||
+           (x & 0x80) != 0;
+  };
+  if ((letter == 'O' || letter == 'o' || letter == 'l' || letter == 'I') &&
+      (at == 0 || !wordChar(at - 1)) && (at + 1 >= text.size() || !wordChar(at + 1))) {
+    cause = {MessageKey::LetterForDigit,
+             {{"char", MessageValue::character(std::string(1, letter))},
+              {"ascii", MessageValue::plain(letter == 'O' || letter == 'o' ? "0" : "1")}}};
+    return true;
+  }
+  return false;
+}
+
+// ---- slips inside a number that the reader takes for a place between two ----
+
+int lineFirstField(int field) {
+  while (!firstOfLine(field)) --field;
+  return field;
+}
+
+// The value whose number ends just at "at", of which the reader then took
+// only the part before: -1 when none ends there.
+int valueEndingAt(const DesignReading& reading, std::size_t at) {
+  for (int f = 0; f <= kLastValue; ++f) {
+    const DesignReading::Value& v = reading.values[static_cast<std::size_t>(f)];
+    if (v.read && v.length > 0 && v.offset + v.length == at) return f;
+  }
+  return -1;
+}
+
+// Whether "changed" reads to its last value without a stop, and nothing
+// but blanks follows the tie line: what a file without slips does.
+bool readsThrough(const std::string& changed) {
+  DesignReading reading;
+  readDesign(changed, &reading);
+  if (!reading.stops.empty()) return false;
+  const std::size_t lineEnd = changed.find('\n', reading.end);
+  return lineEnd == std::string::npos || restOfFileBlank(changed, lineEnd);
+}
+
+// A point just after a number that cannot take it: a whole number
+// ("4.5", "0.0.0") or a decimal one that has its point already
+// ("1400.0.0"). The number ends there, and what follows is read as the
+// next value, or stops the reading. Its place and the value, or npos; a
+// point whose consequences the drawing never uses is not counted.
+std::size_t pointAfterNumber(std::string_view text, const DesignReading& reading, int& field) {
+  for (int f = 0; f <= kLastValue; ++f) {
+    const DesignReading::Value& v = reading.values[static_cast<std::size_t>(f)];
+    if (!v.read) continue;
+    const std::size_t end = v.offset + v.length;
+    if (end >= text.size() || text[end] != '.') continue;
+    const bool hasPoint = text.substr(v.offset, v.length).find('.') != std::string_view::npos;
+    if (!fieldAt(f).integer && !hasPoint) continue;
+    bool used = false;
+    for (int j = f; j <= kLastValue; ++j) used = used || usedByDrawing(j);
+    if (!used) return std::string_view::npos;
+    field = f;
+    return end;
+  }
+  return std::string_view::npos;
+}
+
+// A blank inside a number ("1 400"): the reader ends the number at the
+// blank and takes what follows for the next value. The blanks that stand
+// between two digits before "before", the nearest first, where the file
+// with them taken out reads through. Its place and the value cut short,
+// or npos.
+std::size_t blankInNumber(std::string_view text, const DesignReading& reading,
+                          std::size_t before, int& field, std::size_t& length) {
+  if (text.size() > 16384) return std::string_view::npos;
+  int tried = 0;
+  for (std::size_t end = std::min(before + 1, text.size()); end > 1 && tried < 200; --end) {
+    // "end" is just past the blanks.
+    const std::size_t i = end - 1;
+    if (!isBlank(text[i]) || end >= text.size() || !isDigit(text[end])) continue;
+    std::size_t start = i;
+    while (start > 0 && isBlank(text[start - 1])) --start;
+    if (start == 0 || !isDigit(text[start - 1])) continue;
+    const int f = valueEndingAt(reading, start);
+    if (f < 0) continue;
+    ++tried;
+    std::string changed(text.substr(0, start));
+    changed.append(text.substr(end));
+    if (!readsThrough(changed)) continue;
+    field = f;
+    length = end - start;
+    return start;
+  }
+  return std::string_view::npos;
+}
+
+// How likely a design looks as a wall: the values no engineer would write
+// for their kind, then the errors the design's checks find in it.
+struct Likeness {
+  int odd = 0;
+  int errors = 0;
+  bool operator<(const Likeness& o) const {
+    return odd != o.odd ? odd < o.odd : errors < o.errors;
+  }
+};
+int oddValues(const WallDesign& d, const DesignReading& r, std::size_t skipFrom,
+              std::size_t skipTo);
+Likeness likeness(std::string_view text) {
+  DesignReading reading;
+  const WallDesign d = readDesign(text, &reading);
+  const LineIndex lines(text);
+  std::vector<Finding> found;
+  const std::vector<bool> allRead(static_cast<std::size_t>(kDesignFieldCount));
+  checkDesign(text, reading, d, lines, allRead, Refusal::None, nullptr, found);
+  Likeness l;
+  l.odd = oddValues(d, reading, 0, 0);
+  for (const Finding& f : found) l.errors += f.severity == Severity::Error;
+  return l;
+}
+
+// A number no one writes so: a 0 before other digits.
+bool leadingZero(std::string_view number) {
+  std::size_t i = 0;
+  if (i < number.size() && (number[i] == '+' || number[i] == '-')) ++i;
+  return i + 1 < number.size() && number[i] == '0' && isDigit(number[i + 1]);
+}
+
+// For a line of a bar group's zones (the diameters, pitches or counts of
+// "field"'s line): the zones where that line has a value other than 0 and
+// one of the group's other two lines has none, or the other way round.
+// 0 for a line outside the groups.
+int zoneMismatches(std::string_view text, int field) {
+  const DesignField& f = fieldAt(field);
+  if (f.group < 0 || f.kind == DesignField::Kind::ZoneCount) return 0;
+  const WallDesign design = readDesign(text);
+  const BarGroup& b = barGroup(design, f.group);
+  auto has = [&](DesignField::Kind kind, int k) {
+    switch (kind) {
+      case DesignField::Kind::Diameter: return b.diameter[k] != 0;
+      case DesignField::Kind::Pitch: return b.pitch[k] != 0;
+      default: return b.count[k] != 0;
+    }
+  };
+  int mismatches = 0;
+  for (int k = 1; k <= BarGroup::kZones; ++k) {
+    for (DesignField::Kind other :
+         {DesignField::Kind::Diameter, DesignField::Kind::Pitch, DesignField::Kind::Count}) {
+      if (other != f.kind && has(other, k) != has(f.kind, k)) ++mismatches;
+    }
+  }
+  return mismatches;
+}
+
+// A line one value short because a comma between two of its values was
+// left out ("600400,1400"): the place inside one of its numbers where a
+// comma makes the line whole, the file read on as before, and the wall
+// likelier than as it stands. The place and the value run together, or
+// npos.
+std::size_t commaMissing(std::string_view text, const DesignReading& reading, int lineFirst,
+                         int missing, std::size_t lineEnd, int& field) {
+  if (text.size() > 16384) return std::string_view::npos;
+  struct Candidate {
+    std::size_t at;
+    int field;
+    Likeness likeness;
+    bool runTogetherLooksOdd;  // as it stands, "00" or "0250"
+  };
+  std::vector<Candidate> candidates;
+  for (int f = lineFirst; f < missing; ++f) {
+    const DesignReading::Value& v = reading.values[static_cast<std::size_t>(f)];
+    if (!v.read) continue;
+    const std::string_view number = text.substr(v.offset, v.length);
+    // Two values of a wall run together make a dozen digits at most.
+    if (number.size() > 12) continue;
+    for (std::size_t p = v.offset + 1; p < v.offset + v.length; ++p) {
+      if (!isDigit(text[p - 1]) || !isDigit(text[p])) continue;
+      if (leadingZero(number.substr(0, p - v.offset)) ||
+          leadingZero(number.substr(p - v.offset))) {
+        continue;
+      }
+      std::string changed(text.substr(0, p));
+      changed += ',';
+      changed.append(text.substr(p));
+      DesignReading again;
+      readDesign(changed, &again);
+      // The comma must mend this line and change nothing after it.
+      if (!again.stops.empty() && again.stops[0].at <= lineEnd + 1) continue;
+      candidates.push_back({p, f, likeness(changed), leadingZero(number)});
+    }
+  }
+  if (candidates.empty()) return std::string_view::npos;
+  const Candidate* best = &candidates[0];
+  for (const Candidate& c : candidates) {
+    if (c.likeness < best->likeness) best = &c;
+  }
+  const Likeness asItStands = likeness(text);
+  if (best->likeness < asItStands || best->runTogetherLooksOdd) {
+    field = best->field;
+    return best->at;
+  }
+  if (asItStands < best->likeness) return std::string_view::npos;
+  // As likely a wall either way: the comma is told where it gives the line
+  // its group's zones (a zone of the line 0 where the group's other lines
+  // have a value, or the other way round), or where the number run together
+  // stands out of its line, five times any other value on it ("1000"
+  // among pitches of 100, "11" among counts of 1).
+  const int mismatchesAsItStands = zoneMismatches(text, missing);
+  std::string changed(text.substr(0, best->at));
+  changed += ',';
+  changed.append(text.substr(best->at));
+  const int mismatches = zoneMismatches(changed, missing);
+  double others = 0;
+  for (int f = lineFirst; f < missing; ++f) {
+    if (f == best->field || !reading.values[static_cast<std::size_t>(f)].read) continue;
+    others = std::max(others, std::fabs(std::strtod(std::string(text.substr(
+                                  reading.values[static_cast<std::size_t>(f)].offset,
+                                  reading.values[static_cast<std::size_t>(f)].length)).c_str(),
+                              nullptr)));
+  }
+  const DesignReading::Value& run = reading.values[static_cast<std::size_t>(best->field)];
+  const double runValue =
+      std::fabs(std::strtod(std::string(text.substr(run.offset, run.length)).c_str(), nullptr));
+  const bool standsOut = others > 0 && runValue >= 5 * others;
+  if (mismatches < mismatchesAsItStands || (mismatches == mismatchesAsItStands && standsOut)) {
+    field = best->field;
+    return best->at;
+  }
+  return std::string_view::npos;
 }
 
 // ---- the reading of the design file ----
@@ -345,11 +574,67 @@ ReadingAnalysis analyseReading(std::string_view text, const DesignReading& readi
     }
     return false;
   };
+  // A slip inside a number, told at the slip: the value it cuts short
+  // and everything after it are not what the drafter wrote.
+  auto slipInNumber = [&](std::size_t place, int cut, MessageKey key, MessageValues values) {
+    allFrom(cut + 1, true);
+    a.unreliable[static_cast<std::size_t>(cut)] = true;
+    std::vector<int> affected;
+    for (int j = cut + 1; j <= kLastValue; ++j) affected.push_back(j);
+    values.push_back({"then", MessageValue::message(readAfter(cut) ? MessageKey::ThenOutOfStep
+                                                                    : MessageKey::ThenStopped)});
+    values.push_back({"fields", MessageValue::fieldList(affected)});
+    a.findings.clear();
+    a.findings.push_back(designFinding(lines, place, key, std::move(values), affected));
+  };
+  auto written = [&](int field) {
+    const DesignReading::Value& v = reading.values[static_cast<std::size_t>(field)];
+    return std::string(text.substr(v.offset, v.length));
+  };
+  int pointField = -1;
+  const std::size_t point = pointAfterNumber(text, reading, pointField);
+  auto tellSecondPoint = [&](const DesignReading::Stop* s) {
+    std::size_t end = point + 1;
+    while (end < text.size() && (isDigit(text[end]) || text[end] == '.')) ++end;
+    const std::size_t from = reading.values[static_cast<std::size_t>(pointField)].offset;
+    const MessageValue number = MessageValue::plain(std::string(text.substr(from, end - from)));
+    if (fieldAt(pointField).integer) {
+      slipInNumber(point, pointField, MessageKey::DecimalInInteger,
+                   {{"previous", MessageValue::field(pointField)}, {"written", number}});
+    } else {
+      slipInNumber(point, pointField, MessageKey::SecondPoint, {{"written", number}});
+    }
+    stopHere(point, pointField + 1,
+             s != nullptr ? designStopReason(text, *s).key : MessageKey::ReasonExpectedComma);
+  };
   const auto& stops = reading.stops;
+  // A blank inside a number is found once: with it taken out the whole
+  // file reads through, so there is at most the one.
+  int blankCut = -1;
+  std::size_t blankLength = 0;
+  const std::size_t blank =
+      stops.empty() ? std::string_view::npos
+                    : blankInNumber(text, reading, stops.back().at, blankCut, blankLength);
+  int commaSearches = 0;
   for (std::size_t si = 0; si < stops.size(); ++si) {
     const DesignReading::Stop& s = stops[si];
     const int lineEnd = lineEndField(s.field);
     const bool endedEarly = s.atComma && restOfLineBlank(text, s.at);
+    if (point != std::string_view::npos && point <= s.at) {
+      tellSecondPoint(&s);
+      return a;
+    }
+    if (blank != std::string_view::npos && blank <= s.at) {
+      const std::size_t from = reading.values[static_cast<std::size_t>(blankCut)].offset;
+      std::size_t next = blank + blankLength;
+      while (next < text.size() && isDigit(text[next])) ++next;
+      const std::string after(text.substr(blank + blankLength, next - blank - blankLength));
+      slipInNumber(blank, blankCut, MessageKey::BlankInNumber,
+                   {{"written", MessageValue::plain(std::string(text.substr(from, next - from)))},
+                    {"fixed", MessageValue::plain(written(blankCut) + after)}});
+      stopHere(blank, blankCut + 1, designStopReason(text, s).key);
+      return a;
+    }
     if (endedEarly && (readAfter(lineEnd) || lineEnd == kLastValue)) {
       // A line with fewer values than its pattern reads: the rest of that
       // line stays 0, and the next line is read in its place as usual.
@@ -366,6 +651,30 @@ ReadingAnalysis analyseReading(std::string_view text, const DesignReading& readi
       if (linesLeftOver && lineSlip(designStopReason(text, s).key)) return a;
       // The tie values read were read from a line above their own.
       if (linesLeftOver) allFrom(kFirstTieField, false);
+      int runTogether = -1;
+      // A comma is looked for in the first few lines that end short: a
+      // file with more is no wall with one slip.
+      const std::size_t comma =
+          linesLeftOver || s.field != lineEnd || ++commaSearches > 8
+              ? std::string_view::npos
+              : commaMissing(text, reading, lineFirstField(s.field), s.field, s.at, runTogether);
+      if (comma != std::string_view::npos) {
+        std::vector<int> fields;
+        for (int j = runTogether; j <= lineEnd; ++j) {
+          fields.push_back(j);
+          a.unreliable[static_cast<std::size_t>(j)] = true;
+        }
+        const std::string number = written(runTogether);
+        const std::size_t split =
+            comma - reading.values[static_cast<std::size_t>(runTogether)].offset;
+        a.findings.push_back(designFinding(
+            lines, comma, MessageKey::CommaMissing,
+            {{"written", MessageValue::plain(number)},
+             {"fixed", MessageValue::plain(number.substr(0, split) + "," + number.substr(split))},
+             {"fields", MessageValue::fieldList(fields)}},
+            fields));
+        continue;
+      }
       a.findings.push_back(designFinding(
           lines, s.at,
           linesLeftOver         ? MessageKey::LineShortLinesLeftOver
@@ -386,9 +695,18 @@ ReadingAnalysis analyseReading(std::string_view text, const DesignReading& readi
     const bool outOfStep = readAfter(s.field - 1);
     std::vector<int> affected;
     for (int j = s.field; j <= kLastValue; ++j) affected.push_back(j);
-    const bool used = anyUsed(affected);
+    // The value whose number the stop cut short, at a character that
+    // belongs to it as typed, was read only in part.
+    const char at = cause->at < text.size() ? text[cause->at] : ' ';
+    const std::string_view rest = text.substr(std::min(cause->at, text.size()));
+    const bool wideBlank = rest.substr(0, 2) == "\x81\x40" || rest.substr(0, 3) == "\xE3\x80\x80";
+    int cut = !isSpace(at) && !wideBlank ? valueEndingAt(reading, cause->at) : -1;
+    const bool used = anyUsed(affected) || (cut >= 0 && usedByDrawing(cut));
     Reason typed;
-    if (used && designTypingCause(text, reading, *cause, typed)) {
+    const bool typing = used && designTypingCause(text, reading, *cause, typed);
+    if (at == ',' && !(typing && typed.key == MessageKey::DecimalComma)) cut = -1;
+    if (cut >= 0) a.unreliable[static_cast<std::size_t>(cut)] = true;
+    if (typing) {
       allFrom(s.field, true);
       MessageValues values = typed.values;
       values.push_back({"then", MessageValue::message(outOfStep ? MessageKey::ThenOutOfStep
@@ -421,6 +739,10 @@ ReadingAnalysis analyseReading(std::string_view text, const DesignReading& readi
     if (!used) key = MessageKey::ReadingStoppedUnused;
     a.findings.push_back(designFinding(lines, place, key, std::move(values), affected));
     stopHere(place, s.field, reason.key);
+    return a;
+  }
+  if (point != std::string_view::npos) {
+    tellSecondPoint(nullptr);
     return a;
   }
   // Whatever follows the tie line of a file read to its end, a fifth value

@@ -6,6 +6,7 @@
 // (file, line, column, cause) was written down before the checker was run
 // on it.
 
+#include <algorithm>
 #include <string>
 #include <utility>
 #include <vector>
@@ -162,6 +163,39 @@ inline std::vector<Case> faults() {
       {"letter O for a zero in an F6 pitch", design({{28, "200,25O,250,250,200"}}), g,
        {{D, 28, 7, E, "letter-for-digit"}}, true},
 
+      // ---- slips inside a number, told before what the part read would say ----
+      {"full-width 5 inside the F1 pitch", design({{8, "2" + kWide5 + "0,0,0,0,0"}}), g,
+       {{D, 8, 2, E, "full-width"}}, true},
+      {"full-width 6 ends the F1 diameter", design({{7, "1\x82\x55,0,0,0,0"}}), g,
+       {{D, 7, 2, E, "full-width"}}, true},
+      {"letter O ends the F1 pitch", design({{8, "25O,0,0,0,0"}}), g,
+       {{D, 8, 3, E, "letter-for-digit"}}, true},
+      {"letter O alone for an F1 count", design({{9, "4,O,0,0,0"}}), g,
+       {{D, 9, 3, E, "letter-for-digit"}}, true},
+      {"blank inside the F1 pitch", design({{8, "25 0,0,0,0,0"}}), g,
+       {{D, 8, 3, E, "blank-in-number"}}, true},
+      {"blank inside the heel length", design({{1, "600,400,1 400"}}), g,
+       {{D, 1, 10, E, "blank-in-number"}}, true},
+      {"blank inside the stem top cover", design({{5, "1 00"}}), g,
+       {{D, 5, 2, E, "blank-in-number"}}, true},
+      {"second point in the F1 pitch", design({{8, "25.0.0,0,0,0,0"}}), g,
+       {{D, 8, 5, E, "second-point"}}, true},
+      {"second point in the heel length", design({{1, "600,400,1400.0.0"}}), g,
+       {{D, 1, 15, E, "second-point"}}, true},
+      {"point after the last F1 count", design({{9, "4,0,0,0,0.0.0"}}), g,
+       {{D, 9, 10, E, "decimal-in-integer"}}, true},
+      {"comma left out between toe and stem", design({{1, "600400,1400"}}), g,
+       {{D, 1, 4, E, "comma-missing"}}, true},
+      {"comma left out between two F1 diameters of 0", design({{7, "16,00,0,0"}}), g,
+       {{D, 7, 5, E, "comma-missing"}}, true},
+      {"comma left out between two F4 counts", design({{21, "2,2,1,22"}}), g,
+       {{D, 21, 8, E, "comma-missing"}}, true},
+      // W2 zone 2 of 10 spacings of 100 would fit its strip as well: the 10
+      // stands out of its line of single spacings.
+      {"comma left out between two W2 counts of 1",
+       design({{36, "100,100,0,0,0"}, {37, "1,10,0,0"}}), g, {{D, 37, 4, E, "comma-missing"}},
+       true},
+
       // ---- lines missing, doubled, exchanged ----
       {"F3 pitches deleted", design({{16, "-"}}), g, {{D, 16, 1, E, "line-missing"}}, true},
       {"F2 pitches written twice", designWithLineTwice(12), g,
@@ -228,6 +262,14 @@ inline std::vector<Case> faults() {
       // own after the cause.
       {"W2 pitches and counts exchanged", design({{36, "4,0,0,0,0"}, {37, "250,250,0,0,0"}}), g,
        {{D, 36, 1, W, "pitches-counts-exchanged"}}},
+      {"values for a second W1 zone",
+       design({{31, "16,16,0,0,0"}, {32, "250,250,0,0,0"}, {33, "4,4,0,0,0"}}), g,
+       {{D, 31, 4, W, "values-not-drawn"}}, true},
+      {"a fourth W3 zone",
+       design({{39, "13,13,0,13,0"}, {40, "250,275,0,250,0"}, {41, "9,2,0,1,0"}}), g,
+       {{D, 39, 9, W, "values-not-drawn"}}, true},
+      {"F3 spacings in its third zone", design({{17, "4,0,2,0,0"}}), g,
+       {{D, 17, 5, W, "values-not-drawn"}}, true},
       {"toe-end cover in metres", design({{4, "100,100,70,70,0.07,100"}}), g,
        {{D, 4, 15, W, "value-in-metres"}}, true},
       {"W2 pitch in metres", design({{36, "0.25,250,0,0,0"}}), g,
@@ -263,6 +305,131 @@ inline std::vector<Case> faults() {
   };
 }
 
+// ---- one slip of typing at a time in every value of the example ----
+
+// The kinds of slip an engineer's fingers make in a number, and the
+// finding that must come first for each, at the slipped character:
+// a full-width digit is a character no number holds ("full-width"); a
+// blank inside a number splits it, and the file no longer reads as
+// written ("blank-in-number"); a letter O or l among digits
+// ("letter-for-digit"); a second point ends the number at it
+// ("second-point"), except in a whole number, where already the first
+// point is one a whole number cannot hold ("decimal-in-integer"); two
+// values run together leave their line one value short, told where the
+// comma was left out ("comma-missing"); a comma doubled leaves a value out
+// between the two, and reading stops at the second ("reading-stopped").
+enum class SlipKind {
+  WideFirst,
+  WideMiddle,
+  WideLast,
+  BlankInside,
+  Letter,
+  DoubledPoint,
+  CommaDropped,
+  CommaDoubled
+};
+inline const char* slipKindName(SlipKind k) {
+  switch (k) {
+    case SlipKind::WideFirst: return "full-width first digit";
+    case SlipKind::WideMiddle: return "full-width middle digit";
+    case SlipKind::WideLast: return "full-width last digit";
+    case SlipKind::BlankInside: return "blank inside";
+    case SlipKind::Letter: return "letter O or l";
+    case SlipKind::DoubledPoint: return "doubled point";
+    case SlipKind::CommaDropped: return "comma dropped";
+    case SlipKind::CommaDoubled: return "comma doubled";
+  }
+  return "";
+}
+constexpr int kSlipKinds = 8;
+
+struct Slip {
+  SlipKind kind;
+  std::string name;  // "line 8 value 1 (250): 2５0"
+  std::string design;
+  int line;
+  int column;
+  std::string code;  // "" when nothing is to be said
+};
+
+inline std::vector<Slip> slipsInEveryValue() {
+  const std::vector<std::string> example = testing::lines(exampleDesignText());
+  // Whole-number values: every line of a group but its pitches, and the
+  // tie line.
+  auto integerLine = [](int n) { return n == 50 || (n >= 6 && n <= 49 && (n - 6) % 4 != 2); };
+  std::vector<Slip> out;
+  for (std::size_t li = 0; li < example.size(); ++li) {
+    const int n = static_cast<int>(li) + 1;
+    const std::string& text = example[li];
+    std::vector<std::pair<std::size_t, std::string>> values;  // start, digits
+    for (std::size_t at = 0; at <= text.size();) {
+      const std::size_t comma = std::min(text.find(',', at), text.size());
+      values.push_back({at, text.substr(at, comma - at)});
+      at = comma + 1;
+    }
+    for (std::size_t vi = 0; vi < values.size(); ++vi) {
+      const std::size_t at = values[vi].first;
+      const std::string& v = values[vi].second;
+      const std::size_t len = v.size();
+      const bool last = vi + 1 == values.size();
+      // S1's count and the spare value are of no use to the drawing: a slip
+      // there that stops the reading is told as a warning of its own, a
+      // second point after the spare is never read, and 4,0 run together
+      // is a count of 40 as likely, told as the line ending short.
+      const bool unusedTail = n == 50 && vi >= 2;
+      auto add = [&](SlipKind kind, const std::string& line, std::size_t place,
+                     std::string code) {
+        if (unusedTail) {
+          code = kind == SlipKind::DoubledPoint && last    ? ""
+                 : kind == SlipKind::CommaDropped           ? "line-short"
+                                                            : "reading-stopped";
+          if (kind == SlipKind::CommaDropped) place = line.size();
+        }
+        Slip s{kind,
+               "line " + std::to_string(n) + " value " + std::to_string(vi + 1) + " (" + v +
+                   "), " + slipKindName(kind) + ": " + line,
+               design({{n, line}}), n, static_cast<int>(place) + 1, code};
+        out.push_back(std::move(s));
+      };
+      auto replaced = [&](std::size_t i, const std::string& with) {
+        return text.substr(0, at + i) + with + text.substr(at + i + 1);
+      };
+      auto inserted = [&](std::size_t i, const std::string& what) {
+        return text.substr(0, at + i) + what + text.substr(at + i);
+      };
+      auto wide = [&](std::size_t i) {
+        return std::string("\x82") + static_cast<char>(0x4F + (v[i] - '0'));
+      };
+      add(SlipKind::WideFirst, replaced(0, wide(0)), at, "full-width");
+      const std::size_t mid = len / 2, end = len - 1;
+      if (len >= 3) add(SlipKind::WideMiddle, replaced(mid, wide(mid)), at + mid, "full-width");
+      if (len >= 2) add(SlipKind::WideLast, replaced(end, wide(end)), at + end, "full-width");
+      if (len >= 2) add(SlipKind::BlankInside, inserted(mid, " "), at + mid, "blank-in-number");
+      // O for the first 0, l for the first 1; a value with neither gets an
+      // O among its digits.
+      const std::size_t zero = v.find('0'), one = v.find('1');
+      const char* letter = "letter-for-digit";
+      if (zero != std::string::npos) add(SlipKind::Letter, replaced(zero, "O"), at + zero, letter);
+      if (one != std::string::npos) add(SlipKind::Letter, replaced(one, "l"), at + one, letter);
+      if (zero == std::string::npos && one == std::string::npos) {
+        const std::size_t among = (len + 1) / 2;
+        add(SlipKind::Letter, inserted(among, "O"), at + among, letter);
+      }
+      if (integerLine(n)) {
+        add(SlipKind::DoubledPoint, inserted(len, ".0.0"), at + len, "decimal-in-integer");
+      } else {
+        add(SlipKind::DoubledPoint, inserted(len, ".0.0"), at + len + 2, "second-point");
+      }
+      if (!last) {
+        add(SlipKind::CommaDropped, text.substr(0, at + len) + text.substr(at + len + 1),
+            at + len, "comma-missing");
+        add(SlipKind::CommaDoubled, inserted(len, ","), at + len + 1, "reading-stopped");
+      }
+    }
+  }
+  return out;
+}
+
 // Walls an engineer would issue: nothing is an error. The section's F4 row,
 // which the drawing starts at the front face of the stem, may be told as a
 // warning of what the drawing does.
@@ -272,6 +439,12 @@ inline std::vector<Case> soundVariants() {
   std::vector<std::string> oneLine = testing::lines(d);
   std::string allOnOneLine;
   for (std::size_t i = 0; i < oneLine.size(); ++i) allOnOneLine += (i ? " " : "") + oneLine[i];
+  std::string groupsOnOneLine;
+  for (std::size_t i = 0; i < oneLine.size(); ++i) {
+    const bool groupLine = i >= 5 && i < 49;
+    const bool endsGroup = !groupLine || (i - 5) % 4 == 3;
+    groupsOnOneLine += oneLine[i] + (endsGroup ? "\r\n" : " ");
+  }
   std::vector<std::string> spread = testing::lines(d);
   std::string blankLines;
   for (std::size_t i = 0; i < spread.size(); ++i) {
@@ -305,6 +478,13 @@ inline std::vector<Case> soundVariants() {
       {"every value on one line", allOnOneLine + "\r\n", g, {}},
       {"blanks after the commas", design({{1, "600, 400, 1400"}, {4, "100, 100, 70, 70, 100, 100"}}),
        g, {}},
+      {"tabs after the commas, blanks before the numbers",
+       design({{2, "  2800,\t500"}, {8, "\t250, 0, 0, 0, 0"}, {50, " 13, 13, 4, 0"}}), g, {}},
+      {"each group on one line", groupsOnOneLine, g, {}},
+      {"W2 of single spacings of 100", design({{36, "100,100,0,0,0"}, {37, "1,1,0,0,0"}}), g, {}},
+      {"two groups' lines on one line, tabs between",
+       design({{30, "1\t16,0,0,0,0\t250,0,0,0,0\t4,0,0,0,0"}, {31, "-"}, {32, "-"}, {33, "-"}}), g,
+       {}},
       {"a note in UTF-8 after the tie line", d + "確認済み 2024\r\n", g,
        {{D, 51, 1, W, "not-cp932"}}, true},
       {"a spare layer at the end", d, editedLines(g, {{1, "10"}, {11, "+5 1 0.0 D-EXTRA"}}), {}},

@@ -57,6 +57,38 @@ TEST(CheckCases, EachCaseIsToldItsCauseFirstAtItsPlace) {
   }
 }
 
+// One slip at a time in every value of the example: the first finding is
+// at the slip and names it, whatever the slip leaves of the values after.
+TEST(CheckCases, EverySlipInEveryValueIsToldFirst) {
+  const std::vector<Slip> slips = slipsInEveryValue();
+  int told[kSlipKinds] = {}, atPlace[kSlipKinds] = {}, all[kSlipKinds] = {};
+  std::string misses;
+  int missCount = 0;
+  for (const Slip& s : slips) {
+    const auto k = static_cast<std::size_t>(s.kind);
+    ++all[k];
+    const std::vector<Finding> found = checkInputs(s.design, exampleLayersText());
+    const bool place = !found.empty() && found[0].file == D && found[0].line == s.line &&
+                       found[0].column == s.column;
+    const bool first = s.code.empty() ? found.empty() : place && found[0].code == s.code;
+    atPlace[k] += place;
+    if (first) {
+      ++told[k];
+    } else if (++missCount <= 40) {
+      misses += s.name + "\n  wanted " + std::to_string(s.line) + ":" +
+                std::to_string(s.column) + " " + s.code + ", got\n" + describe(found);
+    }
+  }
+  std::string figures;
+  for (int k = 0; k < kSlipKinds; ++k) {
+    figures += std::string(slipKindName(static_cast<SlipKind>(k))) + ": " +
+               std::to_string(told[k]) + " of " + std::to_string(all[k]) + " (" +
+               std::to_string(atPlace[k]) + " at the slip's place)\n";
+    EXPECT_GT(all[k], 0);
+  }
+  EXPECT_EQ(missCount, 0) << figures << misses;
+}
+
 // What the fuzzers hold of every input holds of these: places inside the
 // files, findings in order, whole texts, well-formed JSON, a reading record
 // that agrees with the findings.

@@ -19,6 +19,7 @@
 #include "checker/check.h"
 #include "driver/commands.h"
 #include "driver/run.h"
+#include "model/model_view.h"
 #include "model/wall_model.h"
 #include "output/json.h"
 #include "output/layer_table.h"
@@ -949,6 +950,104 @@ TEST(CheckCommand, ExitStatusesAndOutput) {
   for (const Scratch* s : {&sound, &faulty}) {
     EXPECT_FALSE(std::filesystem::exists(s->dir + "/Twall.dxf"));
     EXPECT_FALSE(std::filesystem::exists(s->dir + "/tempoT.scr"));
+  }
+}
+
+// ---- values the drawing does not draw ----
+
+BarGroup& groupOf(WallDesign& d, int g) {
+  BarGroup* groups[] = {&d.f1, &d.f2, &d.f3, &d.f4, &d.f5, &d.f6,
+                        &d.w1, &d.w2, &d.w3, &d.w4, &d.w5};
+  return *groups[g];
+}
+
+// The drawing, the script and the model of a design, as bytes.
+std::string drawnBytes(const WallDesign& design) {
+  testing::MemorySheet sheet;
+  const SheetPass pass =
+      drawSheet(design, testing::exampleLayers(), sheet.dxf.buffer(), sheet.script.buffer());
+  EXPECT_EQ(pass.refusal, Refusal::None);
+  return sheet.dxf.str() + '\0' + sheet.script.str() + '\0' +
+         modelViewJson(buildWallModel(pass.drawn, pass.bars), pass.bars);
+}
+
+// The zones of each group that some picture or table reads a value of,
+// zones 1 to this: F1 its pitch of zone 3 and counts up to 3, F2 counts up
+// to 5, F3 the pitch of zone 2, F4 and F6 all five, F5 the count of zone 3,
+// W1 zone 1 alone, W2 and W5 two zones, W3 and W4 pitches and counts up to
+// 3.
+constexpr int kDrawnZones[kBarGroupCount] = {3, 5, 2, 5, 3, 5, 1, 2, 3, 3, 2};
+
+// The zones past those are not drawn: values written there change no byte
+// of the drawing, the script or the model, over sound walls of several
+// shapes, while a value of the last zone drawn does change them.
+TEST(CheckValuesNotDrawn, ValuesPastTheDrawnZonesChangeNoByte) {
+  int walls = 0;
+  for (const slips::Case& c : slips::soundVariants()) {
+    if (c.layers != slips::exampleLayersText() || !c.first.empty()) continue;
+    SCOPED_TRACE(c.name);
+    const WallDesign sound = readDesign(c.design);
+    const std::string bytes = drawnBytes(sound);
+    for (int g = 0; g < kBarGroupCount; ++g) {
+      const int zones = kDrawnZones[g];
+      SCOPED_TRACE(barMark(g));
+      if (zones < BarGroup::kZones) {
+        WallDesign changed = sound;
+        for (int k = zones + 1; k <= BarGroup::kZones; ++k) {
+          groupOf(changed, g).diameter[k] = 16;
+          groupOf(changed, g).pitch[k] = 150.5;
+          groupOf(changed, g).count[k] = 3;
+        }
+        EXPECT_EQ(drawnBytes(changed) == bytes, true);
+      }
+      // Every zone drawn given one spacing of 100, then the last of them
+      // one more.
+      WallDesign filled = sound;
+      for (int k = 1; k <= zones; ++k) {
+        BarGroup& b = groupOf(filled, g);
+        if (b.diameter[k] == 0) b.diameter[k] = b.diameter[1];
+        if (b.count[k] == 0) b.count[k] = 1;
+        if (b.pitch[k] == 0) b.pitch[k] = 100;
+      }
+      // F1's zone 3 and F5's only bound how far the ties reach, and F3's
+      // zone 2 gives only its pitch: one spacing more there need not show.
+      if (g == kGroupF1 || g == kGroupF3 || g == kGroupF5) continue;
+      WallDesign more = filled;
+      groupOf(more, g).count[zones] += 1;
+      EXPECT_EQ(drawnBytes(more) == drawnBytes(filled), false) << "zone " << zones;
+    }
+    ++walls;
+  }
+  EXPECT_GE(walls, 10);
+}
+
+// A spacing count in the first zone past those is told, at its place, and
+// one in the last zone drawn is not.
+TEST(CheckValuesNotDrawn, AValuePastTheDrawnZonesIsToldAndNoOtherIs) {
+  for (int g = 0; g < kBarGroupCount; ++g) {
+    SCOPED_TRACE(barMark(g));
+    const int line = 9 + 4 * g;
+    auto withCount = [&](int zone) {
+      std::vector<std::string> values = {"0", "0", "0", "0", "0"};
+      values[0] = "1";
+      values[static_cast<std::size_t>(zone - 1)] = "1";
+      std::string text;
+      for (const std::string& v : values) text += (text.empty() ? "" : ",") + v;
+      return checkInputs(slips::design({{line, text}}), slips::exampleLayersText());
+    };
+    auto told = [](const std::vector<Finding>& found, int line) {
+      for (const Finding& f : found) {
+        if (f.code == "values-not-drawn") return f.line == line ? 1 : -1;
+      }
+      return 0;
+    };
+    const int zones = kDrawnZones[g];
+    if (zones < BarGroup::kZones) {
+      const std::vector<Finding> found = withCount(zones + 1);
+      EXPECT_EQ(told(found, line), 1) << slips::describe(found);
+      EXPECT_EQ(found.front().column, 1 + 2 * zones) << slips::describe(found);
+    }
+    EXPECT_EQ(told(withCount(zones), line), 0);
   }
 }
 

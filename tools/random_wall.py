@@ -7,7 +7,8 @@
     random_wall.py --seed 7 --runaway --out DIR   a wall that asks for too much
 
 Dimensions, covers, zones, diameters, pitches and counts lie in the ranges
-real walls use; about half of the walls also carry one or two edge values:
+real walls use, and no value stands in a zone the drawing never draws (W1
+has one zone, W2 and W5 two); about half of the walls also carry one or two edge values:
 zero counts, a toe of exactly 1000 or 999.9, an F1 pitch of 125, 250 or
 another value, widths and heights at and over the 2500 / 3500 limits, zone
 counts of 0 and above 5, and diameters outside the unit-mass table. The
@@ -46,6 +47,11 @@ PITCHES = [100, 125, 150, 200, 250, 300]
 
 # File order of the eleven bar groups.
 GROUPS = ["f1", "f2", "f3", "f4", "f5", "f6", "w1", "w2", "w3", "w4", "w5"]
+# The zones of each group some picture or table reads a value of, zones 1
+# to this: W1 draws zone 1 only, F4 and F6 all five. A plausible wall
+# writes nothing past them, as an engineer who knows the drawing does.
+DRAWN_ZONES = {"f1": 3, "f2": 5, "f3": 2, "f4": 5, "f5": 3, "f6": 5,
+               "w1": 1, "w2": 2, "w3": 3, "w4": 3, "w5": 2}
 
 EDGES = [
     "zero_counts",
@@ -167,7 +173,12 @@ def plausible(rng):
             diameters[1] = rng.choice(TABLE_DIAMETERS)
         pitches = [float(rng.choice(PITCHES)) if k < zones else 0.0 for k in range(5)]
         counts = [rng.randint(1, 10) if k < zones else 0 for k in range(5)]
-        w.groups[g] = [zones, diameters, pitches, counts]
+        # Drawn as above and then cut to the zones drawn, so that every
+        # seed keeps the rest of its wall.
+        drawn = DRAWN_ZONES[g]
+        for values in (diameters, pitches, counts):
+            values[drawn:] = [0] * (5 - drawn)
+        w.groups[g] = [min(zones, drawn), diameters, pitches, counts]
     w.groups["f1"][2][0] = float(rng.choice([125, 250]))
     w.ties = [13, rng.choice([13, 16]), rng.randint(0, 8), 0]
     return w
