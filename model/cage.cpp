@@ -1,0 +1,372 @@
+// The cage as it is fixed: the marks are laid one after another in the
+// order of the table below, the outer layers first, and each mark is moved
+// off its drawn place by as little as keeps every one of its bars clear of
+// the bars laid before it. A bar that runs across the wall (a bent bar, a
+// stem tie) moves first across the wall, in the section's plane, away from
+// the bars along the wall it lies on (inwards: the bar the section draws
+// inside gives way), then along the wall, away from the bars across the
+// wall it crosses; a bar along the wall moves in the section's plane only,
+// each bar on its own, along whichever of its two directions asks less.
+#include "model/cage.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <optional>
+#include <vector>
+
+namespace twall {
+
+namespace {
+
+Point3 plus(const Point3& a, const Point3& b) { return {a.x + b.x, a.y + b.y, a.z + b.z}; }
+Point3 minus(const Point3& a, const Point3& b) { return {a.x - b.x, a.y - b.y, a.z - b.z}; }
+Point3 times(const Point3& a, double s) { return {a.x * s, a.y * s, a.z * s}; }
+double dot(const Point3& a, const Point3& b) { return a.x * b.x + a.y * b.y + a.z * b.z; }
+
+// The least distance between the segments p1q1 and p2q2.
+double segmentDistance(const Point3& p1, const Point3& q1, const Point3& p2, const Point3& q2) {
+  const Point3 d1 = minus(q1, p1);
+  const Point3 d2 = minus(q2, p2);
+  const Point3 r = minus(p1, p2);
+  const double a = dot(d1, d1);
+  const double e = dot(d2, d2);
+  const double f = dot(d2, r);
+  double s = 0;
+  double t = 0;
+  if (a <= 1e-12 && e <= 1e-12) {
+    s = t = 0;
+  } else if (a <= 1e-12) {
+    t = std::clamp(f / e, 0.0, 1.0);
+  } else {
+    const double c = dot(d1, r);
+    if (e <= 1e-12) {
+      s = std::clamp(-c / a, 0.0, 1.0);
+    } else {
+      const double b = dot(d1, d2);
+      const double denom = a * e - b * b;
+      s = denom > 1e-9 * a * e ? std::clamp((b * f - c * e) / denom, 0.0, 1.0) : 0.0;
+      t = (b * s + f) / e;
+      if (t < 0) {
+        t = 0;
+        s = std::clamp(-c / a, 0.0, 1.0);
+      } else if (t > 1) {
+        t = 1;
+        s = std::clamp((b - c) / a, 0.0, 1.0);
+      }
+    }
+  }
+  const Point3 w = minus(plus(p1, times(d1, s)), plus(p2, times(d2, t)));
+  return std::sqrt(dot(w, w));
+}
+
+// One straight piece of a bar as laid, with the disk's radius.
+struct Piece {
+  Point3 a;
+  Point3 b;
+  double r = 0;
+};
+
+// Which way a mark's bars run: across the wall in the section's plane (the
+// bent bars and the stem ties), along it (the distribution and horizontal
+// bars), or as hoops standing along the wall (the footing ties).
+enum class Run { Across, Along, Hoop };
+
+struct LaidBar {
+  Run run = Run::Across;
+  std::vector<Piece> pieces;
+  Point3 lo;
+  Point3 hi;
+};
+
+void bound(LaidBar& bar) {
+  constexpr double kBig = std::numeric_limits<double>::max();
+  bar.lo = {kBig, kBig, kBig};
+  bar.hi = {-kBig, -kBig, -kBig};
+  for (const Piece& p : bar.pieces) {
+    bar.lo = {std::min({bar.lo.x, p.a.x - p.r, p.b.x - p.r}), std::min({bar.lo.y, p.a.y - p.r, p.b.y - p.r}),
+              std::min({bar.lo.z, p.a.z - p.r, p.b.z - p.r})};
+    bar.hi = {std::max({bar.hi.x, p.a.x + p.r, p.b.x + p.r}), std::max({bar.hi.y, p.a.y + p.r, p.b.y + p.r}),
+              std::max({bar.hi.z, p.a.z + p.r, p.b.z + p.r})};
+  }
+}
+
+LaidBar lay(const MarkBars& m, Run run, const Point3& at) {
+  LaidBar bar;
+  bar.run = run;
+  const double r = m.diameter / 2.0;
+  for (std::size_t i = 1; i < m.centreLine.size(); ++i) {
+    bar.pieces.push_back({plus(m.centreLine[i - 1], at), plus(m.centreLine[i], at), r});
+  }
+  bound(bar);
+  return bar;
+}
+
+// Whether two boxes stay apart while the first moves by up to "reach"
+// along the axis whose components are (ax, ay, az), each 0 or 1.
+bool apart(const Point3& alo, const Point3& ahi, const Point3& blo, const Point3& bhi, const Point3& axis,
+           double reach) {
+  const Point3 e = times(axis, reach);
+  return ahi.x + std::fabs(e.x) < blo.x || bhi.x + std::fabs(e.x) < alo.x ||
+         ahi.y + std::fabs(e.y) < blo.y || bhi.y + std::fabs(e.y) < alo.y ||
+         ahi.z + std::fabs(e.z) < blo.z || bhi.z + std::fabs(e.z) < alo.z;
+}
+
+void pieceBox(const Piece& p, Point3& lo, Point3& hi) {
+  lo = {std::min(p.a.x, p.b.x) - p.r, std::min(p.a.y, p.b.y) - p.r, std::min(p.a.z, p.b.z) - p.r};
+  hi = {std::max(p.a.x, p.b.x) + p.r, std::max(p.a.y, p.b.y) + p.r, std::max(p.a.z, p.b.z) + p.r};
+}
+
+// Two bars may touch; a bar that overlaps another by more than this is in
+// its way.
+constexpr double kSlack = 0.01;
+
+// The moves s along "axis", within -reach ... reach, that put piece u into
+// piece v: one interval, since both are convex. Its ends are moves that
+// just keep them clear, or infinite where the overlap goes on past reach.
+std::optional<std::pair<double, double>> blocked(const Piece& u, const Piece& v, const Point3& axis,
+                                                 double reach) {
+  const double need = u.r + v.r;
+  auto clear = [&](double s) {
+    const Point3 d = times(axis, s);
+    return segmentDistance(plus(u.a, d), plus(u.b, d), v.a, v.b) - need;
+  };
+  double lo = -reach;
+  double hi = reach;
+  for (int i = 0; i < 48; ++i) {
+    const double m1 = lo + (hi - lo) / 3;
+    const double m2 = hi - (hi - lo) / 3;
+    if (clear(m1) < clear(m2)) hi = m2; else lo = m1;
+  }
+  const double deepest = (lo + hi) / 2;
+  if (clear(deepest) >= -kSlack) return std::nullopt;
+  // The ends are where the two just touch.
+  constexpr double kTouch = 1e-9;
+  auto edge = [&](double outside, double inside) {
+    if (clear(outside) < -kTouch) return outside < inside ? -std::numeric_limits<double>::infinity()
+                                                          : std::numeric_limits<double>::infinity();
+    for (int i = 0; i < 40; ++i) {
+      const double mid = (outside + inside) / 2;
+      if (clear(mid) < -kTouch) inside = mid; else outside = mid;
+    }
+    return outside;
+  };
+  return std::pair{edge(-reach, deepest), edge(reach, deepest)};
+}
+
+// The move along "axis" nearest "from" (only >= 0 for sign +1, <= 0 for
+// -1) that keeps every piece of "unit" clear of the laid bars "against"
+// accepts; none when every move within reach is blocked.
+template <typename Accept>
+std::optional<double> leastMove(const std::vector<LaidBar>& unit, const Point3& axis, int sign, double from,
+                                const std::vector<LaidBar>& laid, Accept against, double reach) {
+  std::vector<std::pair<double, double>> blocks;
+  for (const LaidBar& u : unit) {
+    for (const LaidBar& b : laid) {
+      if (!against(b.run) || apart(u.lo, u.hi, b.lo, b.hi, axis, reach)) continue;
+      for (const Piece& p : u.pieces) {
+        Point3 plo, phi;
+        pieceBox(p, plo, phi);
+        for (const Piece& q : b.pieces) {
+          Point3 qlo, qhi;
+          pieceBox(q, qlo, qhi);
+          if (apart(plo, phi, qlo, qhi, axis, reach)) continue;
+          if (auto block = blocked(p, q, axis, reach)) blocks.push_back(*block);
+        }
+      }
+    }
+  }
+  auto free = [&](double s) {
+    if (sign * s < 0) return false;
+    // A bar that just fits between two others is let through.
+    constexpr double kFit = 1e-6;
+    for (const auto& [lo, hi] : blocks) {
+      if (lo + kFit < s && s < hi - kFit) return false;
+    }
+    return true;
+  };
+  std::optional<double> best;
+  auto consider = [&](double s) {
+    if (!std::isfinite(s) || !free(s)) return;
+    if (!best || std::fabs(s - from) < std::fabs(*best - from)) best = s;
+  };
+  consider(from);
+  for (const auto& [lo, hi] : blocks) {
+    consider(lo);
+    consider(hi);
+  }
+  // To the micrometre, so that a move the bars' radii make whole reads whole.
+  if (best) best = std::round(*best * 1000) / 1000;
+  return best;
+}
+
+constexpr Point3 kX{1, 0, 0};
+constexpr Point3 kY{0, 1, 0};
+constexpr Point3 kZ{0, 0, 1};
+
+struct Way {
+  Point3 axis;
+  int sign = 0;  // +1 or -1: that way only; 0: either
+};
+
+// One mark of the cage: how its bars run, whether they move one by one,
+// the ways they may move across the wall (tried in order, the smaller move
+// taken), whether they then move along the wall, and the mark whose move
+// along the wall they start from.
+struct Laying {
+  int mark;
+  Run run;
+  bool oneByOne;
+  Way across[2];
+  int ways;
+  bool along;
+  int follows;
+};
+
+// Bottom layer, the top bars of the footing from the outermost, then the
+// stem from its faces inwards, the ties last around what they tie.
+constexpr Laying kLayings[] = {
+    {kF6, Run::Along, true, {}, 0, false, 0},
+    {kF2, Run::Across, false, {}, 0, true, 0},
+    {kF3, Run::Across, false, {{kZ, +1}, {}}, 1, true, 0},
+    {kF4, Run::Along, true, {{kZ, -1}, {kX, 0}}, 2, false, 0},
+    {kF5, Run::Along, true, {{kZ, -1}, {kX, 0}}, 2, false, 0},
+    {kF1, Run::Across, false, {{kZ, -1}, {}}, 1, true, 0},
+    {kW3, Run::Along, true, {{kX, -1}, {kZ, 0}}, 2, false, 0},
+    {kW4, Run::Along, true, {{kX, +1}, {kZ, 0}}, 2, false, 0},
+    {kW1, Run::Across, false, {{kX, -1}, {}}, 1, true, 0},
+    {kW2, Run::Across, false, {{kX, +1}, {}}, 1, true, 0},
+    {kW5, Run::Across, false, {{kZ, -1}, {}}, 1, true, kW1},
+    {kS1, Run::Across, false, {{kZ, 0}, {}}, 1, true, kW2},
+    {kS2, Run::Hoop, false, {{kX, 0}, {}}, 1, true, 0},
+    {kS3, Run::Hoop, false, {{kX, 0}, {}}, 1, true, 0},
+};
+
+// A closed hoop in a plane along the wall: its top "along" long, its sides
+// "height", its two closing pieces of "closing" on the bottom side, centred
+// on (0, 0, 0).
+std::vector<Point3> hoop(double closing, double height, double along) {
+  const double w = along / 2;
+  const double h = height / 2;
+  return {{0, -w + closing, -h}, {0, -w, -h}, {0, -w, h}, {0, w, h}, {0, w, -h}, {0, w - closing, -h}};
+}
+
+// The x of the vertical leg of a stem bar as moved: the last piece of its
+// centre line.
+double verticalLeg(const MarkBars& m, const Point3& moved) {
+  return m.centreLine.empty() ? moved.x : m.centreLine.back().x + moved.x;
+}
+
+}  // namespace
+
+void fixCage(WallModel& model, const BarList& bars) {
+  auto mark = [&](int index) -> MarkBars& { return model.marks[static_cast<std::size_t>(index - 1)]; };
+  double largest = 0;
+  for (const MarkBars& m : model.marks) largest = std::max(largest, m.diameter / 2.0);
+  const double reach = 4 * largest + 20;
+
+  std::vector<LaidBar> laid;
+  Point3 moved[BarList::kEntries + 1] = {};
+  for (const Laying& l : kLayings) {
+    MarkBars& m = mark(l.mark);
+    if (m.diameter <= 0 || m.centreLine.size() < 2 || m.places.empty()) continue;
+
+    // The ties take the shapes that wrap what they tie.
+    if (l.mark == kS1) {
+      // Across the stem around both layers of vertical bars, at the level
+      // the elevation marks, its legs turned down outside them.
+      const double rs = m.diameter / 2.0;
+      const double a = verticalLeg(mark(kW2), moved[kW2]) - mark(kW2).diameter / 2.0 - rs;
+      const double b = verticalLeg(mark(kW1), moved[kW1]) + mark(kW1).diameter / 2.0 + rs;
+      const double leg = bars[kS1].leg1;
+      m.centreLine = {{a, 0, -leg}, {a, 0, 0}, {b, 0, 0}, {b, 0, -leg}};
+    } else if (l.run == Run::Hoop) {
+      // Over the top main bars and under the bottom bars where it stands.
+      const BarListEntry& e = bars[l.mark];
+      const double rs = m.diameter / 2.0;
+      double top = -std::numeric_limits<double>::infinity();
+      double bottom = std::numeric_limits<double>::infinity();
+      for (const int over : {kF1, kF2, kF3}) {
+        const MarkBars& o = mark(over);
+        if (o.diameter <= 0 || o.places.empty()) continue;
+        const double r = o.diameter / 2.0;
+        for (std::size_t i = 1; i < o.centreLine.size(); ++i) {
+          const Point3& p = o.centreLine[i - 1];
+          const Point3& q = o.centreLine[i];
+          if (p.z != q.z) continue;
+          for (const Point3& at : m.places) {
+            if (at.x < std::min(p.x, q.x) - r || at.x > std::max(p.x, q.x) + r) continue;
+            const double z = p.z + moved[over].z;
+            if (over == kF3) bottom = std::min(bottom, z - r - rs);
+            else top = std::max(top, z + r + rs);
+          }
+        }
+      }
+      const double middle = m.places.front().z;
+      if (!std::isfinite(top)) top = middle + e.leg2 / 2;
+      if (!std::isfinite(bottom)) bottom = middle - e.leg2 / 2;
+      m.centreLine = hoop(e.leg1, top - bottom, e.leg3);
+      for (Point3& at : m.places) at.z = (top + bottom) / 2;
+    }
+
+    auto unitOf = [&](std::size_t first, std::size_t last) {
+      std::vector<LaidBar> unit;
+      for (std::size_t i = first; i < last; ++i) unit.push_back(lay(m, l.run, m.places[i]));
+      return unit;
+    };
+    auto move = [&](std::size_t first, std::size_t last, const Point3& by) {
+      for (std::size_t i = first; i < last; ++i) m.places[i] = plus(m.places[i], by);
+    };
+    // A bar across the wall gives way in the section to the bars along the
+    // wall; a bar along the wall to every bar laid.
+    auto alongOnly = [](Run r) { return r == Run::Along; };
+    auto any = [](Run) { return true; };
+    auto acrossOnly = [](Run r) { return r != Run::Along; };
+
+    const std::size_t n = m.places.size();
+    const std::size_t step = l.oneByOne ? 1 : n;
+    for (std::size_t first = 0; first < n; first += step) {
+      const std::size_t last = std::min(n, first + step);
+      auto acrossMove = [&]() {
+        std::optional<Point3> best;
+        for (int w = 0; w < l.ways; ++w) {
+          const Way& way = l.across[w];
+          const std::vector<LaidBar> unit = unitOf(first, last);
+          const std::optional<double> s =
+              l.run == Run::Along ? leastMove(unit, way.axis, way.sign, 0, laid, any, reach)
+                                  : leastMove(unit, way.axis, way.sign, 0, laid, alongOnly, reach);
+          if (!s) continue;
+          const Point3 by = times(way.axis, *s);
+          if (!best || std::fabs(*s) < std::sqrt(dot(*best, *best))) best = by;
+        }
+        return best;
+      };
+      std::optional<Point3> best = acrossMove();
+      if (!best && l.mark == kW5 && m.centreLine.size() == 4) {
+        // Where the horizontal bars stand outside the vertical ones, the
+        // cap bar's legs come down in the lines of the vertical bars,
+        // beside them along the wall.
+        const double a = verticalLeg(mark(kW2), moved[kW2]);
+        const double b = verticalLeg(mark(kW1), moved[kW1]);
+        m.centreLine[0].x = m.centreLine[1].x = a;
+        m.centreLine[2].x = m.centreLine[3].x = b;
+        best = acrossMove();
+      }
+      if (best) {
+        move(first, last, *best);
+        if (!l.oneByOne) moved[l.mark] = plus(moved[l.mark], *best);
+      }
+      if (l.along) {
+        const double from = l.follows != 0 ? moved[l.follows].y : 0;
+        if (const std::optional<double> s =
+                leastMove(unitOf(first, last), kY, 0, from, laid, acrossOnly, reach)) {
+          move(first, last, times(kY, *s));
+          if (!l.oneByOne) moved[l.mark].y += *s;
+        }
+      }
+    }
+    for (const Point3& at : m.places) laid.push_back(lay(m, l.run, at));
+  }
+}
+
+}  // namespace twall
