@@ -214,6 +214,9 @@ TEST(Cage, ExampleBarsMoveByWhatTheCrossingBarsNeed) {
       {kF5, 2, {0, 0, -6}},    {kF1, 0, {0, 0, -7.5}}, {kW3, 0, {0, 0, 1}},
       {kW3, 1, {0, 0, 0}},     {kW4, 0, {0, 0, 1}},    {kW1, 0, {0, -16, 0}},
       {kW2, 0, {0, -14.5, 0}}, {kW5, 0, {0, -16, -7}}, {kS1, 0, {0, -1.5, -7}},
+      // S3 stands 10 higher, from 433 down to 87 around 250, and steps
+      // back along the wall until its legs clear F3 at 500 and F2 at 1010.
+      {kS3, 0, {0, -27.5, 10}},
   };
   for (const Case& c : cases) {
     const MarkBars& before = drawn.marks[static_cast<std::size_t>(c.mark - 1)];
@@ -255,6 +258,54 @@ TEST(Cage, TiesWrapTheBarsTheyTie) {
     EXPECT_NEAR(m.places[0].z + m.centreLine[1].z, h.bottom, 1e-6);
     EXPECT_NEAR(m.centreLine[3].y - m.centreLine[2].y, h.along, 1e-9);
   }
+}
+
+// The model's centre lines are the drawn bars, the cut lengths the listed
+// ones: W5 drawn 20 wider than listed, F1 and F2 the legs the bar list
+// rounds up and down, F3 drawn over cte + che - 2 ck + 13 + 15 = 88 more,
+// S1 two legs of 104 and 287.5 across, the hoops 2 L1 + 2 heights + L3.
+TEST(Cage, CentreLinesAgainstTheListedLengths) {
+  const WallModel fixed = exampleModel(true);
+  struct Case {
+    int mark;
+    double centreLine;
+  };
+  const Case cases[] = {{kW1, 3000},   {kW2, 3000},  {kW5, 1460},   {kF1, 2130},
+                        {kF2, 1135},   {kF3, 2828},  {kS1, 495.5},  {kS2, 2 * 101.5 + 2 * 320 + 529},
+                        {kS3, 2 * 105 + 2 * 346 + 526}};
+  for (const Case& c : cases) {
+    const MarkBars& m = fixed.marks[static_cast<std::size_t>(c.mark - 1)];
+    double length = 0;
+    for (std::size_t i = 1; i < m.centreLine.size(); ++i) {
+      const Point3& p = m.centreLine[i - 1];
+      const Point3& q = m.centreLine[i];
+      length += std::sqrt((q.x - p.x) * (q.x - p.x) + (q.y - p.y) * (q.y - p.y) + (q.z - p.z) * (q.z - p.z));
+    }
+    EXPECT_NEAR(length, c.centreLine, 1e-6) << c.mark;
+  }
+}
+
+// With every cover 70 the horizontal bars stand outside the vertical ones:
+// W4 at -143 touches W2 at -130 (13 apart, radii 6.5 + 6.5) and stays; W3
+// at 136, 6 outside W1 at 130 where their radii need 14.5, so W1 moves in
+// to 121.5. The cap bar's legs, drawn 10 outside the vertical bars, would
+// lie on W4 and W3, so they come down in the lines of W2 and W1.
+TEST(Cage, CapBarComesDownBesideTheVerticalBarsWhenTheHorizontalOnesStandOutside) {
+  WallDesign design = testing::exampleDesign();
+  design.toeEndCover = 70;
+  design.heelEndCover = 70;
+  MemorySheet sheet;
+  const SheetPass pass = drawSheet(design, testing::exampleLayers(), sheet.dxf.buffer(), sheet.script.buffer());
+  ASSERT_EQ(pass.refusal, Refusal::None);
+  const WallModel drawn = wallModelAsDrawn(pass.drawn, pass.bars);
+  const WallModel fixed = buildWallModel(pass.drawn, pass.bars);
+  const MarkBars& w1 = fixed.marks[kW1 - 1];
+  EXPECT_NEAR(w1.places[0].x - drawn.marks[kW1 - 1].places[0].x, -8.5, 1e-6);
+  EXPECT_NEAR(fixed.marks[kW2 - 1].places[0].x, drawn.marks[kW2 - 1].places[0].x, 1e-6);
+  const MarkBars& w5 = fixed.marks[kW5 - 1];
+  ASSERT_EQ(w5.centreLine.size(), 4u);
+  EXPECT_NEAR(w5.places[0].x + w5.centreLine[0].x, -130, 1e-6);
+  EXPECT_NEAR(w5.places[0].x + w5.centreLine[3].x, 121.5, 1e-6);
 }
 
 // Bars that cannot all stand apart within the reach of a move, and marks
