@@ -127,21 +127,50 @@ constexpr double kSlack = 0.01;
 std::optional<std::pair<double, double>> blocked(const Piece& u, const Piece& v, const Point3& axis,
                                                  double reach) {
   const double need = u.r + v.r;
+  // Seen along the axis the two pieces keep their distance whatever the
+  // move: when that is enough, no move is blocked.
+  auto flat = [&](const Point3& p) { return minus(p, times(axis, dot(p, axis))); };
+  const double across = segmentDistance(flat(u.a), flat(u.b), flat(v.a), flat(v.b));
+  if (across - need >= -kSlack) return std::nullopt;
+  // The ends are where the two just touch.
+  constexpr double kTouch = 1e-9;
+  // Two pieces square to the axis are apart by the distance seen along it
+  // and the difference of their levels.
+  const double u0 = dot(u.a, axis);
+  const double v0 = dot(v.a, axis);
+  if (u0 == dot(u.b, axis) && v0 == dot(v.b, axis)) {
+    const double h = std::sqrt(std::max(0.0, (need - kTouch) * (need - kTouch) - across * across));
+    return std::pair{v0 - u0 - h, v0 - u0 + h};
+  }
   auto clear = [&](double s) {
     const Point3 d = times(axis, s);
     return segmentDistance(plus(u.a, d), plus(u.b, d), v.a, v.b) - need;
   };
+  // The deepest move by golden section: the distance is convex in it.
+  const double k = (std::sqrt(5.0) - 1) / 2;
   double lo = -reach;
   double hi = reach;
-  for (int i = 0; i < 48; ++i) {
-    const double m1 = lo + (hi - lo) / 3;
-    const double m2 = hi - (hi - lo) / 3;
-    if (clear(m1) < clear(m2)) hi = m2; else lo = m1;
+  double m1 = hi - k * (hi - lo);
+  double m2 = lo + k * (hi - lo);
+  double c1 = clear(m1);
+  double c2 = clear(m2);
+  for (int i = 0; i < 60; ++i) {
+    if (c1 < c2) {
+      hi = m2;
+      m2 = m1;
+      c2 = c1;
+      m1 = hi - k * (hi - lo);
+      c1 = clear(m1);
+    } else {
+      lo = m1;
+      m1 = m2;
+      c1 = c2;
+      m2 = lo + k * (hi - lo);
+      c2 = clear(m2);
+    }
   }
   const double deepest = (lo + hi) / 2;
   if (clear(deepest) >= -kSlack) return std::nullopt;
-  // The ends are where the two just touch.
-  constexpr double kTouch = 1e-9;
   auto edge = [&](double outside, double inside) {
     if (clear(outside) < -kTouch) return outside < inside ? -std::numeric_limits<double>::infinity()
                                                           : std::numeric_limits<double>::infinity();
