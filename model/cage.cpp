@@ -183,16 +183,29 @@ std::optional<std::pair<double, double>> blocked(const Piece& u, const Piece& v,
   return std::pair{edge(-reach, deepest), edge(reach, deepest)};
 }
 
+// Which of the laid bars a move gives way to.
+enum class Against { AlongBars, AllBars, AcrossBars };
+
+bool accepts(Against against, Run run) {
+  switch (against) {
+    case Against::AlongBars: return run == Run::Along;
+    case Against::AcrossBars: return run != Run::Along;
+    case Against::AllBars: return true;
+  }
+  return true;
+}
+
 // The move along "axis" nearest "from" (only >= 0 for sign +1, <= 0 for
 // -1) that keeps every piece of "unit" clear of the laid bars "against"
-// accepts; none when every move within reach is blocked.
-template <typename Accept>
+// names, where a move along that axis can keep them clear at all (a bar
+// that blocks every move within reach is left to another way); none when
+// no move within reach does.
 std::optional<double> leastMove(const std::vector<LaidBar>& unit, const Point3& axis, int sign, double from,
-                                const std::vector<LaidBar>& laid, Accept against, double reach) {
+                                const std::vector<LaidBar>& laid, Against against, double reach) {
   std::vector<std::pair<double, double>> blocks;
   for (const LaidBar& u : unit) {
     for (const LaidBar& b : laid) {
-      if (!against(b.run) || apart(u.lo, u.hi, b.lo, b.hi, axis, reach)) continue;
+      if (!accepts(against, b.run) || apart(u.lo, u.hi, b.lo, b.hi, axis, reach)) continue;
       for (const Piece& p : u.pieces) {
         Point3 plo, phi;
         pieceBox(p, plo, phi);
@@ -200,7 +213,8 @@ std::optional<double> leastMove(const std::vector<LaidBar>& unit, const Point3& 
           Point3 qlo, qhi;
           pieceBox(q, qlo, qhi);
           if (apart(plo, phi, qlo, qhi, axis, reach)) continue;
-          if (auto block = blocked(p, q, axis, reach)) blocks.push_back(*block);
+          const auto block = blocked(p, q, axis, reach);
+          if (block && (std::isfinite(block->first) || std::isfinite(block->second))) blocks.push_back(*block);
         }
       }
     }
@@ -229,6 +243,21 @@ std::optional<double> leastMove(const std::vector<LaidBar>& unit, const Point3& 
   return best;
 }
 
+// Whether a piece of "unit" overlaps a laid bar.
+bool overlaps(const std::vector<LaidBar>& unit, const std::vector<LaidBar>& laid) {
+  for (const LaidBar& u : unit) {
+    for (const LaidBar& b : laid) {
+      if (apart(u.lo, u.hi, b.lo, b.hi, Point3{}, 0)) continue;
+      for (const Piece& p : u.pieces) {
+        for (const Piece& q : b.pieces) {
+          if (segmentDistance(p.a, p.b, q.a, q.b) < p.r + q.r - kSlack) return true;
+        }
+      }
+    }
+  }
+  return false;
+}
+
 constexpr Point3 kX{1, 0, 0};
 constexpr Point3 kY{0, 1, 0};
 constexpr Point3 kZ{0, 0, 1};
@@ -236,39 +265,58 @@ constexpr Point3 kZ{0, 0, 1};
 struct Way {
   Point3 axis;
   int sign = 0;  // +1 or -1: that way only; 0: either
+  Against against = Against::AllBars;
 };
 
 // One mark of the cage: how its bars run, whether they move one by one,
-// the ways they may move across the wall (tried in order, the smaller move
-// taken), whether they then move along the wall, and the mark whose move
-// along the wall they start from.
+// the ways they move in turn (the first two tried in both orders where
+// "eitherOrder", the smaller move kept), and the mark whose move along the
+// wall its own starts from.
 struct Laying {
   int mark;
   Run run;
   bool oneByOne;
-  Way across[2];
-  int ways;
-  bool along;
+  Way ways[3];
+  int count;
+  bool eitherOrder;
   int follows;
 };
 
+constexpr Way kUp{kZ, +1, Against::AlongBars};
+constexpr Way kDown{kZ, -1, Against::AlongBars};
+constexpr Way kUpOrDown{kZ, 0, Against::AlongBars};
+constexpr Way kSideways{kX, 0, Against::AlongBars};
+constexpr Way kToTheToe{kX, -1, Against::AlongBars};
+constexpr Way kToTheHeel{kX, +1, Against::AlongBars};
+constexpr Way kAlongTheWall{kY, 0, Against::AcrossBars};
+// A bar along the wall gives way to every bar laid.
+constexpr Way kEachUp{kZ, +1, Against::AllBars};
+constexpr Way kEachDown{kZ, -1, Against::AllBars};
+constexpr Way kEachUpOrDown{kZ, 0, Against::AllBars};
+constexpr Way kEachSideways{kX, 0, Against::AllBars};
+constexpr Way kEachToTheToe{kX, -1, Against::AllBars};
+constexpr Way kEachToTheHeel{kX, +1, Against::AllBars};
+
 // Bottom layer, the top bars of the footing from the outermost, then the
-// stem from its faces inwards, the ties last around what they tie.
+// stem from its faces inwards, the ties last around what they tie. Across
+// the wall the bar the section draws inside moves inwards: F3 up off F6,
+// or F6 up off F3 where F6 lies over it (a top cover larger than the
+// bottom cover and a diameter).
 constexpr Laying kLayings[] = {
-    {kF6, Run::Along, true, {}, 0, false, 0},
-    {kF2, Run::Across, false, {}, 0, true, 0},
-    {kF3, Run::Across, false, {{kZ, +1}, {}}, 1, true, 0},
-    {kF4, Run::Along, true, {{kZ, -1}, {kX, 0}}, 2, false, 0},
-    {kF5, Run::Along, true, {{kZ, -1}, {kX, 0}}, 2, false, 0},
-    {kF1, Run::Across, false, {{kZ, -1}, {}}, 1, true, 0},
-    {kW3, Run::Along, true, {{kX, -1}, {kZ, 0}}, 2, false, 0},
-    {kW4, Run::Along, true, {{kX, +1}, {kZ, 0}}, 2, false, 0},
-    {kW1, Run::Across, false, {{kX, -1}, {}}, 1, true, 0},
-    {kW2, Run::Across, false, {{kX, +1}, {}}, 1, true, 0},
-    {kW5, Run::Across, false, {{kZ, -1}, {}}, 1, true, kW1},
-    {kS1, Run::Across, false, {{kZ, 0}, {}}, 1, true, kW2},
-    {kS2, Run::Hoop, false, {{kX, 0}, {}}, 1, true, 0},
-    {kS3, Run::Hoop, false, {{kX, 0}, {}}, 1, true, 0},
+    {kF6, Run::Along, true, {kEachUp, kEachSideways}, 2, true, 0},
+    {kF2, Run::Across, false, {kAlongTheWall}, 1, false, 0},
+    {kF3, Run::Across, false, {kUp, kAlongTheWall}, 2, false, 0},
+    {kF4, Run::Along, true, {kEachDown, kEachSideways}, 2, true, 0},
+    {kF5, Run::Along, true, {kEachDown, kEachSideways}, 2, true, 0},
+    {kF1, Run::Across, false, {kDown, kSideways, kAlongTheWall}, 3, true, 0},
+    {kW3, Run::Along, true, {kEachToTheToe, kEachUpOrDown}, 2, true, 0},
+    {kW4, Run::Along, true, {kEachToTheHeel, kEachUpOrDown}, 2, true, 0},
+    {kW1, Run::Across, false, {kToTheToe, kUp, kAlongTheWall}, 3, true, 0},
+    {kW2, Run::Across, false, {kToTheHeel, kUp, kAlongTheWall}, 3, true, 0},
+    {kW5, Run::Across, false, {kDown, kAlongTheWall}, 2, false, kW1},
+    {kS1, Run::Across, false, {kUpOrDown, kAlongTheWall}, 2, false, kW2},
+    {kS2, Run::Hoop, false, {kSideways, kAlongTheWall}, 2, false, 0},
+    {kS3, Run::Hoop, false, {kSideways, kAlongTheWall}, 2, false, 0},
 };
 
 // A closed hoop in a plane along the wall: its top "along" long, its sides
@@ -294,19 +342,53 @@ void fixCage(WallModel& model, const BarList& bars) {
   for (const MarkBars& m : model.marks) largest = std::max(largest, m.diameter / 2.0);
   const double reach = 4 * largest + 20;
 
+  std::vector<Laying> order(std::begin(kLayings), std::end(kLayings));
+  const MarkBars& f3 = mark(kF3);
+  const MarkBars& f6 = mark(kF6);
+  if (f3.centreLine.size() >= 3 && !f6.places.empty() && f6.places.front().z > f3.centreLine[1].z) {
+    std::swap(order[0], order[2]);
+  }
+  // Likewise a vertical bar is laid before the horizontal bars of its face
+  // where they stand inside it, so that they give way inwards.
+  auto layFirst = [&](int early, int late) {
+    auto at = [&](int index) {
+      return std::find_if(order.begin(), order.end(), [&](const Laying& l) { return l.mark == index; });
+    };
+    const Laying moving = *at(early);
+    order.erase(at(early));
+    order.insert(at(late), moving);
+  };
+  const MarkBars& w3 = mark(kW3);
+  const MarkBars& w4 = mark(kW4);
+  if (!w3.places.empty() && !mark(kW1).centreLine.empty() && w3.places.front().x < verticalLeg(mark(kW1), {})) {
+    layFirst(kW1, kW3);
+  }
+  if (!w4.places.empty() && !mark(kW2).centreLine.empty() && w4.places.front().x > verticalLeg(mark(kW2), {})) {
+    layFirst(kW2, kW4);
+  }
+
   std::vector<LaidBar> laid;
   Point3 moved[BarList::kEntries + 1] = {};
-  for (const Laying& l : kLayings) {
+  for (const Laying& l : order) {
     MarkBars& m = mark(l.mark);
     if (m.diameter <= 0 || m.centreLine.size() < 2 || m.places.empty()) continue;
 
     // The ties take the shapes that wrap what they tie.
     if (l.mark == kS1) {
       // Across the stem around both layers of vertical bars, at the level
-      // the elevation marks, its legs turned down outside them.
+      // the elevation marks, its legs turned down outside them; where the
+      // horizontal bars stand outside the vertical ones, round them too.
       const double rs = m.diameter / 2.0;
-      const double a = verticalLeg(mark(kW2), moved[kW2]) - mark(kW2).diameter / 2.0 - rs;
-      const double b = verticalLeg(mark(kW1), moved[kW1]) + mark(kW1).diameter / 2.0 + rs;
+      double a = verticalLeg(mark(kW2), moved[kW2]) - mark(kW2).diameter / 2.0;
+      double b = verticalLeg(mark(kW1), moved[kW1]) + mark(kW1).diameter / 2.0;
+      if (mark(kW4).diameter > 0) {
+        for (const Point3& at : mark(kW4).places) a = std::min(a, at.x - mark(kW4).diameter / 2.0);
+      }
+      if (mark(kW3).diameter > 0) {
+        for (const Point3& at : mark(kW3).places) b = std::max(b, at.x + mark(kW3).diameter / 2.0);
+      }
+      a -= rs;
+      b += rs;
       const double leg = bars[kS1].leg1;
       m.centreLine = {{a, 0, -leg}, {a, 0, 0}, {b, 0, 0}, {b, 0, -leg}};
     } else if (l.run == Run::Hoop) {
@@ -338,61 +420,87 @@ void fixCage(WallModel& model, const BarList& bars) {
       for (Point3& at : m.places) at.z = (top + bottom) / 2;
     }
 
-    auto unitOf = [&](std::size_t first, std::size_t last) {
+    auto unitOf = [&](const std::vector<Point3>& places, std::size_t first, std::size_t last) {
       std::vector<LaidBar> unit;
-      for (std::size_t i = first; i < last; ++i) unit.push_back(lay(m, l.run, m.places[i]));
+      for (std::size_t i = first; i < last; ++i) unit.push_back(lay(m, l.run, places[i]));
       return unit;
     };
-    auto move = [&](std::size_t first, std::size_t last, const Point3& by) {
-      for (std::size_t i = first; i < last; ++i) m.places[i] = plus(m.places[i], by);
+    // Moves the places first ... last along the ways in the order given;
+    // returns how far they went in all, and "by" the move.
+    auto walk = [&](std::vector<Point3>& places, std::size_t first, std::size_t last, const int* sequence,
+                    Point3& by) {
+      double distance = 0;
+      by = {};
+      for (int k = 0; k < l.count; ++k) {
+        const Way& way = l.ways[sequence[k]];
+        const double from = way.axis.y != 0 && l.follows != 0 ? moved[l.follows].y : 0;
+        const std::optional<double> s =
+            leastMove(unitOf(places, first, last), way.axis, way.sign, from, laid, way.against, reach);
+        if (!s || *s == 0) continue;
+        const Point3 step = times(way.axis, *s);
+        for (std::size_t i = first; i < last; ++i) places[i] = plus(places[i], step);
+        by = plus(by, step);
+        distance += std::fabs(*s);
+      }
+      return distance;
     };
-    // A bar across the wall gives way in the section to the bars along the
-    // wall; a bar along the wall to every bar laid.
-    auto alongOnly = [](Run r) { return r == Run::Along; };
-    auto any = [](Run) { return true; };
-    auto acrossOnly = [](Run r) { return r != Run::Along; };
-
-    const std::size_t n = m.places.size();
-    const std::size_t step = l.oneByOne ? 1 : n;
-    for (std::size_t first = 0; first < n; first += step) {
-      const std::size_t last = std::min(n, first + step);
-      auto acrossMove = [&]() {
-        std::optional<Point3> best;
-        for (int w = 0; w < l.ways; ++w) {
-          const Way& way = l.across[w];
-          const std::vector<LaidBar> unit = unitOf(first, last);
-          const std::optional<double> s =
-              l.run == Run::Along ? leastMove(unit, way.axis, way.sign, 0, laid, any, reach)
-                                  : leastMove(unit, way.axis, way.sign, 0, laid, alongOnly, reach);
-          if (!s) continue;
-          const Point3 by = times(way.axis, *s);
-          if (!best || std::fabs(*s) < std::sqrt(dot(*best, *best))) best = by;
+    auto settle = [&](bool oneByOne) {
+      const std::size_t n = m.places.size();
+      const std::size_t step = oneByOne ? 1 : n;
+      for (std::size_t first = 0; first < n; first += step) {
+        const std::size_t last = std::min(n, first + step);
+        static constexpr int kInOrder[] = {0, 1, 2};
+        static constexpr int kSwapped[] = {1, 0, 2};
+        std::vector<Point3> places = m.places;
+        Point3 by;
+        const double distance = walk(places, first, last, kInOrder, by);
+        if (l.eitherOrder) {
+          // The order that clears the bars, and of two that do the shorter.
+          std::vector<Point3> other = m.places;
+          Point3 otherBy;
+          const double otherDistance = walk(other, first, last, kSwapped, otherBy);
+          const bool clear = !overlaps(unitOf(places, first, last), laid);
+          const bool otherClear = !overlaps(unitOf(other, first, last), laid);
+          if (otherClear != clear ? otherClear : otherDistance < distance) {
+            places = other;
+            by = otherBy;
+          }
         }
-        return best;
-      };
-      std::optional<Point3> best = acrossMove();
-      if (!best && l.mark == kW5 && m.centreLine.size() == 4) {
-        // Where the horizontal bars stand outside the vertical ones, the
-        // cap bar's legs come down in the lines of the vertical bars,
-        // beside them along the wall.
-        const double a = verticalLeg(mark(kW2), moved[kW2]);
-        const double b = verticalLeg(mark(kW1), moved[kW1]);
-        m.centreLine[0].x = m.centreLine[1].x = a;
-        m.centreLine[2].x = m.centreLine[3].x = b;
-        best = acrossMove();
+        m.places = places;
+        if (!oneByOne) moved[l.mark] = by;
       }
-      if (best) {
-        move(first, last, *best);
-        if (!l.oneByOne) moved[l.mark] = plus(moved[l.mark], *best);
+    };
+    // A mark moves as one row where one move clears it, else bar by bar.
+    auto settleRow = [&]() {
+      const std::vector<Point3> drawn = m.places;
+      settle(l.oneByOne);
+      if (!l.oneByOne && overlaps(unitOf(m.places, 0, m.places.size()), laid)) {
+        m.places = drawn;
+        settle(true);
       }
-      if (l.along) {
-        const double from = l.follows != 0 ? moved[l.follows].y : 0;
-        if (const std::optional<double> s =
-                leastMove(unitOf(first, last), kY, 0, from, laid, acrossOnly, reach)) {
-          move(first, last, times(kY, *s));
-          if (!l.oneByOne) moved[l.mark].y += *s;
-        }
+    };
+    const std::vector<Point3> drawn = m.places;
+    settleRow();
+    if (l.mark == kW5 && m.centreLine.size() == 4 && overlaps(unitOf(m.places, 0, m.places.size()), laid)) {
+      // Where the horizontal bars stand outside the vertical ones, the
+      // cap bar's legs come down in the lines of the vertical bars,
+      // beside them along the wall, or inside the horizontal bars where
+      // those stand further in.
+      m.places = drawn;
+      moved[kW5] = {};
+      const double r5 = m.diameter / 2.0;
+      double a = verticalLeg(mark(kW2), moved[kW2]);
+      double b = verticalLeg(mark(kW1), moved[kW1]);
+      // Inside the horizontal bars where they stand further in.
+      if (w4.diameter > 0) {
+        for (const Point3& at : w4.places) a = std::max(a, at.x + w4.diameter / 2.0 + r5);
       }
+      if (w3.diameter > 0) {
+        for (const Point3& at : w3.places) b = std::min(b, at.x - w3.diameter / 2.0 - r5);
+      }
+      m.centreLine[0].x = m.centreLine[1].x = a;
+      m.centreLine[2].x = m.centreLine[3].x = b;
+      settleRow();
     }
     for (const Point3& at : m.places) laid.push_back(lay(m, l.run, at));
   }
