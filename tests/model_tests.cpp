@@ -308,6 +308,52 @@ TEST(Cage, CapBarComesDownBesideTheVerticalBarsWhenTheHorizontalOnesStandOutside
   EXPECT_NEAR(w5.places[0].x + w5.centreLine[3].x, 121.5, 1e-6);
 }
 
+// The bar the section draws inside gives way inwards, whichever of the two
+// that is: with a bottom cover of 80, F6 (at 100 - 13 = 87) lies 7 over F3
+// (at 80) where their radii need 14.5, so F6 rises 7.5 and F3 stays; with
+// a heel-side cover of 80, W3 (at 200 - 80 + 6 = 126) stands 4 inside W1
+// (at 130) where they need 14.5, so W3 moves 10.5 in and W1 stays; so its
+// bars from the second (656) to the tenth (2656): the first also rises 1
+// over F1, and the last two stand over W1's top end (116 + 2760).
+TEST(Cage, TheBarDrawnInsideGivesWayInwards) {
+  struct Case {
+    const char* what;
+    void (*change)(WallDesign&);
+    int inside;
+    Point3 moved;
+    std::size_t first;  // the bars first ... last - 1 of count move
+    std::size_t last;
+    std::size_t count;
+    int outside;
+  };
+  const Case cases[] = {
+      {"F6 over F3", [](WallDesign& d) { d.footingBottomCover = 80; }, kF6, {0, 0, 7.5}, 0, 10, 10, kF3},
+      {"W3 inside W1", [](WallDesign& d) { d.heelEndCover = 80; }, kW3, {-10.5, 0, 0}, 1, 10, 12, kW1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    WallDesign design = testing::exampleDesign();
+    c.change(design);
+    MemorySheet sheet;
+    const SheetPass pass = drawSheet(design, testing::exampleLayers(), sheet.dxf.buffer(), sheet.script.buffer());
+    ASSERT_EQ(pass.refusal, Refusal::None);
+    const WallModel drawn = wallModelAsDrawn(pass.drawn, pass.bars);
+    const WallModel fixed = buildWallModel(pass.drawn, pass.bars);
+    const MarkBars& before = drawn.marks[static_cast<std::size_t>(c.inside - 1)];
+    const MarkBars& after = fixed.marks[static_cast<std::size_t>(c.inside - 1)];
+    ASSERT_EQ(before.places.size(), after.places.size());
+    ASSERT_EQ(after.places.size(), c.count);
+    for (std::size_t i = c.first; i < c.last; ++i) {
+      EXPECT_NEAR(after.places[i].x - before.places[i].x, c.moved.x, 1e-6) << i;
+      EXPECT_NEAR(after.places[i].z - before.places[i].z, c.moved.z, 1e-6) << i;
+    }
+    const MarkBars& other = fixed.marks[static_cast<std::size_t>(c.outside - 1)];
+    const MarkBars& otherDrawn = drawn.marks[static_cast<std::size_t>(c.outside - 1)];
+    EXPECT_NEAR(other.places[0].x, otherDrawn.places[0].x, 1e-6);
+    EXPECT_NEAR(other.places[0].z, otherDrawn.places[0].z, 1e-6);
+  }
+}
+
 // Bars that cannot all stand apart within the reach of a move, and marks
 // with no bars, leave the cage as it is and put nothing but finite numbers
 // into it.

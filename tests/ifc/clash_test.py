@@ -30,7 +30,7 @@ def round_to(v, step):
     return int(step * round(v / step))
 
 
-def engineer_wall(height, cover, main, ends):
+def engineer_wall(height, cover, main, ends, change=None):
     """The design of a wall of footing + stem = height (mm): the footing
     about a sixth of it, the stem 300 to 400 thick, the base 0.65 of the
     height (1200 at least) with a toe of a sixth; all covers "cover", the second covers of
@@ -82,6 +82,8 @@ def engineer_wall(height, cover, main, ends):
         rows.extend(g)
     rows.append([13, 13, 4, 0])
     assert len(rows) == 50
+    for line, values in (change or {}).items():
+        rows[line - 1] = values
     return "".join(",".join(str(v) for v in row) + "\r\n" for row in rows)
 
 
@@ -97,6 +99,15 @@ ENGINEER_WALLS = [
     (2250, 75, 22, 20),
     # The horizontal stem bars a diameter outside the vertical ones.
     (3200, 50, 16, 0),
+]
+
+# Walls of the same kind with lines of the design changed (line: values):
+# back vertical bars of D25 at 150 among footing bars at 250, which no one
+# move of the row clears; a top cover over the bottom cover and a diameter,
+# which puts F6 over F3.
+CHANGED_WALLS = [
+    ("w1-at-150", (2600, 70, 25, 40), {31: [25, 0, 0, 0, 0], 32: [150, 0, 0, 0, 0], 33: [6, 0, 0, 0, 0]}),
+    ("f6-over-f3", (2400, 70, 19, 30), {4: [70, 90, 70, 70, 100, 100]}),
 ]
 
 
@@ -129,13 +140,13 @@ def main():
     for f in ("tempoT.dat", "GasouT.dat"):
         shutil.copy(os.path.join(ROOT, "examples", "basic", f), example)
     walls.append(("example", example, True))
-    for height, cover, main_d, ends in ENGINEER_WALLS:
-        name = "wall%d-c%d-d%d" % (height, cover, main_d)
+    engineer = [("wall%d-c%d-d%d" % w[:3], w, None) for w in ENGINEER_WALLS] + CHANGED_WALLS
+    for name, (height, cover, main_d, ends), change in engineer:
         folder = os.path.join(a.work, name)
         shutil.rmtree(folder, ignore_errors=True)
         os.makedirs(folder)
         with open(os.path.join(folder, "tempoT.dat"), "w", newline="") as f:
-            f.write(engineer_wall(height, cover, main_d, ends))
+            f.write(engineer_wall(height, cover, main_d, ends, change))
         shutil.copy(layers, folder)
         walls.append((name, folder, True))
     first, last = (int(v) for v in a.seeds.split(":"))
