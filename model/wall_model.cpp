@@ -4,7 +4,8 @@
 // elevation and the footing plan give them. Along the strip each bar stands
 // where the elevation and the footing plan put it over their first metre:
 // the back face and the top face as drawn, the front face and the bottom
-// face folded over onto the same metre.
+// face folded over onto the same metre. The cage (model/cage.h) then moves
+// the bars off those places where they cross.
 #include "model/wall_model.h"
 
 #include "arrangement/pictures.h"
