@@ -219,14 +219,30 @@ std::optional<double> leastMove(const std::vector<LaidBar>& unit, const Point3& 
       }
     }
   }
+  // The blocked moves as disjoint open intervals, in order; a bar that just
+  // fits between two others is let through.
+  constexpr double kFit = 1e-6;
+  std::vector<std::pair<double, double>> merged;
+  for (const auto& [lo, hi] : blocks) {
+    if (lo + kFit < hi - kFit) merged.push_back({lo + kFit, hi - kFit});
+  }
+  std::sort(merged.begin(), merged.end());
+  std::size_t kept = 0;
+  for (std::size_t i = 0; i < merged.size(); ++i) {
+    if (kept > 0 && merged[i].first < merged[kept - 1].second) {
+      merged[kept - 1].second = std::max(merged[kept - 1].second, merged[i].second);
+    } else {
+      merged[kept++] = merged[i];
+    }
+  }
+  merged.resize(kept);
   auto free = [&](double s) {
     if (sign * s < 0) return false;
-    // A bar that just fits between two others is let through.
-    constexpr double kFit = 1e-6;
-    for (const auto& [lo, hi] : blocks) {
-      if (lo + kFit < s && s < hi - kFit) return false;
-    }
-    return true;
+    auto after = std::upper_bound(merged.begin(), merged.end(), s,
+                                  [](double v, const std::pair<double, double>& b) { return v < b.first; });
+    if (after == merged.begin()) return true;
+    --after;
+    return !(after->first < s && s < after->second);
   };
   std::optional<double> best;
   auto consider = [&](double s) {
@@ -420,25 +436,23 @@ void fixCage(WallModel& model, const BarList& bars) {
       for (Point3& at : m.places) at.z = (top + bottom) / 2;
     }
 
-    auto unitOf = [&](const std::vector<Point3>& places, std::size_t first, std::size_t last) {
+    auto unitOf = [&](const std::vector<Point3>& places) {
       std::vector<LaidBar> unit;
-      for (std::size_t i = first; i < last; ++i) unit.push_back(lay(m, l.run, places[i]));
+      for (const Point3& at : places) unit.push_back(lay(m, l.run, at));
       return unit;
     };
-    // Moves the places first ... last along the ways in the order given;
-    // returns how far they went in all, and "by" the move.
-    auto walk = [&](std::vector<Point3>& places, std::size_t first, std::size_t last, const int* sequence,
-                    Point3& by) {
+    // Moves the places along the ways in the order given; returns how far
+    // they went in all, and "by" the move.
+    auto walk = [&](std::vector<Point3>& places, const int* sequence, Point3& by) {
       double distance = 0;
       by = {};
       for (int k = 0; k < l.count; ++k) {
         const Way& way = l.ways[sequence[k]];
         const double from = way.axis.y != 0 && l.follows != 0 ? moved[l.follows].y : 0;
-        const std::optional<double> s =
-            leastMove(unitOf(places, first, last), way.axis, way.sign, from, laid, way.against, reach);
+        const std::optional<double> s = leastMove(unitOf(places), way.axis, way.sign, from, laid, way.against, reach);
         if (!s || *s == 0) continue;
         const Point3 step = times(way.axis, *s);
-        for (std::size_t i = first; i < last; ++i) places[i] = plus(places[i], step);
+        for (Point3& at : places) at = plus(at, step);
         by = plus(by, step);
         distance += std::fabs(*s);
       }
@@ -451,22 +465,24 @@ void fixCage(WallModel& model, const BarList& bars) {
         const std::size_t last = std::min(n, first + step);
         static constexpr int kInOrder[] = {0, 1, 2};
         static constexpr int kSwapped[] = {1, 0, 2};
-        std::vector<Point3> places = m.places;
+        const std::vector<Point3> drawn(m.places.begin() + static_cast<std::ptrdiff_t>(first),
+                                        m.places.begin() + static_cast<std::ptrdiff_t>(last));
+        std::vector<Point3> places = drawn;
         Point3 by;
-        const double distance = walk(places, first, last, kInOrder, by);
+        const double distance = walk(places, kInOrder, by);
         if (l.eitherOrder) {
           // The order that clears the bars, and of two that do the shorter.
-          std::vector<Point3> other = m.places;
+          std::vector<Point3> other = drawn;
           Point3 otherBy;
-          const double otherDistance = walk(other, first, last, kSwapped, otherBy);
-          const bool clear = !overlaps(unitOf(places, first, last), laid);
-          const bool otherClear = !overlaps(unitOf(other, first, last), laid);
+          const double otherDistance = walk(other, kSwapped, otherBy);
+          const bool clear = !overlaps(unitOf(places), laid);
+          const bool otherClear = !overlaps(unitOf(other), laid);
           if (otherClear != clear ? otherClear : otherDistance < distance) {
             places = other;
             by = otherBy;
           }
         }
-        m.places = places;
+        std::copy(places.begin(), places.end(), m.places.begin() + static_cast<std::ptrdiff_t>(first));
         if (!oneByOne) moved[l.mark] = by;
       }
     };
@@ -474,14 +490,14 @@ void fixCage(WallModel& model, const BarList& bars) {
     auto settleRow = [&]() {
       const std::vector<Point3> drawn = m.places;
       settle(l.oneByOne);
-      if (!l.oneByOne && overlaps(unitOf(m.places, 0, m.places.size()), laid)) {
+      if (!l.oneByOne && overlaps(unitOf(m.places), laid)) {
         m.places = drawn;
         settle(true);
       }
     };
     const std::vector<Point3> drawn = m.places;
     settleRow();
-    if (l.mark == kW5 && m.centreLine.size() == 4 && overlaps(unitOf(m.places, 0, m.places.size()), laid)) {
+    if (l.mark == kW5 && m.centreLine.size() == 4 && overlaps(unitOf(m.places), laid)) {
       // Where the horizontal bars stand outside the vertical ones, the
       // cap bar's legs come down in the lines of the vertical bars,
       // beside them along the wall, or inside the horizontal bars where
