@@ -246,7 +246,7 @@ std::optional<double> leastMove(const std::vector<LaidBar>& unit, const Point3& 
   };
   std::optional<double> best;
   auto consider = [&](double s) {
-    if (!std::isfinite(s) || !free(s)) return;
+    if (!std::isfinite(s) || std::fabs(s) > reach || !free(s)) return;
     if (!best || std::fabs(s - from) < std::fabs(*best - from)) best = s;
   };
   consider(from);
@@ -492,6 +492,7 @@ void fixCage(WallModel& model, const BarList& bars) {
       settle(l.oneByOne);
       if (!l.oneByOne && overlaps(unitOf(m.places), laid)) {
         m.places = drawn;
+        moved[l.mark] = {};
         settle(true);
       }
     };
