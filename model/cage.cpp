@@ -6,7 +6,10 @@
 // the bars along the wall it lies on (inwards: the bar the section draws
 // inside gives way), then along the wall, away from the bars across the
 // wall it crosses; a bar along the wall moves in the section's plane only,
-// each bar on its own, along whichever of its two directions asks less.
+// each bar on its own. Where a mark has two ways to move in the section,
+// both orders are tried and the one that clears its bars kept, of two the
+// shorter; a mark moves as one row where one move clears all its bars,
+// else bar by bar.
 #include "model/cage.h"
 
 #include <algorithm>
