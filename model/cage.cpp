@@ -308,7 +308,8 @@ constexpr Way kSideways{kX, 0, Against::AlongBars};
 constexpr Way kToTheToe{kX, -1, Against::AlongBars};
 constexpr Way kToTheHeel{kX, +1, Against::AlongBars};
 constexpr Way kAlongTheWall{kY, 0, Against::AcrossBars};
-// A bar along the wall gives way to every bar laid.
+// A bar along the wall gives way to every bar laid, and so do the hoops
+// sideways.
 constexpr Way kEachUp{kZ, +1, Against::AllBars};
 constexpr Way kEachDown{kZ, -1, Against::AllBars};
 constexpr Way kEachUpOrDown{kZ, 0, Against::AllBars};
@@ -334,8 +335,8 @@ constexpr Laying kLayings[] = {
     {kW2, Run::Across, false, {kToTheHeel, kUp, kAlongTheWall}, 3, true, 0},
     {kW5, Run::Across, false, {kDown, kAlongTheWall}, 2, false, kW1},
     {kS1, Run::Across, false, {kUpOrDown, kAlongTheWall}, 2, false, kW2},
-    {kS2, Run::Hoop, false, {kSideways, kAlongTheWall}, 2, false, 0},
-    {kS3, Run::Hoop, false, {kSideways, kAlongTheWall}, 2, false, 0},
+    {kS2, Run::Hoop, false, {kEachSideways, kAlongTheWall}, 2, true, 0},
+    {kS3, Run::Hoop, false, {kEachSideways, kAlongTheWall}, 2, true, 0},
 };
 
 // A closed hoop in a plane along the wall: its top "along" long, its sides
