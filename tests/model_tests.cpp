@@ -355,8 +355,8 @@ TEST(Cage, TheBarDrawnInsideGivesWayInwards) {
 }
 
 // Bars that cannot all stand apart within the reach of a move, and marks
-// with no bars, leave the cage as it is and put nothing but finite numbers
-// into it.
+// with no bars: the bars move no further than the reach, and nothing but
+// finite numbers goes into the cage.
 TEST(Cage, MarksWithoutBarsAndCrowdedBarsStayFinite) {
   struct Case {
     const char* what;
@@ -380,8 +380,23 @@ TEST(Cage, MarksWithoutBarsAndCrowdedBarsStayFinite) {
     ASSERT_EQ(pass.refusal, Refusal::None);
     const WallModel drawn = wallModelAsDrawn(pass.drawn, pass.bars);
     const WallModel fixed = buildWallModel(pass.drawn, pass.bars);
+    // No way takes a bar further than four radii of the largest bar and 20
+    // (the hoops also stand up to wrap their bars).
+    double largest = 0;
+    for (const MarkBars& m : fixed.marks) largest = std::max(largest, m.diameter / 2.0);
+    const double reach = 4 * largest + 20;
     for (std::size_t i = 0; i < fixed.marks.size(); ++i) {
       EXPECT_EQ(fixed.marks[i].places.size(), drawn.marks[i].places.size()) << i;
+      const bool hoop = fixed.marks[i].index == kS2 || fixed.marks[i].index == kS3;
+      for (std::size_t k = 0; k < fixed.marks[i].places.size() && k < drawn.marks[i].places.size(); ++k) {
+        const Point3& a = fixed.marks[i].places[k];
+        const Point3& b = drawn.marks[i].places[k];
+        EXPECT_LE(std::fabs(a.x - b.x), reach) << i;
+        EXPECT_LE(std::fabs(a.y - b.y), reach) << i;
+        if (!hoop) {
+          EXPECT_LE(std::fabs(a.z - b.z), reach) << i;
+        }
+      }
       for (const Point3& p : fixed.marks[i].places) {
         EXPECT_TRUE(std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z)) << i;
       }
