@@ -288,9 +288,9 @@ struct Way {
 };
 
 // One mark of the cage: how its bars run, whether they move one by one,
-// the ways they move in turn (the first two tried in both orders where
-// "eitherOrder", the smaller move kept), and the mark whose move along the
-// wall its own starts from.
+// the ways they move in turn (where "eitherOrder", the first two in both
+// orders, the order that clears kept, of two the shorter), and the mark
+// whose move along the wall its own starts from.
 struct Laying {
   int mark;
   Run run;
