@@ -4,12 +4,14 @@
 // elevation and the footing plan give them. Along the strip each bar stands
 // where the elevation and the footing plan put it over their first metre:
 // the back face and the top face as drawn, the front face and the bottom
-// face folded over onto the same metre.
+// face folded over onto the same metre. The cage (model/cage.h) then moves
+// the bars off those places where they cross.
 #include "model/wall_model.h"
 
 #include "arrangement/pictures.h"
 #include "arrangement/plan_places.h"
 #include "design/bar_polylines.h"
+#include "model/cage.h"
 #include "section/bar_places.h"
 
 namespace twall {
@@ -72,7 +74,7 @@ std::vector<Point3> footingHoop(const BarListEntry& e) {
 
 }  // namespace
 
-WallModel buildWallModel(const WallDesign& drawn, const BarList& bars) {
+WallModel wallModelAsDrawn(const WallDesign& drawn, const BarList& bars) {
   const auto [Bt, T, Bh, H, D, wL, wR, cb, ct, cf, ck, cte, che, ctop] = wallSymbols(drawn);
   const BarGroup& f2 = drawn.f2;
   const BarGroup& f4 = drawn.f4;
@@ -173,6 +175,12 @@ WallModel buildWallModel(const WallDesign& drawn, const BarList& bars) {
   placeToeTies(drawn, [&](const Tie& t) {
     mark(kS3).places.push_back({t.x, (t.y0 + t.y1) / 2, middle});
   });
+  return model;
+}
+
+WallModel buildWallModel(const WallDesign& drawn, const BarList& bars) {
+  WallModel model = wallModelAsDrawn(drawn, bars);
+  fixCage(model, bars);
   return model;
 }
 

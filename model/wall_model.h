@@ -48,8 +48,13 @@ struct WallModel {
   std::vector<MarkBars> marks;  // the fourteen marks in the tables' order
 };
 
-// The bars of the strip y = 0 ... kStripLength. "drawn" is the design as
-// the drawings left it (tie diameters set), "bars" the bar list they filled.
+// The bars of the strip y = 0 ... kStripLength where the drawings put
+// them, crossing bars through one another. "drawn" is the design as the
+// drawings left it (tie diameters set), "bars" the bar list they filled.
+WallModel wallModelAsDrawn(const WallDesign& drawn, const BarList& bars);
+
+// The same bars as they are fixed on site: moved apart where they cross,
+// the ties around what they tie (model/cage.h).
 WallModel buildWallModel(const WallDesign& drawn, const BarList& bars);
 
 }  // namespace twall
