@@ -1257,9 +1257,18 @@ TEST(CheckBarsOutside, NamesTheMarksTheModelLaysOutsideTheConcrete) {
       ++caused;
       continue;
     }
+    // Check speaks of the places the drawing gives; the cage then moves
+    // bars by a few millimetres to clear each other, and on a wall check
+    // names nothing outside it moves none out of the concrete.
     const std::set<std::string> model =
-        marksTheModelLaysOutside(buildWallModel(pass.drawn, pass.bars), pass.bars);
-    EXPECT_EQ(joined(marksCheckNamesOutside(findings)), joined(model)) << describe(findings);
+        marksTheModelLaysOutside(wallModelAsDrawn(pass.drawn, pass.bars), pass.bars);
+    const std::set<std::string> checkNames = marksCheckNamesOutside(findings);
+    EXPECT_EQ(joined(checkNames), joined(model)) << describe(findings);
+    if (checkNames.empty()) {
+      EXPECT_EQ(joined(marksTheModelLaysOutside(buildWallModel(pass.drawn, pass.bars), pass.bars)),
+                "")
+          << "the cage moved a bar out of the concrete";
+    }
     ++compared;
     withOutside += model.empty() ? 0 : 1;
     named += static_cast<int>(model.size());

@@ -43,11 +43,12 @@ def engineer_wall(height, cover, main, ends, change=None):
     Bh = min(2500, max(1200, round_to(0.65 * height, 50))) - Bt - T
     width = Bt + T + Bh
     c = cover
-    # The horizontal stem bars from the footing's top layer to the top.
-    rise = H + c
+    # The horizontal stem bars from the footing's top layer (c under the
+    # top of the footing) up to the stem's top cover and "ends" more.
+    rise = H - ends
     m1 = max(2, int(rise // 250) - 2)
     m2 = 2
-    p2 = round_to((rise - m1 * 250 - ends) / m2, 5)
+    p2 = 5 * int((rise - m1 * 250) / m2 // 5)
     # The distribution bars across the footing: five zones from the side
     # cover, 200 at the ends and 250 between.
     span = width - 2 * c
@@ -103,12 +104,34 @@ ENGINEER_WALLS = [
 
 # Walls of the same kind with lines of the design changed (line: values):
 # back vertical bars of D25 at 150 among footing bars at 250, which no one
-# move of the row clears; a top cover over the bottom cover and a diameter,
+# move of the row clears (a toe long enough for F1 of D25); a top cover over the bottom cover and a diameter,
 # which puts F6 over F3.
 CHANGED_WALLS = [
-    ("w1-at-150", (2600, 70, 25, 40), {31: [25, 0, 0, 0, 0], 32: [150, 0, 0, 0, 0], 33: [6, 0, 0, 0, 0]}),
+    ("w1-at-150", (2600, 70, 25, 40),
+     {1: [650, 300, 750], 31: [25, 0, 0, 0, 0], 32: [150, 0, 0, 0, 0], 33: [6, 0, 0, 0, 0]}),
     ("f6-over-f3", (2400, 70, 19, 30), {4: [70, 90, 70, 70, 100, 100]}),
 ]
+
+
+def fitted(design):
+    """The design with one spacing of 100 in every zone in use (F1 keeps
+    its pitch, which the heel ties need) and D13 ties: random_wall.py draws
+    each zone's spacings at random, so that nearly all its walls put bars
+    past their strip, their footing or the top of their stem. Fitted, most
+    of them are walls check accepts, with bars as crowded as the random
+    diameters make them."""
+    lines = design.split("\r\n")
+    for g in range(11):
+        for line in (8 + 4 * g, 9 + 4 * g):
+            pitch = line == 8 + 4 * g
+            values = lines[line - 1].split(",")
+            for k, v in enumerate(values):
+                if float(v) != 0 and not (g == 0 and pitch and k == 0):
+                    values[k] = "100" if pitch else "1"
+            lines[line - 1] = ",".join(values)
+    ties = lines[49].split(",")
+    lines[49] = ",".join(["13", "13"] + ties[2:])
+    return "\r\n".join(lines)
 
 
 def run(twall, *args):
@@ -162,6 +185,13 @@ def main():
     checked = 0
     for name, folder, must in walls:
         errors = check_errors(a.twall, folder)
+        if errors and not must:
+            design = os.path.join(folder, "tempoT.dat")
+            with open(design, newline="") as f:
+                text = f.read()
+            with open(design, "w", newline="") as f:
+                f.write(fitted(text))
+            errors = check_errors(a.twall, folder)
         if errors:
             # A wall an engineer would draw is one the checker accepts.
             if must:
