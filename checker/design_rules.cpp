@@ -18,9 +18,10 @@ namespace checking {
 class DesignChecks {
  public:
   DesignChecks(std::string_view text, const DesignReading& reading, const WallDesign& design,
-               const LineIndex& lines, const std::vector<bool>& unreliable,
+               const LineIndex& lines, const std::vector<bool>& unreliable, int paper,
                std::vector<Finding>& out)
-      : text_(text),
+      : paper_(paper),
+        text_(text),
         reading_(reading),
         d_(design),
         lines_(lines),
@@ -94,19 +95,19 @@ class DesignChecks {
       }
       return best;
     };
-    if (exceedsWidthLimit(d_)) {
+    if (exceedsWidthLimit(d_, paper_)) {
       const double width = d_.toeLength + d_.stemThickness + d_.heelLength;
       add(MessageKey::WidthLimit,
           largest({kFieldToeLength, kFieldStemThickness, kFieldHeelLength}),
           {{"sum", MessageValue::plain(numberText(width))},
-           {"limit", MessageValue::plain(numberText(kWidthLimit))}},
+           {"limit", MessageValue::plain(numberText(widthLimit(paper_)))}},
           {kFieldToeLength, kFieldStemThickness, kFieldHeelLength});
     }
-    if (exceedsHeightLimit(d_)) {
+    if (exceedsHeightLimit(d_, paper_)) {
       const double height = d_.footingThickness + d_.stemHeight;
       add(MessageKey::HeightLimit, largest({kFieldStemHeight, kFieldFootingThickness}),
           {{"sum", MessageValue::plain(numberText(height))},
-           {"limit", MessageValue::plain(numberText(kHeightLimit))}},
+           {"limit", MessageValue::plain(numberText(heightLimit(paper_)))}},
           {kFieldStemHeight, kFieldFootingThickness});
     }
     if (withinValueBound(d_)) return;
@@ -501,6 +502,8 @@ class DesignChecks {
     withinStrip(kGroupW5, {{2, zoneLength(d.w5, 2), true}}, true);
   }
 
+  // The paper factor of the sheet checked for: the limits follow it.
+  int paper_;
   std::string_view text_;
   const DesignReading& reading_;
   const WallDesign& d_;
@@ -512,8 +515,8 @@ class DesignChecks {
 
 void checkDesign(std::string_view text, const DesignReading& reading, const WallDesign& design,
                  const LineIndex& lines, const std::vector<bool>& unreliable, Refusal refusal,
-                 std::vector<Finding>& out) {
-  DesignChecks(text, reading, design, lines, unreliable, out).run(refusal);
+                 int paper, std::vector<Finding>& out) {
+  DesignChecks(text, reading, design, lines, unreliable, paper, out).run(refusal);
 }
 
 }  // namespace checking

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "design/wall_design.h"
+#include "sheet/sheet_pass.h"
 #include "driver/exit_status.h"
 #include "driver/files.h"
 #include "output/shown_bytes.h"
@@ -39,6 +40,8 @@ struct Invocation {
   FolderReport* report = nullptr;
 
   bool has(const std::string& option) const { return options.count(option) != 0; }
+  // The scale --scale names, 1:50 when it is not given.
+  SheetScale scale() const;
   std::string value(const std::string& option, const std::string& otherwise) const;
   // DIR/name with one slash between, or name for the current folder.
   std::string inDir(const std::string& name) const;
@@ -74,6 +77,7 @@ class SheetDrawing {
  private:
   WallDesign design_;
   LayerTable layers_;
+  DrawOptions options_;
   PictureOutline outline_;
   std::uint64_t dxfBytes_ = 0;
 };
