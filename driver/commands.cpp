@@ -109,7 +109,9 @@ bool SheetDrawing::prepare(const Invocation& call, int& status) {
   DxfPictureReader outline(outline_);
   NullSink nowhere;
   OutputBuffer dxf(outline, kOutputLimit), script(nowhere, kOutputLimit);
-  const Refusal refusal = drawSheet(design_, layers_, dxf, script, options_).refusal;
+  const SheetPass pass = drawSheet(design_, layers_, dxf, script, options_);
+  const Refusal refusal = pass.refusal;
+  paper_ = pass.paper;
   if (refusal != Refusal::None) {
     status = refuseDesign(call, refusalMessage(refusal));
     return false;
@@ -231,7 +233,7 @@ const std::vector<CommandRow>& commands() {
       {"pdf", "draw the sheet as a one-page PDF at true scale, DIR/Twall.pdf unless -o names another file",
        runPdf,
        {{"-o", "FILE", "write the PDF to FILE, relative to the current folder; - for standard output (one folder only)"},
-        {"--paper", "A1|A3", "A1 landscape at 1:50 or A3 landscape at 1:100", "A1"},
+        {"--paper", "A1|A3", "A1 landscape at the sheet's scale, or A3 landscape at half of it (1:100, or 1:200 for the sheet at 1:100)", "A1"},
         {"--mono", nullptr, "draw every line and text black, for plotting"},
         kScale, kJobs},
        &kWrittenInEach},

@@ -73,6 +73,8 @@ class SheetDrawing {
 
   const PictureOutline& outline() const { return outline_; }
   std::uint64_t dxfBytes() const { return dxfBytes_; }
+  // The paper factor the sheet is drawn at: 1 at 1:50, 2 at 1:100.
+  int paper() const { return paper_; }
 
  private:
   WallDesign design_;
@@ -80,6 +82,7 @@ class SheetDrawing {
   DrawOptions options_;
   PictureOutline outline_;
   std::uint64_t dxfBytes_ = 0;
+  int paper_ = 1;
 };
 
 // A command's output: on standard output for "-", else written whole to
