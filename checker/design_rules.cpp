@@ -7,7 +7,9 @@
 #include <cmath>
 
 #include "checker/fix.h"
+#include "arrangement/rebar_arrangement.h"
 #include "design/rebar_rules.h"
+#include "section/cross_section.h"
 #include "output/number_format.h"
 
 namespace twall {
@@ -44,6 +46,7 @@ class DesignChecks {
     valuesInMetres();
     ties();
     zoneExtents();
+    stripsInPlace();
   }
 
  private:
@@ -386,6 +389,31 @@ class DesignChecks {
       }
       return;
     }
+  }
+
+  // The strips widen the stem elevation across the sheet and the footing
+  // plan up it: a view past its place runs over its neighbour.
+  void stripsInPlace() {
+    const layout::Span elevation = stemElevationSpan(d_, paper_);
+    const layout::Place across = layout::onSheet(layout::kStemElevationPlace, paper_);
+    const layout::Span plan = footingPlanSpan(d_, paper_);
+    const layout::Place up = layout::onSheet(layout::kFootingPlanPlace, paper_);
+    stripInPlace(true, MessageKey::ViewStemElevation, across.x0 - elevation.from);
+    stripInPlace(false, MessageKey::ViewStemElevation, elevation.to - across.x1);
+    stripInPlace(true, MessageKey::ViewFootingPlan, up.y0 - plan.from);
+    stripInPlace(false, MessageKey::ViewFootingPlan, plan.to - up.y1);
+  }
+
+  void stripInPlace(bool front, MessageKey view, double over) {
+    if (!(over > 0)) return;
+    const int strip = front ? kFieldWallLengthLeft : kFieldWallLengthRight;
+    add(MessageKey::StripPastPlace, strip,
+        {{"side", MessageValue::message(front ? MessageKey::SideFront : MessageKey::SideBack)},
+         {"width", writtenValue(strip)},
+         {"view", MessageValue::message(view)},
+         {"scale", MessageValue::plain(paper_ == 1 ? "50" : "100")},
+         {"over", MessageValue::plain(numberText(std::ceil(over)))},
+         {"room", MessageValue::plain(numberText(std::floor(v(strip) - over)))}});
   }
 
   void withinStrip(int g, const std::vector<ZoneStep>& steps, bool front) {

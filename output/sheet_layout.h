@@ -39,6 +39,12 @@ inline constexpr ViewOffset kMaterialTable{36500, 36000};
 struct Place {
   double x0, y0, x1, y1;
 };
+
+// How far a view reaches along one direction of the sheet.
+struct Span {
+  double from;
+  double to;
+};
 inline constexpr Place kCrossSectionPlace{4000, 38500, 16000, 51500};
 inline constexpr Place kStemElevationPlace{16000, 38500, 26000, 51500};
 inline constexpr Place kFootingPlanPlace{4000, 24000, 16000, 38500};
@@ -46,6 +52,16 @@ inline constexpr Place kBarViewPlace{16000, 24000, 26000, 38500};
 inline constexpr Place kFabricationTablePlace{26000, 35500, 36500, 51500};
 inline constexpr Place kRebarMassTablePlace{26000, 24000, 36500, 35500};
 inline constexpr Place kMaterialTablePlace{36500, 24000, 44000, 38500};
+
+// The origin of a view of the sheet at 1:50 on a sheet whose paper is
+// `paper` times as large: moved away from the frame's lower left corner by
+// that factor, so that the doubled sheet reaches 80000 across and 55000 up
+// from the same corner and every coordinate keeps within five whole digits.
+inline constexpr ViewOffset onSheet(ViewOffset place, int paper) {
+  if (paper == 1) return place;
+  return {kFrame.dx + paper * (place.dx - kFrame.dx), kFrame.dy + paper * (place.dy - kFrame.dy),
+          1.0};
+}
 
 // A place of the sheet at 1:50 on a sheet whose paper is `paper` times as
 // large, moved away from the frame's lower left corner as the views are.

@@ -223,6 +223,30 @@ class Sheets(unittest.TestCase):
             with self.subTest(wall=wall):
                 self.assert_views_in_place(wall, "1:100", 2)
 
+    def test_a_strip_that_takes_its_view_past_its_place_is_a_warning(self):
+        # Around the widest strips each view takes, on either side: the
+        # checker warns exactly when the view read back leaves its place.
+        import json
+        for scale, paper in (("1:50", 1), ("1:100", 2)):
+            for left, right in ((1100, 1000), (1150, 1000), (1000, 2750), (1000, 2800),
+                                (3000, 3250), (5400, 1000)):
+                wall = (600, 400, 1400, 2800, 500, paper * left, paper * right)
+                with self.subTest(wall=wall, scale=scale):
+                    folder, done = self.draw(wall, scale)
+                    self.assertEqual(done.returncode, 0, done.stderr)
+                    doc = ezdxf.readfile(os.path.join(folder, "Twall.dxf"), encoding="cp932")
+                    views = split_views(list(doc.modelspace()))
+                    past = {name for name, place in VIEWS if place in ("StemElevation", "FootingPlan")
+                            and not inside(extents(views[name]),
+                                           on_sheet(PLACES[place], paper))}
+                    check = subprocess.run([TWALL, "check", folder, "--scale", scale, "--format",
+                                            "json", "--lang", "en"], capture_output=True)
+                    findings = [f for f in json.loads(check.stdout)
+                                if f["code"] == "strip-past-place"]
+                    said = {"elevation" if "stem elevation" in f["text"] else "footing plan"
+                            for f in findings}
+                    self.assertEqual(said, past, findings)
+
     def test_fit_takes_1_50_for_a_wall_within_it(self):
         small = (600, 400, 1400, 2800, 500, 1000, 1000)
         tall = (1500, 600, 2900, 6300, 700, 1000, 1000)
