@@ -149,13 +149,15 @@ def corners(e):
         (x, y), r = tuple(e.dxf.center)[:2], e.dxf.radius
         return [(x - r, y - r), (x + r, y + r)]
     if kind == "TEXT":
-        # A character is as wide as it is high; a text turned by 90 runs up.
+        # A full-width character is as wide as the text is high, a
+        # half-width one half that: half the height a byte of cp932. A text
+        # turned by 90 runs up.
         x, y = tuple(e.dxf.insert)[:2]
         h = e.dxf.height
-        n = len(e.dxf.text.encode("cp932"))
+        length = len(e.dxf.text.encode("cp932")) * h / 2
         if abs(e.dxf.rotation % 360 - 90) < 1e-6:
-            return [(x - h, y), (x, y + n * h)]
-        return [(x, y), (x + n * h, y + h)]
+            return [(x - h, y), (x, y + length)]
+        return [(x, y), (x + length, y + h)]
     return []
 
 
@@ -228,8 +230,8 @@ class Sheets(unittest.TestCase):
         # checker warns exactly when the view read back leaves its place.
         import json
         for scale, paper in (("1:50", 1), ("1:100", 2)):
-            for left, right in ((1100, 1000), (1150, 1000), (1000, 2750), (1000, 2800),
-                                (3000, 3250), (5400, 1000)):
+            for left, right in ((1600, 1000), (1650, 1000), (1000, 2750), (1000, 2800),
+                                (1500, 3250), (5400, 1000)):
                 wall = (600, 400, 1400, 2800, 500, paper * left, paper * right)
                 with self.subTest(wall=wall, scale=scale):
                     folder, done = self.draw(wall, scale)
