@@ -26,8 +26,9 @@ std::vector<Finding> checkInputs(std::string_view designText, std::string_view l
   const UnreadLayers unread = checkLayers(layersText, layerReading, layers, findings);
   SheetPass pass;
   const Refusal refusal = checkPass(designText, reading, design, layersText, layerReading, layers,
-                                    unread, options.outputLimit, findings, &pass);
-  checkDesign(designText, reading, design, lines, analysis.unreliable, refusal, &pass, findings);
+                                    unread, options.outputLimit, options.scale, findings, &pass);
+  checkDesign(designText, reading, design, lines, analysis.unreliable, refusal, &pass,
+              paperFactor(options.scale, design), findings);
 
   std::stable_sort(findings.begin(), findings.end(), [](const Finding& a, const Finding& b) {
     if (a.file != b.file) return a.file < b.file;
@@ -38,8 +39,10 @@ std::vector<Finding> checkInputs(std::string_view designText, std::string_view l
 }
 
 std::string checkFindingsJson(std::string_view designText, std::string_view layersText,
-                              const std::string& lang) {
-  return findingsJson(checkInputs(designText, layersText), "tempoT.dat", "GasouT.dat",
+                              const std::string& lang, SheetScale scale) {
+  CheckOptions options;
+  options.scale = scale;
+  return findingsJson(checkInputs(designText, layersText, options), "tempoT.dat", "GasouT.dat",
                       languageOf(lang));
 }
 

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "checker/message_keys.h"
+#include "design/rebar_rules.h"
 #include "output/output_buffer.h"
 
 namespace twall {
@@ -77,6 +78,8 @@ struct Finding {
 struct CheckOptions {
   // The bound on each output file, as the bare run has it; tests lower it.
   std::uint64_t outputLimit = kOutputLimit;
+  // The scale the sheet is drawn at, and with it the limits of the wall.
+  SheetScale scale = SheetScale::OneTo50;
 };
 
 // Every finding on the two files' bytes, in the order of the files and of
@@ -103,7 +106,7 @@ std::string findingsJson(const std::vector<Finding>& findings, const std::string
 // file names "tempoT.dat" and "GasouT.dat"; lang "en" for English, anything
 // else for Japanese.
 std::string checkFindingsJson(std::string_view designText, std::string_view layersText,
-                              const std::string& lang);
+                              const std::string& lang, SheetScale scale = SheetScale::OneTo50);
 
 // For the browser editor: the design as the reader read it.
 //   {"fields": [

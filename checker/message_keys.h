@@ -212,9 +212,12 @@ enum class MessageKey {
   // ---- values the drawing does not draw ----
   ValuesNotDrawn,
   ValuesNotDrawnZones,
+  // ---- the views' places on the sheet ----
+  StripPastPlace,
+  ViewStemElevation,
+  ViewFootingPlan,
 };
 
-constexpr std::size_t kMessageKeyCount =
-    static_cast<std::size_t>(MessageKey::ValuesNotDrawnZones) + 1;
+constexpr std::size_t kMessageKeyCount = static_cast<std::size_t>(MessageKey::ViewFootingPlan) + 1;
 
 }  // namespace twall

@@ -565,6 +565,16 @@ const std::vector<MessageText>& checkMessages() {
       {MessageKey::ValuesNotDrawnZones, "values-not-drawn.zones", Severity::Warning,
        "{mark}は区間1～{zones}だけを描きます。次の値は描かれません：{fields}",
        "{mark} draws zones 1 to {zones} only; these values are not drawn: {fields}"},
+      {MessageKey::StripPastPlace, "strip-past-place", Severity::Warning,
+       "{side}の壁長 {width} では S=1:{scale} の図面で{view}が自分の範囲を {over} はみ出し、"
+       "ほかの図や表、または枠に重なります（壁長 {room} までなら収まります）。",
+       "with the {side} strip width {width}, the {view} runs {over} past its part of the "
+       "sheet at 1:{scale}, over another view, a table or the frame (a strip up to {room} "
+       "fits)"},
+      {MessageKey::ViewStemElevation, "view.stem-elevation", Severity::Part, "たて壁の図",
+       "stem elevation"},
+      {MessageKey::ViewFootingPlan, "view.footing-plan", Severity::Part, "底版平面図",
+       "footing plan"},
   };
   return table;
 }

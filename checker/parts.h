@@ -144,7 +144,7 @@ ReadingAnalysis analyseReading(std::string_view text, const DesignReading& readi
 // those bars are not looked for.
 void checkDesign(std::string_view text, const DesignReading& reading, const WallDesign& design,
                  const LineIndex& lines, const std::vector<bool>& unreliable, Refusal refusal,
-                 const SheetPass* pass, std::vector<Finding>& out);
+                 const SheetPass* pass, int paper, std::vector<Finding>& out);
 
 // ---- bars outside the concrete ----
 
@@ -201,8 +201,8 @@ bool standsAsWord(std::string_view text, std::string_view name);
 Refusal checkPass(std::string_view designText, const DesignReading& reading,
                   const WallDesign& design, std::string_view layersText,
                   const LayerReading& layerReading, const LayerTable& layers,
-                  const UnreadLayers& unread, std::uint64_t limit, std::vector<Finding>& out,
-                  SheetPass* kept = nullptr);
+                  const UnreadLayers& unread, std::uint64_t limit, SheetScale scale,
+                  std::vector<Finding>& out, SheetPass* kept = nullptr);
 
 // ---- texts ----
 

@@ -38,9 +38,11 @@ MessageKey withLayersMissed(MessageKey key) {
 Refusal checkPass(std::string_view designText, const DesignReading& reading,
                   const WallDesign& design, std::string_view layersText,
                   const LayerReading& layerReading, const LayerTable& layers,
-                  const UnreadLayers& unread, std::uint64_t limit, std::vector<Finding>& out,
-                  SheetPass* kept) {
-  SheetPass counted = countSheet(design, layers, limit).pass;
+                  const UnreadLayers& unread, std::uint64_t limit, SheetScale scale,
+                  std::vector<Finding>& out, SheetPass* kept) {
+  DrawOptions options;
+  options.scale = scale;
+  SheetPass counted = countSheet(design, layers, limit, options).pass;
   const SheetPass& pass = kept == nullptr ? counted : (*kept = std::move(counted));
   if (pass.refusal == Refusal::Output && !pass.tablesWritten) {
     const LineIndex lines(layersText);

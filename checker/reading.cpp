@@ -251,7 +251,7 @@ Likeness likeness(std::string_view text) {
   const LineIndex lines(text);
   std::vector<Finding> found;
   const std::vector<bool> allRead(static_cast<std::size_t>(kDesignFieldCount));
-  checkDesign(text, reading, d, lines, allRead, Refusal::None, nullptr, found);
+  checkDesign(text, reading, d, lines, allRead, Refusal::None, nullptr, 1, found);
   Likeness l;
   l.odd = oddValues(d, reading, 0, 0);
   for (const Finding& f : found) l.errors += f.severity == Severity::Error;

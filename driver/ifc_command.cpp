@@ -49,7 +49,9 @@ int runIfc(const Invocation& call) {
   if (!readInputFiles(call, design, layers)) return kExitNoInput;
   // The model needs the pass, not the drawing's bytes.
   auto wall = std::make_shared<RoadWall>();
-  wall->pass = countSheet(design, layers).pass;
+  DrawOptions options;
+  options.scale = call.scale();
+  wall->pass = countSheet(design, layers, kOutputLimit, options).pass;
   const SheetPass& pass = wall->pass;
   if (pass.refusal != Refusal::None) return refuseDesign(call, refusalMessage(pass.refusal));
   noteUnreadDesign(call, design);

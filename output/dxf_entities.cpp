@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "output/sheet.h"
+#include "output/sheet_layout.h"
 
 namespace twall {
 
@@ -21,6 +22,14 @@ constexpr ColourName kColourNames[] = {
 
 Sheet::Sheet(OutputBuffer& dxf, OutputBuffer& script, const LayerTable& layers)
     : pi(std::atan(1.0) * 4), tags_(dxf), script_(script), layers_(layers) {}
+
+ViewOffset Sheet::wallView(ViewOffset place) const { return layout::onSheet(place, paper); }
+
+ViewOffset Sheet::paperView(ViewOffset place) const {
+  ViewOffset at = wallView(place);
+  at.scale = paper;
+  return at;
+}
 
 void Sheet::selectLayer(std::string_view name) {
   pen.layer.assign(name);
