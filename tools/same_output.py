@@ -2,14 +2,17 @@
 """Checks that two builds of twall write the same bytes.
 
     same_output.py --before OLD/twall --after NEW/twall [--count 500] [--commands]
+                   [--except COMMAND ...]
 
 Draws the example, the largest wall and --count random walls (plausible
 and wild, alternately) with both programs and compares exit status,
 console, Twall.dxf and tempoT.scr byte for byte. With --commands it also
 compares what draw --header, svg, pdf (A1, and A3 in black; each program
 with its PDF writer beside it), ifc, quantities (CSV and JSON) and check (text
-and JSON, both languages) write for each design. Meant for a change that
-must not alter the drawing, such as a faster number formatter. Exit
+and JSON, both languages) write for each design; --except COMMAND leaves
+that command's runs out, for a change meant to alter what it writes.
+Meant for a change that must not alter the drawing, such as a faster
+number formatter. Exit
 status 1 when any design differs.
 
 A build older than the value and output bounds draws designs that a newer
@@ -108,10 +111,14 @@ def main(argv):
     p.add_argument("--jobs", type=int, default=os.cpu_count() or 1)
     p.add_argument("--before-bounds", action="store_true",
                    help="the older build predates the value and output bounds")
+    p.add_argument("--except", dest="skip", action="append", default=[], metavar="COMMAND",
+                   help="with --commands, leave out the runs of COMMAND (ifc, check ...), "
+                        "for a change meant to alter what that command writes")
     p.add_argument("--commands", action="store_true",
                    help="compare the outputs of the commands as well")
     args = p.parse_args(argv)
     before, after = os.path.abspath(args.before), os.path.abspath(args.after)
+    COMMANDS[:] = [c for c in COMMANDS if c[0] not in args.skip]
 
     with open(os.path.join(random_wall.ROOT, "examples", "basic", "tempoT.dat"), "rb") as f:
         cases = [("example", f.read()), ("largest", random_wall.largest_wall().text().encode())]
