@@ -587,6 +587,7 @@ long long writeWall(StepWriter& w, const Structure& s, const IfcWallPart& part,
       const Point3& at = m.places[i];
       HeldBar bar{&at, static_cast<long long>(i + 1)};
       if (onTheRoad) {
+        if (!(length > 0)) continue;  // a wall of no length holds no bar
         const Reach reach = reachAlongTheWall(m, at);
         if (along) {
           const double from = std::max(reach.from, 0.0);
