@@ -2,6 +2,7 @@
 // attributes in the order of its definition, numbered as it is written.
 #include "model/ifc_file.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -414,6 +415,54 @@ std::vector<double> bendingLegs(const FabricationRowValues& row) {
   return legs;
 }
 
+// How far a bar laid at "at" reaches along the wall, mm: the two ends of
+// its disk. The disk stands square to the bar, so beside a piece that does
+// not run along the wall it reaches up to a radius past the centre line; a
+// piece along the wall ends flat at its end.
+struct Reach {
+  double from = 0;
+  double to = 0;
+};
+
+Reach reachAlongTheWall(const MarkBars& m, const Point3& at) {
+  const std::vector<Point3>& line = m.centreLine;
+  if (m.diameter <= 0 || line.size() < 2) return {at.y, at.y};
+  const double r = m.diameter / 2.0;
+  Reach reach{at.y + line[0].y, at.y + line[0].y};
+  for (std::size_t i = 0; i < line.size(); ++i) {
+    double beside = 0;
+    for (std::size_t j = i == 0 ? 0 : i - 1; j <= i && j + 1 < line.size(); ++j) {
+      const double dx = line[j + 1].x - line[j].x;
+      const double dy = line[j + 1].y - line[j].y;
+      const double dz = line[j + 1].z - line[j].z;
+      const double across = dx * dx + dz * dz;
+      const double squared = across + dy * dy;
+      if (squared > 0) beside = std::max(beside, r * std::sqrt(across / squared));
+    }
+    reach.from = std::min(reach.from, at.y + line[i].y - beside);
+    reach.to = std::max(reach.to, at.y + line[i].y + beside);
+  }
+  return reach;
+}
+
+// A bar that is one straight piece along the wall, which a wall shorter
+// than its reach cuts.
+bool runsAlongTheWall(const MarkBars& m) {
+  const std::vector<Point3>& line = m.centreLine;
+  return line.size() == 2 && line[0].x == line[1].x && line[0].z == line[1].z && line[0].y != line[1].y;
+}
+
+// A bar the file holds: where it lies, its number among the places of its
+// mark, and, where the wall's end cuts it, the piece of its centre line
+// left, from and to along the wall from its place.
+struct HeldBar {
+  const Point3* at = nullptr;
+  long long number = 0;
+  bool cut = false;
+  double from = 0;
+  double to = 0;
+};
+
 // Where the walls and their bars hang in the spatial structure.
 struct Structure {
   long long body = 0;     // the body's representation context
@@ -529,28 +578,52 @@ long long writeWall(StepWriter& w, const Structure& s, const IfcWallPart& part,
   std::vector<long long> stemBars, footingBars, types;
   for (const MarkBars& m : model.marks) {
     const BarListEntry& e = bars[m.index];
-    std::vector<const Point3*> places;
-    for (const Point3& at : m.places) {
-      if (reinforced >= kStripLength || (reinforced > 0 && at.y <= reinforced)) places.push_back(&at);
+    // Off the road every bar of the metre; on it, the bars of the metre
+    // that lie within the wall: a bar across the wall where its disk stays
+    // between the wall's two ends, a bar along the wall cut at them.
+    std::vector<HeldBar> held;
+    const bool along = runsAlongTheWall(m) && m.diameter > 0;
+    for (std::size_t i = 0; i < m.places.size(); ++i) {
+      const Point3& at = m.places[i];
+      HeldBar bar{&at, static_cast<long long>(i + 1)};
+      if (onTheRoad) {
+        if (!(length > 0)) continue;  // a wall of no length holds no bar
+        const Reach reach = reachAlongTheWall(m, at);
+        if (along) {
+          const double from = std::max(reach.from, 0.0);
+          const double to = std::min(reach.to, length);
+          if (!(to > from)) continue;
+          if (from != reach.from || to != reach.to) {
+            bar.cut = true;
+            bar.from = from - at.y;
+            bar.to = to - at.y;
+          }
+        } else if (!(reach.from >= 0 && reach.to <= length)) {
+          continue;
+        }
+      }
+      held.push_back(bar);
     }
-    if (places.empty()) continue;
+    if (held.empty()) continue;
     const std::string mark = e.mark;
-    long long shape = 0;
-    if (m.diameter > 0 && m.centreLine.size() >= 2) {
+    auto sweptShape = [&](const std::vector<Point3>& line) -> long long {
       std::vector<long long> points;
-      for (const Point3& p : m.centreLine) points.push_back(point3(w, p.x, p.y, p.z));
-      const long long line = w.begin("IFCPOLYLINE");
+      for (const Point3& p : line) points.push_back(point3(w, p.x, p.y, p.z));
+      const long long polyline = w.begin("IFCPOLYLINE");
       w.refs(points);
       w.end();
       const long long solid = w.begin("IFCSWEPTDISKSOLID");
-      w.ref(line);
+      w.ref(polyline);
       w.real(m.diameter / 2.0);
       w.unset();
       w.unset();
       w.unset();
       w.end();
-      shape = bodyShape(w, s.body, "AdvancedSweptSolid", solid);
-    }
+      return bodyShape(w, s.body, "AdvancedSweptSolid", solid);
+    };
+    const bool drawn = m.diameter > 0 && m.centreLine.size() >= 2;
+    const bool whole = std::any_of(held.begin(), held.end(), [](const HeldBar& b) { return !b.cut; });
+    const long long shape = drawn && whole ? sweptShape(m.centreLine) : 0;
 
     // What the bar list says of the mark: the bar type for the readers of
     // a detailing model, and the plain values for a take-off.
@@ -595,38 +668,79 @@ long long writeWall(StepWriter& w, const Structure& s, const IfcWallPart& part,
     }
     const long long props = propertySet(w, "bar list " + mark, "Twall_BarListEntry", values);
 
+    // A bar cut by the wall's end is as long as the piece of it in the
+    // wall and weighs what the mass table would print for a bar that long;
+    // the others are the bar list's.
     std::vector<long long> markBars;
-    long long k = 0;
-    for (const Point3* at : places) {
+    std::vector<std::pair<double, std::vector<long long>>> cutBars;  // by cut length
+    long long cutShape = 0;
+    double cutFrom = 0, cutTo = 0;
+    for (const HeldBar& b : held) {
+      long long barShape = shape;
+      const double cutLength = b.to - b.from;
+      if (b.cut && drawn) {
+        if (cutShape == 0 || b.from != cutFrom || b.to != cutTo) {
+          std::vector<Point3> line = m.centreLine;
+          const bool forward = line[0].y < line[1].y;
+          line[forward ? 0 : 1].y = b.from;
+          line[forward ? 1 : 0].y = b.to;
+          cutShape = sweptShape(line);
+          cutFrom = b.from;
+          cutTo = b.to;
+        }
+        barShape = cutShape;
+      }
+      const Point3* at = b.at;
       const long long here = placement(w, wallPlace, point3(w, at->x, at->y, at->z));
       const long long bar = w.begin("IFCREINFORCINGBAR");
-      w.guid("bar " + mark + " " + std::to_string(++k));
+      w.guid("bar " + mark + " " + std::to_string(b.number));
       w.unset();
       w.text(mark);
       w.unset();
       if (m.role == BarRole::Distribution) w.text("DISTRIBUTION"); else w.unset();
       w.ref(here);
-      w.refOrUnset(shape);
+      w.refOrUnset(barShape);
       w.text(mark);
       w.unset();
       if (m.diameter > 0) w.real(m.diameter); else w.unset();
       w.real(barSectionArea(e.unitMass));
-      if (e.length > 0) w.real(e.length); else w.unset();
+      if (b.cut) w.real(cutLength); else if (e.length > 0) w.real(e.length); else w.unset();
       w.enumeration(roleName(m.role));
       w.enumeration("TEXTURED");
       w.end();
-      markBars.push_back(bar);
+      if (b.cut) {
+        auto group = std::find_if(cutBars.begin(), cutBars.end(),
+                                  [&](const auto& g) { return g.first == cutLength; });
+        if (group == cutBars.end()) group = cutBars.insert(cutBars.end(), {cutLength, {}});
+        group->second.push_back(bar);
+      } else {
+        markBars.push_back(bar);
+      }
       if (out.size() > limit) return 0;
     }
-    relation(w, "type " + mark + " of", "IFCRELDEFINESBYTYPE", type, markBars, false);
-    relation(w, "bar list " + mark + " of", "IFCRELDEFINESBYPROPERTIES", props, markBars, false);
+    std::vector<long long> all = markBars;
+    for (const auto& g : cutBars) all.insert(all.end(), g.second.begin(), g.second.end());
+    relation(w, "type " + mark + " of", "IFCRELDEFINESBYTYPE", type, all, false);
+    relation(w, "bar list " + mark + " of", "IFCRELDEFINESBYPROPERTIES", props, all, false);
     // Every bar of a mark weighs what the mass table prints for one bar,
     // the mass its rows and totals count.
-    const double barMass = tableNumber(tables.mass[static_cast<std::size_t>(m.index - 1)].barMass);
-    quantitySet(w, "quantities " + mark, "Qto_ReinforcingElementBaseQuantities",
-                {quantity(w, "IFCQUANTITYLENGTH", "Length", e.length),
-                 quantity(w, "IFCQUANTITYWEIGHT", "Weight", barMass)},
-                markBars);
+    if (!markBars.empty()) {
+      const double barMass = tableNumber(tables.mass[static_cast<std::size_t>(m.index - 1)].barMass);
+      quantitySet(w, "quantities " + mark, "Qto_ReinforcingElementBaseQuantities",
+                  {quantity(w, "IFCQUANTITYLENGTH", "Length", e.length),
+                   quantity(w, "IFCQUANTITYWEIGHT", "Weight", barMass)},
+                  markBars);
+    }
+    for (const auto& [cutLength, list] : cutBars) {
+      const double cutMass = tableNumber(format("%5.3f", {cutLength / 1000 * e.unitMass}));
+      std::string what = "quantities " + mark + " cut to ";
+      appendReal(what, cutLength);
+      quantitySet(w, what, "Qto_ReinforcingElementBaseQuantities",
+                  {quantity(w, "IFCQUANTITYLENGTH", "Length", cutLength),
+                   quantity(w, "IFCQUANTITYWEIGHT", "Weight", cutMass)},
+                  list);
+    }
+    markBars = all;
     std::vector<long long>& host = inTheStem(m.index) ? stemBars : footingBars;
     host.insert(host.end(), markBars.begin(), markBars.end());
   }

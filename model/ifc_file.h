@@ -41,8 +41,10 @@ struct IfcWallPart {
   std::string name;
   // A wall of a road: its length and where it starts along the road, m.
   // The concrete runs over the whole length, the bars over its first metre
-  // (or the whole length when shorter), the metre that represents the rest.
-  // Off the road the wall is the one metre the tables count.
+  // (or the whole length when shorter), the metre that represents the rest:
+  // as the wall has real ends, only the bars of that metre that lie within
+  // it, those along the wall cut at its ends. Off the road the wall is the
+  // one metre the tables count, cut out of a longer wall.
   bool onTheRoad = false;
   double lengthMetres = 0;
   double stationMetres = 0;

@@ -211,8 +211,12 @@ TEST(IfcRoad, WallsOneAfterAnotherInTheLengthsFilesOrderOrAtTheirStation) {
   EXPECT_NE(ifc.find("=IFCQUANTITYVOLUME('NetVolume',$,$,14.,$);"), std::string::npos);
   EXPECT_NE(ifc.find("=IFCQUANTITYVOLUME('NetVolume',$,$,2.24,$);"), std::string::npos);
   EXPECT_NE(ifc.find(",12500.);"), std::string::npos);
-  // The bars of each wall's first metre: the example's 76 three times.
-  EXPECT_EQ(count(ifc, "=IFCREINFORCINGBAR("), 3 * 76u);
+  // The bars of each wall's first metre that lie within it: of the
+  // example's 76, the S2 hoop the plan draws from the metre's start reaches
+  // 21 before it and is left out of every wall; the 1 m wall of w3 also
+  // leaves out the bars at its far end that reach past it (F1, F3 and S1 at
+  // 1000, F2 at 1010, W5 at 997, the other S2 hoop).
+  EXPECT_EQ(count(ifc, "=IFCREINFORCINGBAR("), 75u + 75u + 68u);
   EXPECT_NE(ifc.find("IFCPROPERTYSINGLEVALUE('RepresentativeLength',$,IFCLENGTHMEASURE(1000.),$);"),
             std::string::npos);
   const std::vector<std::string> ids = guidsOf(ifc);
@@ -237,11 +241,20 @@ TEST(IfcRoad, AWallShorterThanAMetreHasTheBarsOfItsLength) {
   const std::string ifc = road.s.read("road.ifc");
   const std::size_t w2 = ifc.find("IFCLABEL('w2')"), w3 = ifc.find("IFCLABEL('w3')");
   ASSERT_NE(w3, std::string::npos);
-  const std::size_t first = count(ifc.substr(0, w2), "=IFCREINFORCINGBAR(");
-  const std::size_t half = count(ifc.substr(w2, w3 - w2), "=IFCREINFORCINGBAR(");
-  EXPECT_EQ(first, 76u);
-  EXPECT_GT(half, 0u);
-  EXPECT_LT(half, first);
+  const std::string half = ifc.substr(w2, w3 - w2);
+  // Half a metre holds the bars across the wall whose disks end before
+  // 500: W1 and W2 at 250 and 500 (16 and 14.5 back, they end by 492), F1
+  // and F3 at 250 only (the D16 at 500 reaches 508), F2 at 260, S1 and W5
+  // at 250; no hoop (S2 from 479 and from -21, S3 from 453 to 992). The 41
+  // bars along it (W3 and W4 12 each, F4 4, F5 3, F6 10) are cut to 500
+  // and weigh half a metre of D13, 0.4975 kg, printed as the mass table
+  // prints a half: 0.498.
+  EXPECT_EQ(count(ifc.substr(0, w2), "=IFCREINFORCINGBAR("), 68u);
+  EXPECT_EQ(count(half, "=IFCREINFORCINGBAR("), 10u + 41u);
+  EXPECT_EQ(count(half, ",500.,.USERDEFINED.,.TEXTURED.);"), 41u);
+  EXPECT_EQ(count(half, "=IFCQUANTITYLENGTH('Length',$,$,500.,$);"), 5u);
+  EXPECT_EQ(count(half, "=IFCQUANTITYWEIGHT('Weight',$,$,0.498,$);"), 5u);
+  EXPECT_EQ(count(half, "=IFCQUANTITYLENGTH('Length',$,$,1000.,$);"), 0u);
   // A wall of no length has neither concrete nor bars, and is still named.
   EXPECT_EQ(count(ifc.substr(w3), "=IFCREINFORCINGBAR("), 0u);
   EXPECT_EQ(count(ifc.substr(w3), "=IFCEXTRUDEDAREASOLID("), 0u);

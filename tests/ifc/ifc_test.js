@@ -349,6 +349,137 @@ function checkRoad(api, walls, schema) {
   }
 }
 
+// The bars of a road's walls of 0.3, 0.999, 1 and 2.5 m: each wall holds
+// the bars of the one-metre model that lie within its length, the bars
+// across the wall whose disks end within it and the bars along it cut at
+// its end, so that every disk lies inside the wall's concrete along the
+// wall. What each wall should hold is read off the one-metre model's
+// meshes; a bar within half a millimetre of an end may go either way.
+const SHORT = [0.3, 0.999, 1, 2.5];
+// The example, as the guide counts it: the bars of the table's metre less
+// those that reach past the wall's ends (the first S2 hoop, drawn from the
+// metre's start, reaches 21 before it).
+const EXAMPLE_SHORT = {
+  0.3: { W1: 1, W2: 1, W3: 12, W4: 12, W5: 1, F1: 1, F2: 1, F3: 1, F4: 4, F5: 3, F6: 10, S1: 2, S2: 0, S3: 0 },
+  0.999: { W1: 4, W2: 4, W3: 12, W4: 12, W5: 3, F1: 3, F2: 3, F3: 3, F4: 4, F5: 3, F6: 10, S1: 6, S2: 0, S3: 1 },
+  1: { W1: 4, W2: 4, W3: 12, W4: 12, W5: 3, F1: 3, F2: 3, F3: 3, F4: 4, F5: 3, F6: 10, S1: 6, S2: 0, S3: 1 },
+  2.5: { W1: 4, W2: 4, W3: 12, W4: 12, W5: 4, F1: 4, F2: 4, F3: 4, F4: 4, F5: 3, F6: 10, S1: 8, S2: 1, S3: 1 },
+};
+function barsOfModel(api, id) {
+  const all = (type) => { const v = api.GetLineIDsWithType(id, type); const out = []; for (let i = 0; i < v.size(); i++) out.push(v.get(i)); return out; };
+  const line = (n) => api.GetLine(id, n);
+  const quantities = new Map();
+  for (const r of all(W.IFCRELDEFINESBYPROPERTIES).map(line)) {
+    const set = line(r.RelatingPropertyDefinition.value);
+    if (set.type !== W.IFCELEMENTQUANTITY) continue;
+    for (const qn of refs(set.Quantities)) {
+      const qty = line(qn);
+      for (const n of refs(r.RelatedObjects)) {
+        const m = quantities.get(n) || {};
+        m[value(qty.Name)] = value(qty.WeightValue) ?? value(qty.LengthValue);
+        quantities.set(n, m);
+      }
+    }
+  }
+  const aggregates = all(W.IFCRELAGGREGATES).map(line);
+  const childrenOf = (n) => aggregates.filter((r) => r.RelatingObject.value === n).flatMap((r) => refs(r.RelatedObjects));
+  const contents = all(W.IFCRELCONTAINEDINSPATIALSTRUCTURE).map(line);
+  const mesh = meshes(api, id);
+  // The walls in the order of the site's parts, each with its bars.
+  const site = childrenOf(all(W.IFCPROJECT)[0])[0];
+  return childrenOf(site).map((wall) => {
+    const hosts = contents.filter((r) => r.RelatingStructure.value === wall).flatMap((r) => refs(r.RelatedElements));
+    return hosts.flatMap(childrenOf).map((n) => {
+      const b = line(n);
+      const m = mesh.get(n);
+      const reach = m ? box(m.vertices) : null;
+      return {
+        mark: value(b.Name), length: value(b.BarLength), weight: (quantities.get(n) || {}).Weight,
+        from: reach ? reach.lo[1] : null, to: reach ? reach.hi[1] : null,
+      };
+    });
+  });
+}
+function checkShortRoad(api, walls, schema, tablesOf) {
+  const dir = path.join(work, 'short');
+  fs.rmSync(dir, { recursive: true, force: true });
+  fs.mkdirSync(dir, { recursive: true });
+  const lines = ['wall,length_m,station_m'];
+  const folders = [];
+  walls.forEach(([label, source], j) => SHORT.forEach((L, i) => {
+    const name = `${label}_${L}`;
+    fs.mkdirSync(path.join(dir, name));
+    for (const f of ['tempoT.dat', 'GasouT.dat']) fs.copyFileSync(path.join(source, f), path.join(dir, name, f));
+    lines.push(`${name},${L},${100 * j + 10 * i}`);
+    folders.push(path.join(dir, name));
+  }));
+  fs.writeFileSync(path.join(dir, 'lengths.csv'), lines.join('\n') + '\n');
+  const file = path.join(dir, 'road.ifc');
+  const made = run(['ifc', ...folders, '--length', path.join(dir, 'lengths.csv'), '-o', file, '--schema', schema]);
+  if (made.status !== 0) return fail('short walls', `ifc ended ${made.status}: ${made.stderr}`);
+  const road = api.OpenModel(new Uint8Array(fs.readFileSync(file)));
+  let roadWalls;
+  try { roadWalls = barsOfModel(api, road); } finally { api.CloseModel(road); }
+  if (roadWalls.length !== folders.length) return fail('short walls', `the road holds ${roadWalls.length} walls`);
+  const held = [];
+  walls.forEach(([label, source], j) => {
+    const strip = path.join(dir, `${label}.ifc`);
+    run(['ifc', source, '-o', strip, '--schema', schema]);
+    const one = api.OpenModel(new Uint8Array(fs.readFileSync(strip)));
+    let metre;
+    try { metre = barsOfModel(api, one)[0]; } finally { api.CloseModel(one); }
+    const table = tablesOf(source);
+    SHORT.forEach((L, i) => {
+      const name = `${label} ${L} m (${schema})`;
+      const start = (100 * j + 10 * i) * 1000, end = start + L * 1000;
+      const bars = roadWalls[SHORT.length * j + i];
+      held.push(bars.length);
+      const out = new Map();
+      for (const b of bars) {
+        if (b.from !== null && (b.from < start - TOLERANCE || b.to > end + TOLERANCE) && !out.has(b.mark)) out.set(b.mark, b);
+      }
+      for (const [mark, b] of out) fail(name, `${mark} reaches out of the concrete, ${b.from - start} to ${b.to - start} mm`);
+      const counts = {};
+      for (const mark of Object.keys(table.bars)) {
+        const along = !MAIN.has(mark) && !TIES.has(mark);
+        const ours = bars.filter((b) => b.mark === mark);
+        counts[mark] = ours.length;
+        const within = (b, slack) => b.from === null || (along
+          ? Math.min(b.to, L * 1000) - Math.max(b.from, 0) > -slack
+          : b.from >= -slack && b.to <= L * 1000 + slack);
+        const most = metre.filter((b) => b.mark === mark && within(b, TOLERANCE)).length;
+        const least = metre.filter((b) => b.mark === mark && within(b, -TOLERANCE)).length;
+        if (ours.length < least || ours.length > most) fail(name, `${mark}: ${ours.length} bars, of the metre's ${least} to ${most}`);
+        if (!along) continue;
+        const row = table.bars[mark];
+        const near = (a, b) => Math.abs(a - b) <= 0.0006;
+        // A bar the wall's end cuts is as long as it is laid and weighs
+        // that length of its diameter; the others are the tables'.
+        for (const b of ours) {
+          if (b.from === null) continue;
+          const run = b.to - b.from;
+          const atAnEnd = b.from <= start + TOLERANCE || b.to >= end - TOLERANCE;
+          if (b.length === row.length) {
+            if (!near(b.weight, row.bar_mass)) { fail(name, `${mark}: ${b.weight} kg, table ${row.bar_mass}`); break; }
+          } else if (!atAnEnd || Math.abs(b.length - run) > TOLERANCE) {
+            fail(name, `${mark}: cut length ${b.length}, laid ${run} from ${b.from - start}`);
+            break;
+          } else if (!near(b.weight, row.unit_mass * b.length / 1000)) {
+            fail(name, `${mark}: ${b.weight} kg for ${b.length} mm`);
+            break;
+          }
+        }
+      }
+      if (label === 'example') {
+        const guide = EXAMPLE_SHORT[L];
+        const wrong = Object.keys(guide).filter((k) => counts[k] !== guide[k]);
+        if (wrong.length > 0) fail(name, `${wrong.map((k) => `${k} ${counts[k]}`).join(', ')}; the guide counts ${wrong.map((k) => guide[k]).join(', ')}`);
+      }
+    });
+  });
+  console.log(`short walls (${schema}): ${walls.length} walls of ${SHORT.join(', ')} m hold ${held.join(', ')} bars, all within their concrete`);
+}
+
 (async () => {
   const api = new W.IfcAPI();
   await api.Init();
@@ -388,6 +519,9 @@ function checkRoad(api, walls, schema) {
   checkIdentifiers(example);
   const drawn = walls.filter(([, d]) => run(['ifc', d, '-o', '-']).status === 0).map(([, d]) => d);
   for (const schema of ['IFC4X3_ADD2', 'IFC4']) checkRoad(api, drawn.slice(0, 3), schema);
+  const tablesOf = (d) => JSON.parse(run(['quantities', d, '--format', 'json']).stdout.toString());
+  const shortWalls = walls.filter(([, d]) => drawn.includes(d)).slice(0, 4);
+  for (const schema of ['IFC4X3_ADD2', 'IFC4']) checkShortRoad(api, shortWalls, schema, tablesOf);
   for (const [name, bytes, schema] of pendingLite) await readByIfcLiteNow(name, bytes, schema);
   const passed = 2 * walls.length - refused;
   console.log(`${walls.length} walls in two schemas: ${refused} models refused, ${outsideWalls} with bars the drawing puts outside the concrete`);
