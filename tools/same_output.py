@@ -48,7 +48,11 @@ COMMANDS = [
 
 
 def draw(program, wall_text, layers, commands=False):
-    folder = tempfile.mkdtemp(prefix="twall-same-")
+    # The IFC model's identifiers come from the name of the wall's folder:
+    # the same name for both programs.
+    scratch = tempfile.mkdtemp(prefix="twall-same-")
+    folder = os.path.join(scratch, "wall")
+    os.mkdir(folder)
     try:
         with open(os.path.join(folder, "tempoT.dat"), "wb") as f:
             f.write(wall_text)
@@ -69,7 +73,7 @@ def draw(program, wall_text, layers, commands=False):
             result.append((ran.returncode, ran.stdout, ran.stderr, written))
         return tuple(result)
     finally:
-        shutil.rmtree(folder, ignore_errors=True)
+        shutil.rmtree(scratch, ignore_errors=True)
 
 
 VALUE_BOUND = "入力値の制限を超えています。\r\n".encode("cp932")
