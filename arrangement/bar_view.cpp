@@ -48,36 +48,37 @@ void drawBarView(Sheet& sheet, const WallDesign& design, BarList& bars) {
   const double hs = Bt - cf + anchorageLength(f2.diameter[1]);
   const double xh = T / 2 + Bh - ck;
 
+  const double k = sheet.paper;
   const BentBar bentBars[] = {
       {"W2", w2.diameter[1], stem.w2,
-       {{xa, ya + L2 / 2}, {xa - 2000, ya + L2 / 2}},
-       {xa - 2000, ya + L2 / 2},
+       {{xa, ya + L2 / 2}, {xa - k * 2000, ya + L2 / 2}},
+       {xa - k * 2000, ya + L2 / 2},
        [&] { writeW2Entry(bars, design, lengths); }},
       {"W1", w1.diameter[1], stem.w1,
-       {{xb, yb + L1 / 2}, {xb + 2000, yb + L1 / 2}},
-       {xb + 500, yb + L1 / 2},
+       {{xb, yb + L1 / 2}, {xb + k * 2000, yb + L1 / 2}},
+       {xb + k * 500, yb + L1 / 2},
        [&] { writeW1Entry(bars, design, lengths); }},
       {"W5", design.w5.diameter[1], stem.w5,
-       {{40, yt}, {40, D + H + 500}, {1540, D + H + 500}},
-       {40, D + H + 500},
+       {{40, yt}, {40, D + H + k * 500}, {40 + k * 1500, D + H + k * 500}},
+       {40, D + H + k * 500},
        [&] { writeW5Entry(bars, design, lengths); }},
       {"F1", f1.diameter[1], footing.f1,
-       {{xe / 2, ye}, {xe / 2, ye + 500}, {xe / 2 + 1500, ye + 500}},
-       {xe / 2, ye + 500},
+       {{xe / 2, ye}, {xe / 2, ye + k * 500}, {xe / 2 + k * 1500, ye + k * 500}},
+       {xe / 2, ye + k * 500},
        [&] { writeF1Entry(bars, design); }},
       {"F2", f2.diameter[1], footing.f2,
-       {{xs + hs / 2, ys}, {xs + hs / 2, ys + 500}, {xs + hs / 2 - 1500, ys + 500}},
-       {xs + hs / 2 - 1500, ys + 500},
+       {{xs + hs / 2, ys}, {xs + hs / 2, ys + k * 500}, {xs + hs / 2 - k * 1500, ys + k * 500}},
+       {xs + hs / 2 - k * 1500, ys + k * 500},
        [&] { writeF2Entry(bars, design); }},
       {"F3", f3.diameter[1], footing.f3,
-       {{xh / 2, cb}, {xh / 2, cb - 1000}, {xh / 2 - 2000, cb - 1000}},
-       {xh / 2 - 2000, cb - 1000},
+       {{xh / 2, cb}, {xh / 2, cb - k * 1000}, {xh / 2 - k * 2000, cb - k * 1000}},
+       {xh / 2 - k * 2000, cb - k * 1000},
        [&] { writeF3Entry(bars, design); }},
   };
 
   for (const BentBar& b : bentBars) {
     sheet.selectLayer("D-STR-STR1");
-    sheet.setViewOffset(layout::kBarView);
+    sheet.setViewOffset(sheet.wallView(layout::kBarView));
     sheet.drawPolyline(b.bar);
 
     sheet.selectLayer("D-STR-DIM");

@@ -43,31 +43,33 @@ struct DimensionRow {
   double value;           // Value: what is measured
 };
 
-double textAt(const DimensionRow& row, const Point& p1, const Point& p2, const std::string& text) {
+double textAt(const Sheet& sheet, const DimensionRow& row, const Point& p1, const Point& p2,
+              const std::string& text) {
   const std::size_t n = cp932Length(text);
+  const int height = kDimensionTextHeight * sheet.paper;
   if (row.along == Along::Vertical) {
-    return (p1.y + p2.y) / 2 - static_cast<double>(n) * kDimensionTextHeight / 2;
+    return (p1.y + p2.y) / 2 - static_cast<double>(n) * height / 2;
   }
   switch (row.centre) {
     case Centre::Exact:
-      return (p1.x + p2.x) / 2 - static_cast<double>(n) * kDimensionTextHeight / 2;
+      return (p1.x + p2.x) / 2 - static_cast<double>(n) * height / 2;
     case Centre::Whole:
-      return (p1.x + p2.x) / 2 - static_cast<double>(n / 2) * kDimensionTextHeight;
+      return (p1.x + p2.x) / 2 - static_cast<double>(n / 2) * height;
     case Centre::OnFirst: break;
   }
-  return p1.x - static_cast<double>(n) * kDimensionTextHeight / 2;
+  return p1.x - static_cast<double>(n) * height / 2;
 }
 
 void drawDimensionText(Sheet& sheet, const DimensionRow& row, const Point& p1, const Point& p2,
                        const DimText& place, const std::string& text, bool evenZone) {
-  const double shift = evenZone ? place.shiftEven : place.shift;
+  const double shift = sheet.paper * (evenZone ? place.shiftEven : place.shift);
   if (row.along == Along::Vertical) {
     sheet.drawDimVertical({p1, p2, row.line},
-                          {{row.line + shift, textAt(row, p1, p2, text)}, kDimensionTextHeight,
+                          {{row.line + shift, textAt(sheet, row, p1, p2, text)}, kDimensionTextHeight,
                            text});
   } else {
     sheet.drawDimHorizontal({p1, p2, row.line},
-                            {{textAt(row, p1, p2, text), row.line + shift}, kDimensionTextHeight,
+                            {{textAt(sheet, row, p1, p2, text), row.line + shift}, kDimensionTextHeight,
                              text});
   }
 }
@@ -126,7 +128,7 @@ void drawFootingPlanFrame(Sheet& sheet, const WallDesign& design) {
   const double xR = T / 2 + Bh;
   const double width = Bt + T + Bh;
 
-  sheet.setViewOffset(layout::kFootingPlan);
+  sheet.setViewOffset(sheet.wallView(layout::kFootingPlan));
   sheet.selectLayer("D-STR");
   sheet.drawPolyline({{xL, wR}, {xR, wR}, {xR, -wL}, {xL, -wL}, {xL, wR}});
 
@@ -136,72 +138,75 @@ void drawFootingPlanFrame(Sheet& sheet, const WallDesign& design) {
   using A = Along;
   using K = Kind;
   using C = Centre;
+  const double k = sheet.paper;
   const DimText none{"", 0, 0};
   const DimensionRow rows[] = {
       // P1 plan length
-      {A::Vertical, K::Value, {xL - 100, -wL}, {xL - 100, wR}, xL - 1100, C::Exact,
+      {A::Vertical, K::Value, {xL - k * 100, -wL}, {xL - k * 100, wR}, xL - k * 1100, C::Exact,
        {"%5.0f", -50, 0}, nullptr, none, none, 0, 0, wL + wR},
       // P2 F1 pitch
-      {A::Vertical, K::Chain, {xR + 100, 0}, {xR + 100, f1.count[1] * f1.pitch[1]}, xR + 2100,
+      {A::Vertical, K::Chain, {xR + k * 100, 0}, {xR + k * 100, f1.count[1] * f1.pitch[1]}, xR + k * 2100,
        C::Exact, {"%5.0f", 300, 0}, "%d×%3.0f \\P= %5.0f", {"%d×%3.0f", -200, 0},
        {"= %5.0f", -50, 0}, f1.count[1], f1.pitch[1], 0},
       // P3 F2 zone 1 pitch
-      {A::Vertical, K::Chain, {xR + 100, 0}, {xR + 100, -static_cast<double>(f2.count[1]) * f2.pitch[1]}, xR + 2100,
+      {A::Vertical, K::Chain, {xR + k * 100, 0}, {xR + k * 100, -static_cast<double>(f2.count[1]) * f2.pitch[1]}, xR + k * 2100,
        C::Exact, {"%5.0f", -350, 0}, "%d×%3.0f P= %5.0f", {"%d×%3.0f", -200, 0},
        {"= %5.0f", -50, 0}, f2.count[1], f2.pitch[1], 0},
       // P4 overall width, top
-      {A::Horizontal, K::Value, {xL, wR + 100}, {xR, wR + 100}, wR + 3100, C::Whole,
+      {A::Horizontal, K::Value, {xL, wR + k * 100}, {xR, wR + k * 100}, wR + k * 3100, C::Whole,
        {"%5.0lf", 50, 0}, nullptr, none, none, 0, 0, width},
       // P5 side cover, top left
-      {A::Horizontal, K::Value, {xL, wR + 100}, {xL + ck, wR + 100}, wR + 2100, C::Whole,
+      {A::Horizontal, K::Value, {xL, wR + k * 100}, {xL + ck, wR + k * 100}, wR + k * 2100, C::Whole,
        {"%5.0lf", -200, 0}, nullptr, none, none, 0, 0, ck},
       // P6 F4 zones, top: the even zones' texts go under the line
-      {A::Horizontal, K::Zones, {0, wR + 100}, {0, wR + 100}, wR + 2100, C::Whole,
+      {A::Horizontal, K::Zones, {0, wR + k * 100}, {0, wR + k * 100}, wR + k * 2100, C::Whole,
        {"%5.0lf", 50, 50}, "%d×%3.0lf = %5.0lf", {"%d×%3.0lf", 200, -300},
        {"=%5.0lf", 50, -450}, 0, 0, 0},
       // P7 side cover, top right
-      {A::Horizontal, K::Value, {xR - ck, wR + 100}, {xR, wR + 100}, wR + 2100, C::Whole,
+      {A::Horizontal, K::Value, {xR - ck, wR + k * 100}, {xR, wR + k * 100}, wR + k * 2100, C::Whole,
        {"%5.0lf", -200, 0}, nullptr, none, none, 0, 0, ck},
       // P8 overall width, bottom
-      {A::Horizontal, K::Value, {xL, -wL - 100}, {xR, -wL - 100}, -wL - 2600, C::Exact,
+      {A::Horizontal, K::Value, {xL, -wL - k * 100}, {xR, -wL - k * 100}, -wL - k * 2600, C::Exact,
        {"%5.0f", 50, 0}, nullptr, none, none, 0, 0, width},
       // P9 side cover, bottom left
-      {A::Horizontal, K::Value, {xL + ck, -wL - 100}, {xL, -wL - 100}, -wL - 2100, C::OnFirst,
+      {A::Horizontal, K::Value, {xL + ck, -wL - k * 100}, {xL, -wL - k * 100}, -wL - k * 2100, C::OnFirst,
        {"%5.0f", -150, 0}, nullptr, none, none, 0, 0, ck},
       // P10 F4 zones, bottom
-      {A::Horizontal, K::Zones, {0, -wL - 100}, {0, -wL - 100}, -wL - 2100, C::Exact,
+      {A::Horizontal, K::Zones, {0, -wL - k * 100}, {0, -wL - k * 100}, -wL - k * 2100, C::Exact,
        {" %5.0f", 350, 350}, "%d×%3.0f \\P= %5.0f ", {"%d×%3.0f", 250, 250},
        {"=%5.0f", 50, 50}, 0, 0, 0},
       // P11 side cover, bottom right
-      {A::Horizontal, K::Value, {xR - ck, -wL - 100}, {xR, -wL - 100}, -wL - 2100, C::Exact,
+      {A::Horizontal, K::Value, {xR - ck, -wL - k * 100}, {xR, -wL - k * 100}, -wL - k * 2100, C::Exact,
        {"%5.0f", 50, 0}, nullptr, none, none, 0, 0, ck},
   };
   sheet.selectLayer("D-STR-DIM");
   for (const DimensionRow& row : rows) drawDimensionRow(sheet, row, design.f4, xL + ck);
 
   sheet.selectLayer("D-BMK");
-  sheet.drawCenterPolyline({{xL - 1500, 0}, {xR + 1500, 0}});
+  sheet.drawCenterPolyline({{xL - k * 1500, 0}, {xR + k * 1500, 0}});
 
   sheet.selectLayer("D-STR-DIM");
-  sheet.scriptLeader({xL - 1500, -1500}, {xL - 1500, 0});
-  sheet.drawLeaderArrow({xL - 1500, -1500}, {xL - 1500, 0});
+  sheet.scriptLeader({xL - k * 1500, -k * 1500}, {xL - k * 1500, 0});
+  sheet.drawLeaderArrow({xL - k * 1500, -k * 1500}, {xL - k * 1500, 0});
   sheet.selectLayer("D-STR-HTXT");
-  sheet.drawAlignedText({xL - 1500, -2800.0 / 3}, {xL - 1550, -2800.0 / 3 + 50},
+  sheet.drawAlignedText({xL - k * 1500, -k * 2800.0 / 3}, {xL - k * 1550, -k * 2800.0 / 3 + k * 50},
                         {kSubtitleHeight, 90}, "下 面 ");
 
   sheet.selectLayer("D-STR-DIM");
-  sheet.scriptLeader({xL - 1500, 1500}, {xL - 1500, 0});
-  sheet.drawLeaderArrow({xL - 1500, 1500}, {xL - 1500, 0});
+  sheet.scriptLeader({xL - k * 1500, k * 1500}, {xL - k * 1500, 0});
+  sheet.drawLeaderArrow({xL - k * 1500, k * 1500}, {xL - k * 1500, 0});
   sheet.selectLayer("D-STR-HTXT");
-  sheet.drawAlignedText({xL - 1500, 500}, {xL - 1500, 550}, {kSubtitleHeight, 90}, "上 面 ");
+  sheet.drawAlignedText({xL - k * 1500, k * 500}, {xL - k * 1500, k * 550}, {kSubtitleHeight, 90},
+                        "上 面 ");
 
-  sheet.drawAlignedText({xL - 2000, -300}, {xL - 2000, 200}, {kTitleHeight, 90}, "底　版");
+  sheet.drawAlignedText({xL - k * 2000, -k * 300}, {xL - k * 2000, k * 200}, {kTitleHeight, 90},
+                        "底　版");
 }
 
 // The back face of the stem over the first metre of the top face.
 void drawStemBackFace(Sheet& sheet, const WallDesign& design) {
   const auto [Bt, T, Bh, H, D, wL, wR, cb, ct, cf, ck, cte, che, ctop] = wallSymbols(design);
-  sheet.setViewOffset(layout::kFootingPlan);
+  sheet.setViewOffset(sheet.wallView(layout::kFootingPlan));
   sheet.drawHiddenPolyline({{T / 2, 0}, {T / 2, 1000}});
 }
 

@@ -17,7 +17,8 @@ struct ChainRow {
 };
 
 // A point beside the end (ex, ey) of the row's last pitch line:
-// (ex + reach + dx, ey + dy), reach being 0 or a length across the plan.
+// (ex + reach + dx, ey + dy), reach being 0 or a length across the plan,
+// dx and dy lengths of the paper.
 struct FromChainEnd {
   double reach;
   double dx;
@@ -36,30 +37,33 @@ struct PitchLineRow {
   std::array<FromChainEnd, 3> lead;
 };
 
-Point besideChainEnd(const Point& end, const FromChainEnd& p) {
-  return {end.x + p.reach + p.dx, end.y + p.dy};
+Point besideChainEnd(const Sheet& sheet, const Point& end, const FromChainEnd& p) {
+  return {end.x + p.reach + sheet.paper * p.dx, end.y + sheet.paper * p.dy};
 }
 
 void drawPitchLineRow(Sheet& sheet, const PitchLineRow& row) {
   sheet.selectLayer("D-STR-DIM");
-  sheet.setViewOffset(layout::kFootingPlan);
+  sheet.setViewOffset(sheet.wallView(layout::kFootingPlan));
   for (int i = 0; i < row.chainCount; ++i) {
     const ChainRow& c = row.chains[static_cast<std::size_t>(i)];
+    // The tail past the last pitch line is the paper's.
+    PitchChain chain = c.chain;
+    chain.tail = sheet.paper * chain.tail;
     if (c.along == Along::Vertical) {
-      sheet.drawPitchChainVertical(c.start, c.chain, layout::kFootingPlan);
+      sheet.drawPitchChainVertical(c.start, chain, sheet.wallView(layout::kFootingPlan));
     } else {
-      sheet.drawPitchChainHorizontal(c.start, c.chain, layout::kFootingPlan);
+      sheet.drawPitchChainHorizontal(c.start, chain, sheet.wallView(layout::kFootingPlan));
     }
   }
   const Point end = sheet.chainEnd;
-  const Point m = besideChainEnd(end, row.markAt);
+  const Point m = besideChainEnd(sheet, end, row.markAt);
   sheet.selectLayer("D-STR-HTXT");
   sheet.drawBarMark(m, {}, row.mark, diameterText(row.diameter));
   if (row.leadCount > 0) {
     sheet.selectLayer("D-STR-DIM");
     Points lead;
     for (int i = 0; i < row.leadCount; ++i) {
-      lead.push_back(besideChainEnd(end, row.lead[static_cast<std::size_t>(i)]));
+      lead.push_back(besideChainEnd(sheet, end, row.lead[static_cast<std::size_t>(i)]));
     }
     sheet.drawPolyline(lead);
   }
@@ -124,10 +128,10 @@ void drawFootingPlanBars(Sheet& sheet, const WallDesign& design, BarList& bars) 
   auto drawRow = [&](const PlanRow& row) {
     Point a = row.start;
     Point b = row.end;
-    sheet.drawLineRow(a, b, {row.pitch, row.count, 0, row.direction}, layout::kFootingPlan);
+    sheet.drawLineRow(a, b, {row.pitch, row.count, 0, row.direction}, sheet.wallView(layout::kFootingPlan));
   };
 
-  sheet.setViewOffset(layout::kFootingPlan);
+  sheet.setViewOffset(sheet.wallView(layout::kFootingPlan));
   sheet.selectLayer("D-STR-STR1");
   drawRow(rows.f1);
   drawRow(rows.f2Zone2);

@@ -11,7 +11,9 @@ namespace {
 // A tie seen from above: a short line along the wall with a 45° hook at
 // each end.
 void drawTie(Sheet& sheet, const Tie& t) {
-  sheet.drawPolyline({{t.x + 50, t.y0 - 50}, {t.x, t.y0}, {t.x, t.y1}, {t.x + 50, t.y1 + 50}});
+  const double hook = sheet.paper * 50.0;
+  sheet.drawPolyline(
+      {{t.x + hook, t.y0 - hook}, {t.x, t.y0}, {t.x, t.y1}, {t.x + hook, t.y1 + hook}});
 }
 
 // The leader from the first tie place up to the mark, with its shoulder.
@@ -19,11 +21,13 @@ void drawTieMark(Sheet& sheet, const Point& anchor, double side, const char* mar
                  int diameter) {
   const double ax = anchor.x;
   const double ay = anchor.y;
+  const double k = sheet.paper;
   sheet.selectLayer("D-STR-DIM");
-  sheet.drawLeaderArrow({ax, ay}, {ax + side * 500, ay + 1000});
-  sheet.drawPolyline({{ax + side * 500, ay + 1000}, {ax + side * 1500, ay + 1000}});
+  sheet.drawLeaderArrow({ax, ay}, {ax + side * (k * 500), ay + k * 1000});
+  sheet.drawPolyline(
+      {{ax + side * (k * 500), ay + k * 1000}, {ax + side * (k * 1500), ay + k * 1000}});
   sheet.selectLayer("D-STR-HTXT");
-  sheet.drawBarMark({ax + markAt, ay + 1000}, {}, mark, diameterText(diameter));
+  sheet.drawBarMark({ax + k * markAt, ay + k * 1000}, {}, mark, diameterText(diameter));
 }
 
 }  // namespace
@@ -103,7 +107,7 @@ TiePlacement placeToeTies(const WallDesign& design, const std::function<void(con
 
 void drawHeelTies(Sheet& sheet, WallDesign& design, BarList& bars) {
   design.s2Diameter = 13;
-  sheet.setViewOffset(layout::kFootingPlan);
+  sheet.setViewOffset(sheet.wallView(layout::kFootingPlan));
   sheet.selectLayer("D-STR-STR1");
   const TiePlacement ties = placeHeelTies(design, [&](const Tie& t) { drawTie(sheet, t); });
   drawTieMark(sheet, ties.anchor, +1, "S2", 500, design.s2Diameter);
@@ -111,7 +115,7 @@ void drawHeelTies(Sheet& sheet, WallDesign& design, BarList& bars) {
 }
 
 void drawToeTies(Sheet& sheet, const WallDesign& design, BarList& bars) {
-  sheet.setViewOffset(layout::kFootingPlan);
+  sheet.setViewOffset(sheet.wallView(layout::kFootingPlan));
   sheet.selectLayer("D-STR-STR1");
   const TiePlacement ties = placeToeTies(design, [&](const Tie& t) { drawTie(sheet, t); });
   drawTieMark(sheet, ties.anchor, -1, "S3", -1500, design.s2Diameter);

@@ -6,7 +6,7 @@ namespace twall {
 void drawSheetFrame(Sheet& sheet) {
   const double w = layout::kFrameWidth;
   const double h = layout::kFrameHeight;
-  sheet.setViewOffset(layout::kFrame);
+  sheet.setViewOffset(sheet.paperView(layout::kFrame));
   sheet.selectLayer("D-TTL-FRAM");
   sheet.drawPolyline({{0, 0}, {0, h}, {w, h}, {w, 0}, {0, 0}});
 }
@@ -16,9 +16,10 @@ void drawSheetFrame(Sheet& sheet) {
 void drawArrangementTitle(Sheet& sheet, const WallDesign& design) {
   const auto [Bt, T, Bh, H, D, wL, wR, cb, ct, cf, ck, cte, che, ctop] = wallSymbols(design);
   sheet.selectLayer("D-STR");
-  sheet.setViewOffset(layout::kBarView);
+  sheet.setViewOffset(sheet.wallView(layout::kBarView));
   sheet.selectLayer("D-STR-HTXT");
-  sheet.drawAlignedText({T / 2 - 1500, D + H + 1500}, {T / 2 - 1000, D + H + 1500},
+  const double k = sheet.paper;
+  sheet.drawAlignedText({T / 2 - k * 1500, D + H + k * 1500}, {T / 2 - k * 1000, D + H + k * 1500},
                         {kTitleHeight, 0}, "鉄 筋 組 立 図");
 }
 

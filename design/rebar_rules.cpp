@@ -4,12 +4,25 @@
 
 namespace twall {
 
-bool exceedsWidthLimit(const WallDesign& d) {
-  return d.toeLength + d.stemThickness + d.heelLength > kWidthLimit;
+double widthLimit(int paper) { return kWidthLimit * paper; }
+double heightLimit(int paper) { return kHeightLimit * paper; }
+
+bool exceedsWidthLimit(const WallDesign& d, int paper) {
+  return d.toeLength + d.stemThickness + d.heelLength > widthLimit(paper);
 }
 
-bool exceedsHeightLimit(const WallDesign& d) {
-  return d.footingThickness + d.stemHeight > kHeightLimit;
+bool exceedsHeightLimit(const WallDesign& d, int paper) {
+  return d.footingThickness + d.stemHeight > heightLimit(paper);
+}
+
+int paperFactor(SheetScale scale, const WallDesign& design) {
+  switch (scale) {
+    case SheetScale::OneTo50: return 1;
+    case SheetScale::OneTo100: return 2;
+    case SheetScale::Fit:
+      return exceedsWidthLimit(design, 1) || exceedsHeightLimit(design, 1) ? 2 : 1;
+  }
+  return 1;
 }
 
 FootingTieSpacing footingTieSpacing(const WallDesign& design) {

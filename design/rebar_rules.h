@@ -6,13 +6,25 @@
 
 namespace twall {
 
-// The sheet is laid out for walls up to these sizes: a wall wider (toe +
-// stem + heel) or taller (footing + stem height) is refused, and nothing of
-// it is drawn.
+// The sheet at 1:50 is laid out for walls up to these sizes: a wall wider
+// (toe + stem + heel) or taller (footing + stem height) is refused, and
+// nothing of it is drawn. The sheet at 1:100 takes walls up to twice them.
 constexpr double kWidthLimit = 2500;
 constexpr double kHeightLimit = 3500;
-bool exceedsWidthLimit(const WallDesign& design);
-bool exceedsHeightLimit(const WallDesign& design);
+
+// The scale a sheet is drawn at: 1:50, 1:100, or 1:50 for a wall within its
+// limits and 1:100 for any other.
+enum class SheetScale { OneTo50, OneTo100, Fit };
+
+// How many times its paper's lengths are those of the sheet at 1:50: 1 at
+// 1:50, 2 at 1:100.
+int paperFactor(SheetScale scale, const WallDesign& design);
+
+// The limits of the sheet whose paper is `paper` times that at 1:50.
+double widthLimit(int paper);
+double heightLimit(int paper);
+bool exceedsWidthLimit(const WallDesign& design, int paper = 1);
+bool exceedsHeightLimit(const WallDesign& design, int paper = 1);
 
 // The footing ties stand on every second top heel bar F1 of pitch 250, or
 // every fourth of pitch 125: 500 apart along the wall either way. Any other

@@ -31,8 +31,7 @@ constexpr DetailRow kDetails[] = {
 void drawBendingDetails(Sheet& sheet, ShapePoints& points) {
   sheet.selectLayer("D-STR-STR1");
   for (const DetailRow& detail : kDetails) {
-    sheet.setViewOffset(
-        {layout::kBendingDetails.dx + detail.dx, layout::kBendingDetails.dy + detail.dy});
+    sheet.setViewOffset(sheet.paperView({layout::kBendingDetails.dx + detail.dx, layout::kBendingDetails.dy + detail.dy}));
     drawBarForm(sheet, detail.form, detail.dimensions, points, detail.scale);
     sheet.selectLayer("D-STR-DIM");
     labelBarForm(sheet, detail.form, points, detail.labels);

@@ -40,7 +40,7 @@ std::string FabricationRowValues::* const kRowValues[] = {
 }  // namespace
 
 void drawFabricationTable(Sheet& sheet, const BarList& bars, TableValues* values) {
-  sheet.setViewOffset(layout::kFabricationTable);
+  sheet.setViewOffset(sheet.paperView(layout::kFabricationTable));
   sheet.selectLayer("D-MTR-TXT");
   sheet.drawAlignedText({1300, 7100}, {1600, 7100}, {kTitleHeight, 0}, "鉄 筋 加 工 表");
   sheet.drawAlignedText({8000, 7100}, {8500, 7100}, {kSubtitleHeight, 0}, "(1m当たり)");

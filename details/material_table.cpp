@@ -60,7 +60,7 @@ void drawMaterialTable(Sheet& sheet, const WallDesign& design, const RebarMassSu
                        TableValues* values) {
   const auto [Bt, T, Bh, H, D, wL, wR, cb, ct, cf, ck, cte, che, ctop] = wallSymbols(design);
 
-  sheet.setViewOffset(layout::kMaterialTable);
+  sheet.setViewOffset(sheet.paperView(layout::kMaterialTable));
   sheet.selectLayer("D-MTR-TXT");
   sheet.drawAlignedText({250, 500}, {800, 500}, {kTitleHeight, 0}, "材 料 表");
   sheet.drawAlignedText({5000, 500}, {5500, 500}, {kSubtitleHeight, 0}, "(1m当たり)");

@@ -61,7 +61,7 @@ constexpr SketchRow kSketches[] = {
 
 RebarMassSummary drawRebarMassTable(Sheet& sheet, const BarList& bars, ShapePoints& points,
                                     TableValues* values) {
-  sheet.setViewOffset(layout::kRebarMassTable);
+  sheet.setViewOffset(sheet.paperView(layout::kRebarMassTable));
   sheet.selectLayer("D-MTR-TXT");
   sheet.drawAlignedText({1300, 1000}, {1600, 1000}, {kTitleHeight, 0}, "鉄 筋 質 量 表");
   sheet.drawAlignedText({8000, 1000}, {8500, 1000}, {kSubtitleHeight, 0}, "(1m当たり)");
@@ -120,8 +120,7 @@ RebarMassSummary drawRebarMassTable(Sheet& sheet, const BarList& bars, ShapePoin
 
   sheet.selectLayer("D-STR-STR1");
   for (const SketchRow& sketch : kSketches) {
-    sheet.setViewOffset(
-        {layout::kRebarMassTable.dx + sketch.dx, layout::kRebarMassTable.dy + sketch.dy});
+    sheet.setViewOffset(sheet.paperView({layout::kRebarMassTable.dx + sketch.dx, layout::kRebarMassTable.dy + sketch.dy}));
     drawBarForm(sheet, sketch.form, sketch.dimensions, points, 0.4);
   }
   return summary;

@@ -81,11 +81,12 @@ void Sheet::drawLeaderLines(const Points& points) {
   }
   const Point tip = points[0];
   const double t = leaderDirection(tip, points[1], pi) * pi / 180;
-  const double u = 150 * std::tan(15 * pi / 180);
+  const double barb = onPaper(150);
+  const double u = barb * std::tan(15 * pi / 180);
   const double c = std::cos(t);
   const double s = std::sin(t);
-  const Point barb1{tip.x + 150 * c - u * s, tip.y + 150 * s + u * c};
-  const Point barb2{tip.x + 150 * c + u * s, tip.y + 150 * s - u * c};
+  const Point barb1{tip.x + barb * c - u * s, tip.y + barb * s + u * c};
+  const Point barb2{tip.x + barb * c + u * s, tip.y + barb * s - u * c};
   writeDxfLine(pen, placed(tip, offset), placed(barb1, offset));
   writeDxfLine(pen, placed(tip, offset), placed(barb2, offset));
 }
@@ -109,19 +110,21 @@ void Sheet::drawDimension(Axis axis, const Dimension& d, const DimensionText& te
   const Point lineA = at(d.line, a);
   const Point lineB = at(d.line, b);
   drawPolyline({d.from, lineA, lineB, d.to});
-  const double halfWidth = 50 * std::tan(15 * pi / 180);
+  const double arrow = onPaper(50);
+  const double halfWidth = arrow * std::tan(15 * pi / 180);
   if (a > b) {
-    drawArrowheadAtFirst(lineA, lineB, 50, halfWidth, offset);
-    drawArrowheadAtFirst(lineB, lineA, -50, halfWidth, offset);
+    drawArrowheadAtFirst(lineA, lineB, arrow, halfWidth, offset);
+    drawArrowheadAtFirst(lineB, lineA, -arrow, halfWidth, offset);
   } else {
-    drawArrowheadAtFirst(lineA, lineB, -50, halfWidth, offset);
-    drawArrowheadAtFirst(lineB, lineA, 50, halfWidth, offset);
+    drawArrowheadAtFirst(lineA, lineB, -arrow, halfWidth, offset);
+    drawArrowheadAtFirst(lineB, lineA, arrow, halfWidth, offset);
   }
-  const Point second = vertical ? Point{text.at.x, text.at.y + 200}
-                                : Point{text.at.x + 200, text.at.y};
+  const double run = onPaper(200);
+  const Point second = vertical ? Point{text.at.x, text.at.y + run}
+                                : Point{text.at.x + run, text.at.y};
   const double rotation = vertical || a == b ? 90 : 0;
   writeDxfAlignedText(Pen{pen.layer, 0, pen.thickness},
-                      TextLook{floorHeight(text.height), rotation}, text.text,
+                      TextLook{floorHeight(text.height * paper), rotation}, text.text,
                       placed(text.at, offset), placed(second, offset));
 }
 
@@ -149,13 +152,14 @@ void Sheet::drawLineRow(Point& a, Point& b, const Row& row, ViewOffset at) {
 // and the point one pitch past its last tick.
 void Sheet::drawPitchChain(Axis axis, Point start, const PitchChain& chain, ViewOffset at) {
   const bool vertical = axis == Axis::Vertical;
-  const double halfWidth = 50 * std::tan(15 * pi / 180);
+  const double arrow = onPaper(50, at);
+  const double halfWidth = arrow * std::tan(15 * pi / 180);
   Point prev = start;
   Point cur = vertical ? start : Point{start.x + 0.01, start.y};
   for (long long i = 1; i <= chain.steps + 1; ++i) {
     setViewOffset(at);
     drawPolyline({prev, cur});
-    drawArrowheadAtSecond(cur, prev, chain.direction * 50.0, halfWidth, at);
+    drawArrowheadAtSecond(cur, prev, chain.direction * arrow, halfWidth, at);
     prev = cur;
     if (vertical) {
       cur.y = cur.y + chain.direction * chain.pitch;

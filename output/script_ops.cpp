@@ -50,10 +50,11 @@ bool Sheet::writePlineInPlace(const Points& points, ViewOffset at) {
   std::memcpy(start, "PLINE ", 6);
   char* p = start + 6;
   for (const Point& point : points) {
-    p = formatWholeQuick(p, point.x + at.dx, 5);
+    const Point q = placed(point, at);
+    p = formatWholeQuick(p, q.x, 5);
     if (p == nullptr) return false;
     *p++ = ',';
-    p = formatWholeQuick(p, point.y + at.dy, 5);
+    p = formatWholeQuick(p, q.y, 5);
     if (p == nullptr) return false;
     *p++ = ' ';
   }
@@ -93,8 +94,10 @@ void Sheet::drawCenterPolyline(const Points& points) {
   drawPolylineOfKind(LineKind::Center, points, pen, offset);
 }
 
-void Sheet::drawText(Point at, int height, double angle, std::string_view text) {
+// Heights are given as on the sheet at 1:50 and written at the paper's.
+void Sheet::drawText(Point at, int givenHeight, double angle, std::string_view text) {
   const Point p = placed(at, offset);
+  const int height = givenHeight * paper;
   line_.assign("text ");
   appendPoint(line_, p);
   line_ += std::to_string(height);
@@ -109,7 +112,9 @@ void Sheet::drawText(Point at, int height, double angle, std::string_view text) 
 
 void Sheet::drawAlignedText(Point first, Point second, const TextLook& look,
                             std::string_view text) {
-  writeDxfAlignedText(Pen{pen.layer, 0, pen.thickness}, look, text, placed(first, offset),
+  TextLook written = look;
+  written.height = look.height * paper;
+  writeDxfAlignedText(Pen{pen.layer, 0, pen.thickness}, written, text, placed(first, offset),
                       placed(second, offset));
 }
 
@@ -127,9 +132,10 @@ void Sheet::drawCircle(Point centre, double radius) {
 
 void Sheet::drawBarMark(Point at, const MarkLook& look, std::string_view mark,
                         std::string_view diameterText) {
-  drawText({at.x, at.y + 125}, look.height, look.angle, mark);
-  drawCircle({at.x + look.radius - 80, at.y + look.radius}, look.radius);
-  drawText({at.x + 600, at.y}, look.height, look.angle, diameterText);
+  const double radius = onPaper(look.radius);
+  drawText({at.x, at.y + onPaper(125)}, look.height, look.angle, mark);
+  drawCircle({at.x + radius - onPaper(80), at.y + radius}, radius);
+  drawText({at.x + onPaper(600), at.y}, look.height, look.angle, diameterText);
 }
 
 void Sheet::drawBarDots(Point first, int size, const Row& row, ViewOffset at) {

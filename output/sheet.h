@@ -29,13 +29,19 @@ struct CurrentPen {
   operator Pen() const { return Pen{layer, colour, thickness}; }
 };
 
-// Where a view stands on the sheet: added to every point it draws.
+// Where a view stands on the sheet: added to every point it draws, each
+// point first multiplied by the scale. A view of the wall draws at scale
+// 1, in the wall's own millimetres; a table or the bending details, drawn
+// entirely in lengths of the paper, at the sheet's paper factor.
 struct ViewOffset {
   double dx = 0.0;
   double dy = 0.0;
+  double scale = 1.0;
 };
 
-inline Point placed(Point p, ViewOffset offset) { return Point{p.x + offset.dx, p.y + offset.dy}; }
+inline Point placed(Point p, ViewOffset offset) {
+  return Point{p.x * offset.scale + offset.dx, p.y * offset.scale + offset.dy};
+}
 
 // The text style of the sheet's titles, labels and drawn dimensions.
 inline constexpr std::string_view kKanjiStyle = "KANJI";
@@ -109,11 +115,28 @@ class Sheet {
   // The drawing state, open to the drawings and to tests.
   CurrentPen pen;
   ViewOffset offset;
+  // How many times the lengths of the paper (texts, marks, arrows, the
+  // offsets of dimensions and leaders, the places of the views and tables)
+  // are those of the sheet at 1:50: 1 there, 2 at 1:100, where the wall
+  // keeps its size and the paper around it doubles.
+  int paper = 1;
   Point chainEnd;  // the end of the last pitch chain drawn
   const double pi;
 
   // ---- pen and view offset ----
   void setViewOffset(ViewOffset to) { offset = to; }
+  // A length of the paper as a view draws it: doubled at 1:100 in a view of
+  // the wall, as it stands in a view already drawn at the paper's scale.
+  double onPaper(double length, ViewOffset in) const {
+    return in.scale == 1.0 ? length * paper : length;
+  }
+  double onPaper(double length) const { return onPaper(length, offset); }
+  // The place of a view of the wall on this sheet: a place of the sheet at
+  // 1:50 moved away from the frame's lower left corner by the paper factor.
+  ViewOffset wallView(ViewOffset place) const;
+  // The same place for a view drawn in lengths of the paper, its points
+  // scaled by the paper factor.
+  ViewOffset paperView(ViewOffset place) const;
   void selectLayer(std::string_view name);
   void selectLayerWithColour(std::string_view name, std::string_view colourName, double thickness);
 

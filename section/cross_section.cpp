@@ -10,7 +10,7 @@ void drawCrossSection(Sheet& sheet, WallDesign& design, BarList& bars) {
   using namespace section;
 
   sheet.selectLayer("D-STR");
-  sheet.setViewOffset(layout::kCrossSection);
+  sheet.setViewOffset(sheet.wallView(layout::kCrossSection));
   drawSectionOutline(sheet, design);
 
   sheet.selectLayer("D-STR-HTXT");

@@ -29,10 +29,11 @@ void drawFootingMainBars(Sheet& sheet, const WallDesign& design) {
   const BarGroup& f2 = design.f2;
   const BarGroup& f3 = design.f3;
   const FootingBarPolylines bars = footingBarPolylines(design, FootingBarView::Section);
+  const double k = sheet.paper;
 
   auto drawBar = [&](const Points& bar, const Point& p1, const Point& p2, const Point& p3) {
     sheet.selectLayer("D-STR-STR1");
-    sheet.setViewOffset(layout::kCrossSection);
+    sheet.setViewOffset(sheet.wallView(layout::kCrossSection));
     sheet.drawPolyline(bar);
     sheet.selectLayer("D-STR-DIM");
     sheet.scriptLeader3(p1, p2, p3);
@@ -41,20 +42,21 @@ void drawFootingMainBars(Sheet& sheet, const WallDesign& design) {
 
   // The top heel bar's leader rises from the middle of its heel run.
   const double x1 = T / 2 + Bh - ck + 20;
-  drawBar(bars.f1, {x1 / 2, D - ct}, {x1 / 2, D - ct + 500}, {x1 / 2 + 1500, D - ct + 500});
-  drawMark(sheet, x1 / 2, D - ct + 500, "F1", f1.diameter[1]);
+  drawBar(bars.f1, {x1 / 2, D - ct}, {x1 / 2, D - ct + k * 500},
+          {x1 / 2 + k * 1500, D - ct + k * 500});
+  drawMark(sheet, x1 / 2, D - ct + k * 500, "F1", f1.diameter[1]);
 
   const double x2 = -T / 2 - Bt + cte - 20;
   const double y2 = D - ct + 20;
   const double L2h = (Bt - cf) + anchorageLength(f2.diameter[1]);
   const double xm = x2 + L2h / 2;
-  drawBar(bars.f2, {xm, y2}, {xm, y2 + 500}, {xm - 1500, y2 + 500});
-  drawMark(sheet, xm - 1500, y2 + 500, "F2", f2.diameter[1]);
+  drawBar(bars.f2, {xm, y2}, {xm, y2 + k * 500}, {xm - k * 1500, y2 + k * 500});
+  drawMark(sheet, xm - k * 1500, y2 + k * 500, "F2", f2.diameter[1]);
 
   // The bottom bar's leader hangs below the footing.
   const double x3 = T / 2 + Bh - ck;
-  drawBar(bars.f3, {x3 / 2, cb}, {x3 / 2, cb - 1000}, {x3 / 2 - 2000, cb - 1000});
-  drawMark(sheet, x3 / 2 - 2000, cb - 1000, "F3", f3.diameter[1]);
+  drawBar(bars.f3, {x3 / 2, cb}, {x3 / 2, cb - k * 1000}, {x3 / 2 - k * 2000, cb - k * 1000});
+  drawMark(sheet, x3 / 2 - k * 2000, cb - k * 1000, "F3", f3.diameter[1]);
 }
 
 void drawFootingDistributionBarDots(Sheet& sheet, const WallDesign& design) {
@@ -76,7 +78,7 @@ void drawFootingDistributionBarDots(Sheet& sheet, const WallDesign& design) {
   for (int k = 2; k <= 4; ++k) {
     if (f4.diameter[k] == 0) continue;
     sheet.drawBarDots({zoneStart(f4, x4, k), y4}, f4.diameter[k], {f4.pitch[k], f4.count[k], 1, 0},
-                      layout::kCrossSection);
+                      sheet.wallView(layout::kCrossSection));
   }
 
   // The bottom row is placed with the top cover, as the drawing has always
@@ -88,7 +90,7 @@ void drawFootingDistributionBarDots(Sheet& sheet, const WallDesign& design) {
     if (f6.diameter[k] == 0) continue;
     const double x = k == 1 ? x6 : zoneStart(f6, x6, k);
     const long long dots = k == 1 || k == 5 ? f6.count[k] + 1LL : f6.count[k];
-    sheet.drawBarDots({x, y6}, f6.diameter[k], {f6.pitch[k], dots, 1, 0}, layout::kCrossSection);
+    sheet.drawBarDots({x, y6}, f6.diameter[k], {f6.pitch[k], dots, 1, 0}, sheet.wallView(layout::kCrossSection));
   }
 }
 
@@ -97,10 +99,11 @@ void drawFootingTies(Sheet& sheet, const WallDesign& design) {
   const BarGroup& f4 = design.f4;
   const BarGroup& f5 = design.f5;
   const double s = tieSpacing(design);
+  const double paper = sheet.paper;
 
   auto drawTie = [&, D = D, ct = ct, cb = cb](double x) {
     sheet.selectLayer("D-STR-STR1");
-    sheet.setViewOffset(layout::kCrossSection);
+    sheet.setViewOffset(sheet.wallView(layout::kCrossSection));
     sheet.drawPolyline({{x, D - ct}, {x, cb}});
   };
 
@@ -118,11 +121,11 @@ void drawFootingTies(Sheet& sheet, const WallDesign& design) {
     last = x;
   }
   sheet.selectLayer("D-STR-DIM");
-  sheet.drawPitchChainHorizontal({last, D / 2}, {500, beforeLast - last, nh, 1},
-                                 layout::kCrossSection);
+  sheet.drawPitchChainHorizontal({last, D / 2}, {paper * 500, beforeLast - last, nh, 1},
+                                 sheet.wallView(layout::kCrossSection));
   Point e = sheet.chainEnd;
-  sheet.drawPolyline({e, {e.x, e.y + 1000}, {e.x + 1500, e.y + 1000}});
-  drawMark(sheet, e.x, e.y + 1000, "S2", design.s2Diameter);
+  sheet.drawPolyline({e, {e.x, e.y + paper * 1000}, {e.x + paper * 1500, e.y + paper * 1000}});
+  drawMark(sheet, e.x, e.y + paper * 1000, "S2", design.s2Diameter);
 
   // Toe ties from the toe end towards the stem, at the wider pitch of the
   // two first zones of F5; the chain runs back from the tie placed last.
@@ -136,10 +139,11 @@ void drawFootingTies(Sheet& sheet, const WallDesign& design) {
     last = x;
   }
   sheet.selectLayer("D-STR-DIM");
-  sheet.drawPitchChainHorizontal({last, D / 2}, {1000, s, nt, -1}, layout::kCrossSection);
+  sheet.drawPitchChainHorizontal({last, D / 2}, {paper * 1000, s, nt, -1},
+                                 sheet.wallView(layout::kCrossSection));
   e = sheet.chainEnd;
-  sheet.drawPolyline({e, {e.x, e.y - 1000}, {e.x - 1500, e.y - 1000}});
-  drawMark(sheet, e.x - 1550, e.y - 1000, "S3", design.s2Diameter);
+  sheet.drawPolyline({e, {e.x, e.y - paper * 1000}, {e.x - paper * 1500, e.y - paper * 1000}});
+  drawMark(sheet, e.x - paper * 1550, e.y - paper * 1000, "S3", design.s2Diameter);
 }
 
 }  // namespace twall::section

@@ -29,8 +29,10 @@ void drawSectionOutline(Sheet& sheet, const WallDesign& design) {
 
 void drawSectionTitle(Sheet& sheet, const WallDesign& design) {
   const auto [Bt, T, Bh, H, D, wL, wR, cb, ct, cf, ck, cte, che, ctop] = wallSymbols(design);
-  sheet.drawAlignedText({T / 2 - 2000, D + H + 2500}, {T / 2 - 1500, D + H + 2500},
-                        {kTitleHeight, 0}, "断　面　図　S=1;50");
+  const double paper = sheet.paper;
+  sheet.drawAlignedText({T / 2 - paper * 2000, D + H + paper * 2500},
+                        {T / 2 - paper * 1500, D + H + paper * 2500}, {kTitleHeight, 0},
+                        sheet.paper == 1 ? "断　面　図　S=1;50" : "断　面　図　S=1;100");
 }
 
 namespace {
@@ -61,10 +63,13 @@ struct SectionDimension {
   double anchor = 0;
 };
 
-std::array<SectionDimension, 14> sectionDimensions(const WallDesign& design) {
+// The offsets of the extension and dimension lines from the concrete are
+// the paper's, the levels among the bars the wall's.
+std::array<SectionDimension, 14> sectionDimensions(const WallDesign& design, double paper) {
   const auto [Bt, T, Bh, H, D, wL, wR, cb, ct, cf, ck, cte, che, ctop] = wallSymbols(design);
+  const double k = paper;
 
-  const double xt = -T / 2 - Bt - 200;  // extension lines on the toe side
+  const double xt = -T / 2 - Bt - k * 200;  // extension lines on the toe side
   // A level just under the stem top, between the back horizontal bars, and
   // a line just inside the heel end.
   const double ys = D + H - ctop - 2.5 * design.w3.pitch[1];
@@ -73,25 +78,26 @@ std::array<SectionDimension, 14> sectionDimensions(const WallDesign& design) {
   using S = ScriptDim;
   using V = DrawnDim;
   return {{
-      {1, {-T / 2 - 200, D + H}, {xt, D}, xt - 2500, S::Vertical, V::Vertical, {}},
-      {2, {xt, D}, {xt, 0}, xt - 2500, S::Vertical, V::Vertical, {}},
-      {3, {-T / 2 - 200, D + H}, {xt, 0}, xt - 3000, S::Vertical, V::Vertical, {}},
-      {4, {-T / 2 - Bt, D + 200}, {-T / 2, D + H + 200}, D + H + 1700, S::None, V::Horizontal,
-       {}},
-      {5, {-T / 2, D + H + 200}, {T / 2, D + H + 200}, D + H + 1700, S::Horizontal,
-       V::Horizontal, {}, TextAt::Raised},
-      {6, {T / 2, D + H + 200}, {T / 2 + Bh, D + 200}, D + H + 1700, S::Horizontal,
+      {1, {-T / 2 - k * 200, D + H}, {xt, D}, xt - k * 2500, S::Vertical, V::Vertical, {}},
+      {2, {xt, D}, {xt, 0}, xt - k * 2500, S::Vertical, V::Vertical, {}},
+      {3, {-T / 2 - k * 200, D + H}, {xt, 0}, xt - k * 3000, S::Vertical, V::Vertical, {}},
+      {4, {-T / 2 - Bt, D + k * 200}, {-T / 2, D + H + k * 200}, D + H + k * 1700, S::None,
        V::Horizontal, {}},
-      {7, {-T / 2 - Bt, -200}, {T / 2 + Bh, -200}, -2200, S::Horizontal, V::Horizontal, {}},
-      {8, {xt, D}, {xt, D - ct}, xt - 1500, S::Vertical, V::Vertical, {}},
-      {9, {xt, D - ct}, {xt, cb}, xt - 1500, S::Vertical, V::Vertical, {}, TextAt::FarRight},
-      {10, {xt, cb}, {xt, 0}, xt - 1500, S::Vertical, V::Vertical, {}},
-      {11, {-T / 2, ys}, {-T / 2 + cf, ys}, ys + 10, S::Horizontal, V::Horizontal, cf,
+      {5, {-T / 2, D + H + k * 200}, {T / 2, D + H + k * 200}, D + H + k * 1700, S::Horizontal,
+       V::Horizontal, {}, TextAt::Raised},
+      {6, {T / 2, D + H + k * 200}, {T / 2 + Bh, D + k * 200}, D + H + k * 1700, S::Horizontal,
+       V::Horizontal, {}},
+      {7, {-T / 2 - Bt, -k * 200}, {T / 2 + Bh, -k * 200}, -k * 2200, S::Horizontal,
+       V::Horizontal, {}},
+      {8, {xt, D}, {xt, D - ct}, xt - k * 1500, S::Vertical, V::Vertical, {}},
+      {9, {xt, D - ct}, {xt, cb}, xt - k * 1500, S::Vertical, V::Vertical, {}, TextAt::FarRight},
+      {10, {xt, cb}, {xt, 0}, xt - k * 1500, S::Vertical, V::Vertical, {}},
+      {11, {-T / 2, ys}, {-T / 2 + cf, ys}, ys + k * 10, S::Horizontal, V::Horizontal, cf,
        TextAt::EndingAtAnchor, -T / 2},
-      {12, {T / 2, ys}, {T / 2 - ck, ys}, ys + 10, S::Horizontal, V::Horizontal, ck,
+      {12, {T / 2, ys}, {T / 2 - ck, ys}, ys + k * 10, S::Horizontal, V::Horizontal, ck,
        TextAt::FromAnchorX, T / 2},
-      {13, {xe, D}, {xe, D - ct}, xe - 10, S::None, V::Vertical, ct, TextAt::FromAnchorY, D},
-      {14, {xe, cb}, {xe, 0}, xe - 10, S::None, V::Vertical, cb},
+      {13, {xe, D}, {xe, D - ct}, xe - k * 10, S::None, V::Vertical, ct, TextAt::FromAnchorY, D},
+      {14, {xe, cb}, {xe, 0}, xe - k * 10, S::None, V::Vertical, cb},
   }};
 }
 
@@ -99,14 +105,15 @@ std::array<SectionDimension, 14> sectionDimensions(const WallDesign& design) {
 
 void drawSectionDimensions(Sheet& sheet, const WallDesign& design, int firstNumber,
                            int lastNumber) {
-  for (const SectionDimension& d : sectionDimensions(design)) {
+  const double k = sheet.paper;
+  for (const SectionDimension& d : sectionDimensions(design, k)) {
     if (d.number < firstNumber || d.number > lastNumber) continue;
     const Point& a = d.first;
     const Point& b = d.second;
     const bool vertical = d.drawn == DrawnDim::Vertical;
     const double measured = vertical ? std::fabs(a.y - b.y) : std::fabs(a.x - b.x);
     const std::string text = format("%5.0f", {d.cover ? *d.cover : measured});
-    const double shift = halfTextLength(text);
+    const double shift = halfTextLength(sheet, text);
 
     if (d.script == ScriptDim::Vertical) sheet.scriptDimVertical(a, b,
                                                                  {d.line, a.y});
@@ -114,12 +121,12 @@ void drawSectionDimensions(Sheet& sheet, const WallDesign& design, int firstNumb
       sheet.scriptDimHorizontal(a, b, {a.x, d.line});
     }
 
-    double tx = vertical ? d.line - 20 : (a.x + b.x) / 2 - shift;
-    double ty = vertical ? (a.y + b.y) / 2 - shift : d.line + 20;
+    double tx = vertical ? d.line - k * 20 : (a.x + b.x) / 2 - shift;
+    double ty = vertical ? (a.y + b.y) / 2 - shift : d.line + k * 20;
     switch (d.textAt) {
       case TextAt::Usual: break;
-      case TextAt::Raised: ty = d.line + 50; break;
-      case TextAt::FarRight: tx = d.line + 350; break;
+      case TextAt::Raised: ty = d.line + k * 50; break;
+      case TextAt::FarRight: tx = d.line + k * 350; break;
       case TextAt::EndingAtAnchor: tx = d.anchor - shift; break;
       case TextAt::FromAnchorX: tx = d.anchor; break;
       case TextAt::FromAnchorY: ty = d.anchor; break;

@@ -16,9 +16,9 @@
 namespace twall::section {
 
 // The shift that centres a dimension text: half its length in bytes as
-// written, at the dimension text height.
-inline double halfTextLength(std::string_view text) {
-  return static_cast<double>(cp932Length(text)) * kDimensionTextHeight / 2;
+// written, at the dimension text height on the sheet's paper.
+inline double halfTextLength(const Sheet& sheet, std::string_view text) {
+  return static_cast<double>(cp932Length(text)) * (kDimensionTextHeight * sheet.paper) / 2;
 }
 
 // A bar's call-out: the mark in a circle with its diameter beside it.

@@ -28,10 +28,11 @@ void drawStemVerticalBars(Sheet& sheet, const WallDesign& design) {
   const StemBarPolylines bars = stemBarPolylines(design);
   const double L2 = bars.lengths.lengthA;
   const double L1 = bars.lengths.lengthB;
+  const double k = sheet.paper;
 
   auto drawBar = [&](const Points& bar) {
     sheet.selectLayer("D-STR-STR1");
-    sheet.setViewOffset(layout::kCrossSection);
+    sheet.setViewOffset(sheet.wallView(layout::kCrossSection));
     sheet.drawPolyline(bar);
     sheet.selectLayer("D-STR-DIM");
   };
@@ -40,24 +41,24 @@ void drawStemVerticalBars(Sheet& sheet, const WallDesign& design) {
   const double xa = bars.w2[1].x;
   const double ya = bars.w2[1].y;
   drawBar(bars.w2);
-  sheet.scriptLeader({xa, ya + L2 / 2}, {xa - 2000, ya + L2 / 2});
-  sheet.drawLeaderArrow({xa, ya + L2 / 2}, {xa - 2000, ya + L2 / 2});
-  drawMark(sheet, xa - 2000, ya + L2 / 2, "W2", design.w2.diameter[1]);
+  sheet.scriptLeader({xa, ya + L2 / 2}, {xa - k * 2000, ya + L2 / 2});
+  sheet.drawLeaderArrow({xa, ya + L2 / 2}, {xa - k * 2000, ya + L2 / 2});
+  drawMark(sheet, xa - k * 2000, ya + L2 / 2, "W2", design.w2.diameter[1]);
 
   // W1 at the back cover, its leader out to the heel side.
   const double xb = bars.w1[1].x;
   const double yb = bars.w1[1].y;
   drawBar(bars.w1);
-  sheet.scriptLeader({xb, yb + L1 / 2}, {xb + 2000, yb + L1 / 2});
-  sheet.drawLeaderArrow({xb, yb + L1 / 2}, {xb + 2000, yb + L1 / 2});
-  drawMark(sheet, xb + 700, yb + L1 / 2, "W1", design.w1.diameter[1]);
+  sheet.scriptLeader({xb, yb + L1 / 2}, {xb + k * 2000, yb + L1 / 2});
+  sheet.drawLeaderArrow({xb, yb + L1 / 2}, {xb + k * 2000, yb + L1 / 2});
+  drawMark(sheet, xb + k * 700, yb + L1 / 2, "W1", design.w1.diameter[1]);
 
   // The cap bar, its leader rising from the middle of its top.
   const double yt = D + H - ctop;
   drawBar(bars.w5);
-  sheet.scriptLeader3({0, yt}, {0, yt + 500}, {1500, yt + 500});
-  sheet.drawLeaderArrow3({0, yt}, {0, yt + 500}, {1500, yt + 500});
-  drawMark(sheet, 100, yt + 500, "W5", design.w5.diameter[1]);
+  sheet.scriptLeader3({0, yt}, {0, yt + k * 500}, {k * 1500, yt + k * 500});
+  sheet.drawLeaderArrow3({0, yt}, {0, yt + k * 500}, {k * 1500, yt + k * 500});
+  drawMark(sheet, k * 100, yt + k * 500, "W5", design.w5.diameter[1]);
 }
 
 void drawStemHorizontalBarDots(Sheet& sheet, const WallDesign& design) {
@@ -66,12 +67,12 @@ void drawStemHorizontalBarDots(Sheet& sheet, const WallDesign& design) {
   auto drawColumn = [&](const BarGroup& g, const Point& start) {
     if (g.diameter[1] != 0) {
       sheet.drawBarDots(start, g.diameter[1], {g.pitch[1], g.count[1], 0, 1},
-                        layout::kCrossSection);
+                        sheet.wallView(layout::kCrossSection));
     }
     const double y2 = start.y + g.count[1] * g.pitch[1];
     if (g.diameter[2] != 0) {
       sheet.drawBarDots({start.x, y2}, g.diameter[2], {g.pitch[2], g.count[2] + 1LL, 0, 1},
-                        layout::kCrossSection);
+                        sheet.wallView(layout::kCrossSection));
     }
   };
   drawColumn(design.w4, stemHorizontalBarStart(design, true));
@@ -114,7 +115,7 @@ void drawStemTies(Sheet& sheet, WallDesign& design, BarList& bars) {
   const long long m1 = w3.count[1];
   const long long m2 = w3.count[2];
   sheet.selectLayer("D-STR-STR1");
-  sheet.setViewOffset(layout::kCrossSection);
+  sheet.setViewOffset(sheet.wallView(layout::kCrossSection));
   bool hidden = false;
   for (long long k = 2; k <= m1 + m2 - 2; k += 2) {
     const double y = k < m1 ? (D - ct) + static_cast<double>(k) * w4.pitch[1]
@@ -133,18 +134,19 @@ void drawStemTies(Sheet& sheet, WallDesign& design, BarList& bars) {
   const StemTieChain chain = stemTieChain(m1, m2);
   if (chain.drawn) {
     sheet.drawPitchChainVertical({-20, (D - ct) + 2 * w3.pitch[1]},
-                                 {0, 2 * w3.pitch[1], chain.steps, 1}, layout::kCrossSection);
+                                 {0, 2 * w3.pitch[1], chain.steps, 1}, sheet.wallView(layout::kCrossSection));
     if (chain.lastStep) {
       sheet.drawPitchChainVertical({-20, sheet.chainEnd.y}, {0, w3.pitch[1] + w3.pitch[2], 1, 1},
-                                   layout::kCrossSection);
+                                   sheet.wallView(layout::kCrossSection));
     }
   }
   // Without a chain of its own the leader starts where the last chain ended.
   const double ye = sheet.chainEnd.y;
-  sheet.drawPolyline({{-20, ye}, {-20, D + H + 1000}, {-1500, D + H + 1000}});
+  const double k = sheet.paper;
+  sheet.drawPolyline({{-20, ye}, {-20, D + H + k * 1000}, {-k * 1500, D + H + k * 1000}});
 
   design.s1Diameter = 13;
-  drawMark(sheet, -1500, D + H + 1000, "S1", design.s1Diameter);
+  drawMark(sheet, -k * 1500, D + H + k * 1000, "S1", design.s1Diameter);
 
   // The tie's top spans the vertical and horizontal bars of both faces.
   BarListEntry& s1 = bars[kS1];

@@ -13,7 +13,7 @@ namespace twall::section {
 void drawElevationFrame(Sheet& sheet, const WallDesign& design) {
   const auto [Bt, T, Bh, H, D, wL, wR, cb, ct, cf, ck, cte, che, ctop] = wallSymbols(design);
   sheet.selectLayer("D-STR");
-  sheet.setViewOffset(layout::kStemElevation);
+  sheet.setViewOffset(sheet.wallView(layout::kStemElevation));
   sheet.drawPolyline({{-wL, 0}, {wR, 0}, {wR, D + H}, {-wL, D + H}, {-wL, 0}});
 }
 
@@ -78,8 +78,10 @@ void drawElevationDimensions(Sheet& sheet, const WallDesign& design) {
   const BarGroup& w3 = design.w3;
   const BarGroup& w4 = design.w4;
 
-  const double xl = -wL - 200;
-  const double xr = wR + 200;
+  const double k = sheet.paper;
+  const int textHeight = kDimensionTextHeight * sheet.paper;
+  const double xl = -wL - k * 200;
+  const double xr = wR + k * 200;
   // Zone levels of the front (w4) and the back (w3) horizontal bars.
   const double z0 = D - ct;
   const double z1f = z0 + w4.count[1] * w4.pitch[1];
@@ -90,22 +92,24 @@ void drawElevationDimensions(Sheet& sheet, const WallDesign& design) {
   using Text = SideText;
   using Y = SideTextY;
   const std::array<SideDimension, 12> sides = {{
-      {{xl, D + H}, {xl, 0}, xl - 2500, Text::Length, D + H, 0, 0, Y::Centred},
-      {{xl, 0}, {xl, cb}, xl - 2000, Text::Length, cb, 0, 0, Y::CentredOnLevel, cb},
-      {{xl, cb}, {xl, z0}, xl - 2000, Text::Length, D - ct - cb, 0, 0, Y::QuarterShifted},
-      {{xl, z0}, {xl, z1f}, xl - 2000, Text::ZoneOne, 0, w4.count[1], w4.pitch[1], Y::Centred},
-      {{xl, z1f}, {xl, z2f}, xl - 2000, Text::ZoneTwo, 0, w4.count[2], w4.pitch[2],
+      {{xl, D + H}, {xl, 0}, xl - k * 2500, Text::Length, D + H, 0, 0, Y::Centred},
+      {{xl, 0}, {xl, cb}, xl - k * 2000, Text::Length, cb, 0, 0, Y::CentredOnLevel, cb},
+      {{xl, cb}, {xl, z0}, xl - k * 2000, Text::Length, D - ct - cb, 0, 0, Y::QuarterShifted},
+      {{xl, z0}, {xl, z1f}, xl - k * 2000, Text::ZoneOne, 0, w4.count[1], w4.pitch[1],
+       Y::Centred},
+      {{xl, z1f}, {xl, z2f}, xl - k * 2000, Text::ZoneTwo, 0, w4.count[2], w4.pitch[2],
        Y::FiveCharacters},
-      {{xl, z2f}, {xl, z2f + ctop}, xl - 2000, Text::Length, ctop, 0, 0, Y::QuarterBelowLevel,
-       z2f + ctop},
-      {{xr, 0}, {xr, D + H}, xr + 3000, Text::Length, D + H, 0, 0, Y::Centred},
-      {{xr, 0}, {xr, cb}, xr + 2000, Text::Length, cb, 0, 0, Y::CentredOnLevel, cb},
-      {{xr, cb}, {xr, z0}, xr + 2000, Text::Length, D - ct - cb, 0, 0, Y::QuarterShifted},
-      {{xr, z0}, {xr, z1b}, xr + 2000, Text::ZoneOne, 0, w3.count[1], w3.pitch[1], Y::Centred},
-      {{xr, z1b}, {xr, z2b}, xr + 2000, Text::ZoneTwo, 0, w3.count[2], w3.pitch[2],
+      {{xl, z2f}, {xl, z2f + ctop}, xl - k * 2000, Text::Length, ctop, 0, 0,
+       Y::QuarterBelowLevel, z2f + ctop},
+      {{xr, 0}, {xr, D + H}, xr + k * 3000, Text::Length, D + H, 0, 0, Y::Centred},
+      {{xr, 0}, {xr, cb}, xr + k * 2000, Text::Length, cb, 0, 0, Y::CentredOnLevel, cb},
+      {{xr, cb}, {xr, z0}, xr + k * 2000, Text::Length, D - ct - cb, 0, 0, Y::QuarterShifted},
+      {{xr, z0}, {xr, z1b}, xr + k * 2000, Text::ZoneOne, 0, w3.count[1], w3.pitch[1],
+       Y::Centred},
+      {{xr, z1b}, {xr, z2b}, xr + k * 2000, Text::ZoneTwo, 0, w3.count[2], w3.pitch[2],
        Y::FiveCharacters},
-      {{xr, z2b}, {xr, z2b + ctop}, xr + 2000, Text::Length, ctop, 0, 0, Y::QuarterBelowLevel,
-       z2b + ctop},
+      {{xr, z2b}, {xr, z2b + ctop}, xr + k * 2000, Text::Length, ctop, 0, 0,
+       Y::QuarterBelowLevel, z2b + ctop},
   }};
 
   sheet.selectLayer("D-STR-DIM");
@@ -117,16 +121,16 @@ void drawElevationDimensions(Sheet& sheet, const WallDesign& design) {
     for (std::size_t i = 0; i < texts.size(); ++i) {
       const std::string& text = texts[i];
       // Of two texts the first stands outside the second.
-      const double tx = texts.size() == 2 && i == 0 ? d.line - 200 : d.line - 50;
+      const double tx = texts.size() == 2 && i == 0 ? d.line - k * 200 : d.line - k * 50;
       const double middle = (a.y + b.y) / 2;
       const double length = static_cast<double>(cp932Length(text));
       double ty = 0;
       switch (d.textY) {
-        case Y::Centred: ty = middle - halfTextLength(text); break;
-        case Y::CentredOnLevel: ty = d.level - halfTextLength(text); break;
-        case Y::QuarterShifted: ty = middle - length * kDimensionTextHeight / 4; break;
-        case Y::QuarterBelowLevel: ty = d.level - length * kDimensionTextHeight / 4; break;
-        case Y::FiveCharacters: ty = middle - 5 * kDimensionTextHeight / 2.0; break;
+        case Y::Centred: ty = middle - halfTextLength(sheet, text); break;
+        case Y::CentredOnLevel: ty = d.level - halfTextLength(sheet, text); break;
+        case Y::QuarterShifted: ty = middle - length * textHeight / 4; break;
+        case Y::QuarterBelowLevel: ty = d.level - length * textHeight / 4; break;
+        case Y::FiveCharacters: ty = middle - 5 * textHeight / 2.0; break;
       }
       sheet.drawDimVertical({a, b, d.line},
                             {{tx, ty}, kDimensionTextHeight, text});
@@ -137,47 +141,51 @@ void drawElevationDimensions(Sheet& sheet, const WallDesign& design) {
       {-1, w2.count[1], w2.pitch[1]},
       {1, w1.count[1], w1.pitch[1]},
   }};
-  const double line = -2200;
+  const double line = -k * 2200;
   for (const BottomDimension& d : bottoms) {
     const double length = d.count * d.pitch;
-    const Point a = {0, -200};
-    const Point b = {d.side * d.count * d.pitch, -200};
+    const Point a = {0, -k * 200};
+    const Point b = {d.side * d.count * d.pitch, -k * 200};
     sheet.scriptDimWithText(a, b, {a.x, line},
                             format("%d×%3.0f\\P=%5.0f", {d.count, d.pitch, length}));
     auto drawText = [&](const std::string& text, double ty) {
-      const double tx = (a.x + b.x) / 2 - halfTextLength(text);
+      const double tx = (a.x + b.x) / 2 - halfTextLength(sheet, text);
       sheet.drawDimHorizontal({a, b, line},
                               {{tx, ty}, kDimensionTextHeight, text});
     };
     if (d.count == 1) {
-      drawText(format("%5.0f", {length}), -2150);
+      drawText(format("%5.0f", {length}), -k * 2150);
     } else {
-      drawText(format("%d×%3.0f", {d.count, d.pitch}), -1950);
-      drawText(format("=%5.0f", {length}), -2150);
+      drawText(format("%d×%3.0f", {d.count, d.pitch}), -k * 1950);
+      drawText(format("=%5.0f", {length}), -k * 2150);
     }
   }
 }
 
 void drawElevationLabels(Sheet& sheet, const WallDesign& design) {
   const auto [Bt, T, Bh, H, D, wL, wR, cb, ct, cf, ck, cte, che, ctop] = wallSymbols(design);
-  const double ytop = D + H + 2000;
+  const double k = sheet.paper;
+  const double ytop = D + H + k * 2000;
 
   sheet.selectLayer("D-BMK");
-  sheet.drawCenterPolyline({{0, -500}, {0, ytop}});
+  sheet.drawCenterPolyline({{0, -k * 500}, {0, ytop}});
 
   sheet.selectLayer("D-STR-DIM");
-  sheet.scriptLeader({-2000, ytop}, {0, ytop});
-  sheet.drawLeaderArrow({-2000, ytop}, {0, ytop});
+  sheet.scriptLeader({-k * 2000, ytop}, {0, ytop});
+  sheet.drawLeaderArrow({-k * 2000, ytop}, {0, ytop});
   sheet.selectLayer("D-STR-HTXT");
-  sheet.drawAlignedText({-1500, ytop + 100}, {-500, ytop + 100}, {kSubtitleHeight, 0}, "前面");
+  sheet.drawAlignedText({-k * 1500, ytop + k * 100}, {-k * 500, ytop + k * 100},
+                        {kSubtitleHeight, 0}, "前面");
 
   sheet.selectLayer("D-STR-DIM");
-  sheet.scriptLeader({2000, ytop}, {0, ytop});
-  sheet.drawLeaderArrow({2000, ytop}, {0, ytop});
+  sheet.scriptLeader({k * 2000, ytop}, {0, ytop});
+  sheet.drawLeaderArrow({k * 2000, ytop}, {0, ytop});
   sheet.selectLayer("D-STR-HTXT");
-  sheet.drawAlignedText({1300, ytop + 200}, {1800, ytop + 200}, {kSubtitleHeight, 0}, "背面");
+  sheet.drawAlignedText({k * 1300, ytop + k * 200}, {k * 1800, ytop + k * 200},
+                        {kSubtitleHeight, 0}, "背面");
 
-  sheet.drawAlignedText({-1000, ytop + 500}, {-500, ytop + 500}, {kTitleHeight, 0}, "た　て　壁");
+  sheet.drawAlignedText({-k * 1000, ytop + k * 500}, {-k * 500, ytop + k * 500},
+                        {kTitleHeight, 0}, "た　て　壁");
 }
 
 }  // namespace twall::section

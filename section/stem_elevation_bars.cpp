@@ -67,7 +67,7 @@ void drawLineRows(Sheet& sheet, const std::array<LineRow, N>& rows) {
     Point a = row.from;
     Point b = row.to;
     sheet.drawLineRow(a, b, {row.step, row.copies, row.directionX, row.directionY},
-                      layout::kStemElevation);
+                      sheet.wallView(layout::kStemElevation));
   }
 }
 
@@ -138,25 +138,27 @@ void drawElevationTieMarks(Sheet& sheet, WallDesign& design, BarList& bars) {
   Point A;
   Point Bp;
   sheet.selectLayer("D-STR-STR1");
-  sheet.setViewOffset(layout::kStemElevation);
+  sheet.setViewOffset(sheet.wallView(layout::kStemElevation));
+  const double k = sheet.paper;
   const long long strokes =
       placeStemTieStrokes(design, [&](const Point& p, long long f, long long j) {
-        sheet.drawPolyline({{p.x - 50, p.y - 50}, {p.x, p.y}, {p.x + 50, p.y + 50}});
+        sheet.drawPolyline(
+            {{p.x - k * 50, p.y - k * 50}, {p.x, p.y}, {p.x + k * 50, p.y + k * 50}});
         if (j == 2 && f == 2) A = p;
         if (j == 2 && f == 4) Bp = p;
       });
 
-  const Point q = {A.x - 1500, A.y + 1000};
+  const Point q = {A.x - k * 1500, A.y + k * 1000};
   sheet.selectLayer("D-STR-DIM");
   sheet.scriptLeader(A, q);
   sheet.drawLeaderArrow(A, q);
   sheet.scriptLeader(Bp, q);
   sheet.drawLeaderArrow(Bp, q);
-  sheet.drawPolyline({q, {q.x - 1000, q.y}});
+  sheet.drawPolyline({q, {q.x - k * 1000, q.y}});
 
   design.s1Diameter = 13;
   bars[kS1].count = strokes;
-  drawMark(sheet, q.x - 1000, q.y, "S1", design.s1Diameter);
+  drawMark(sheet, q.x - k * 1000, q.y, "S1", design.s1Diameter);
 }
 
 void drawElevationPitchChains(Sheet& sheet, const WallDesign& design) {
@@ -169,7 +171,8 @@ void drawElevationPitchChains(Sheet& sheet, const WallDesign& design) {
   const double z0 = D - ct;
   const double z1f = z0 + w4.count[1] * w4.pitch[1];
   const double z1b = z0 + w3.count[1] * w3.pitch[1];
-  const ViewOffset at = layout::kStemElevation;
+  const ViewOffset at = sheet.wallView(layout::kStemElevation);
+  const double k = sheet.paper;
 
   auto dimLine = [&](const Points& points) {
     sheet.selectLayer("D-STR-DIM");
@@ -179,47 +182,47 @@ void drawElevationPitchChains(Sheet& sheet, const WallDesign& design) {
 
   sheet.selectLayer("D-STR-DIM");
   sheet.drawPitchChainHorizontal({w1.pitch[1], 5 * w3.pitch[1] + 100},
-                                 {1000, w1.pitch[1], w1.count[1], 1}, at);
+                                 {k * 1000, w1.pitch[1], w1.count[1], 1}, at);
   e = sheet.chainEnd;
-  drawMark(sheet, e.x - 550, e.y, "W1", w1.diameter[1]);
+  drawMark(sheet, e.x - k * 550, e.y, "W1", w1.diameter[1]);
 
   sheet.selectLayer("D-STR-DIM");
   sheet.drawPitchChainHorizontal({-w2.pitch[1], 5 * w4.pitch[1] + 100},
-                                 {1000, w2.pitch[1], w2.count[1], -1}, at);
+                                 {k * 1000, w2.pitch[1], w2.count[1], -1}, at);
   e = sheet.chainEnd;
-  drawMark(sheet, e.x - 50, e.y, "W2", w2.diameter[1]);
+  drawMark(sheet, e.x - k * 50, e.y, "W2", w2.diameter[1]);
 
   sheet.selectLayer("D-STR-DIM");
-  sheet.drawPitchChainVertical({-wL / 2.2, z0}, {1000, w4.pitch[1], w4.count[1] + 1LL, 1},
+  sheet.drawPitchChainVertical({-wL / 2.2, z0}, {k * 1000, w4.pitch[1], w4.count[1] + 1LL, 1},
                                at);
   sheet.drawPitchChainVertical({-wL / 2.2, z1f + w4.pitch[2]},
-                               {1000, w4.pitch[2], w4.count[2], 1}, at);
+                               {k * 1000, w4.pitch[2], w4.count[2], 1}, at);
   e = sheet.chainEnd;
-  drawMark(sheet, e.x - 1500, e.y, "W4", w4.diameter[1]);
-  dimLine({e, {e.x - 1500, e.y}});
+  drawMark(sheet, e.x - k * 1500, e.y, "W4", w4.diameter[1]);
+  dimLine({e, {e.x - k * 1500, e.y}});
 
   sheet.selectLayer("D-STR-DIM");
-  sheet.drawPitchChainVertical({wR / 2.2, z0}, {1000, w3.pitch[1], w3.count[1] + 1LL, 1}, at);
-  sheet.drawPitchChainVertical({wR / 2.2, z1b + w3.pitch[2]}, {1000, w3.pitch[2], w3.count[2], 1},
+  sheet.drawPitchChainVertical({wR / 2.2, z0}, {k * 1000, w3.pitch[1], w3.count[1] + 1LL, 1}, at);
+  sheet.drawPitchChainVertical({wR / 2.2, z1b + w3.pitch[2]}, {k * 1000, w3.pitch[2], w3.count[2], 1},
                                at);
   e = sheet.chainEnd;
   drawMark(sheet, e.x, e.y, "W3", w3.diameter[1]);
-  dimLine({e, {e.x + 1500, e.y}});
+  dimLine({e, {e.x + k * 1500, e.y}});
 
   // Both halves of the cap bar are chained with the pitch and count of its
   // first zone.
   const double yc = D + H - 100 - 1.5 * w4.pitch[2];
   sheet.selectLayer("D-STR-DIM");
-  sheet.drawPitchChainHorizontal({-w5.pitch[1], yc}, {500, w5.pitch[1], w5.count[1], -1}, at);
+  sheet.drawPitchChainHorizontal({-w5.pitch[1], yc}, {k * 500, w5.pitch[1], w5.count[1], -1}, at);
   e = sheet.chainEnd;
-  dimLine({e, {e.x, e.y + 800}, {e.x - 1500, e.y + 800}});
-  drawMark(sheet, e.x - 1450, e.y + 800, "W5", w5.diameter[1]);
+  dimLine({e, {e.x, e.y + k * 800}, {e.x - k * 1500, e.y + k * 800}});
+  drawMark(sheet, e.x - k * 1450, e.y + k * 800, "W5", w5.diameter[1]);
 
   sheet.selectLayer("D-STR-DIM");
-  sheet.drawPitchChainHorizontal({w5.pitch[1], yc}, {500, w5.pitch[1], w5.count[1], 1}, at);
+  sheet.drawPitchChainHorizontal({w5.pitch[1], yc}, {k * 500, w5.pitch[1], w5.count[1], 1}, at);
   e = sheet.chainEnd;
-  dimLine({e, {e.x, e.y + 800}, {e.x + 1500, e.y + 800}});
-  drawMark(sheet, e.x + 50, e.y + 800, "W5", w5.diameter[1]);
+  dimLine({e, {e.x, e.y + k * 800}, {e.x + k * 1500, e.y + k * 800}});
+  drawMark(sheet, e.x + k * 50, e.y + k * 800, "W5", w5.diameter[1]);
 }
 
 // Drawn with the pen the marks left, as the elevation has always done.

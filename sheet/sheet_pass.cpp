@@ -24,9 +24,9 @@ const char* refusalMessage(Refusal refusal) {
 
 namespace {
 
-Refusal limitRefusal(const WallDesign& design, const LayerTable& layers) {
-  if (exceedsWidthLimit(design)) return Refusal::Width;
-  if (exceedsHeightLimit(design)) return Refusal::Height;
+Refusal limitRefusal(const WallDesign& design, const LayerTable& layers, int paper) {
+  if (exceedsWidthLimit(design, paper)) return Refusal::Width;
+  if (exceedsHeightLimit(design, paper)) return Refusal::Height;
   if (!withinValueBound(design) || !withinValueBound(layers)) return Refusal::Values;
   return Refusal::None;
 }
@@ -41,7 +41,9 @@ void drawWholeSheet(Sheet& sheet, const WallDesign& read, const LayerTable& laye
   writeStyleTable(dxf);
   openEntitiesSection(dxf);
   pass.tablesWritten = true;
-  pass.refusal = limitRefusal(read, layers);
+  sheet.paper = paperFactor(options.scale, read);
+  pass.paper = sheet.paper;
+  pass.refusal = limitRefusal(read, layers, sheet.paper);
   if (pass.refusal != Refusal::None) return;
 
   // The drawings set the two tie diameters in their own copy of the design.

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "design/bar_list.h"
+#include "design/rebar_rules.h"
 #include "design/wall_design.h"
 #include "details/table_values.h"
 #include "output/layer_table.h"
@@ -20,8 +21,8 @@ namespace twall {
 // Why a design gets no complete sheet.
 enum class Refusal {
   None,
-  Width,   // toe + stem + heel over 2500
-  Height,  // footing + stem over 3500
+  Width,   // toe + stem + heel over 2500 (5000 at 1:100)
+  Height,  // footing + stem over 3500 (7000 at 1:100)
   Values,  // a number of the design outside -1000000 ... 1000000
   Output,  // a file would grow past its limit
 };
@@ -32,6 +33,8 @@ const char* refusalMessage(Refusal refusal);
 struct DrawOptions {
   // A HEADER section that names the code page, for readers that need it.
   bool header = false;
+  // The scale of the sheet, and with it the limits of the wall it takes.
+  SheetScale scale = SheetScale::OneTo50;
 };
 
 // What a drawing pass leaves beside the two files.
@@ -50,6 +53,8 @@ struct SheetPass {
   TableValues tables;
   // The design as the drawings left it: both tie diameters set to 13.
   WallDesign drawn;
+  // The paper factor the sheet was drawn at: 1 at 1:50, 2 at 1:100.
+  int paper = 1;
 };
 
 // Draws the whole sheet into two buffers: DXF head and tables, the size and

@@ -7,7 +7,7 @@ Draws the example, the largest wall and --count random walls (plausible
 and wild, alternately) with both programs and compares exit status,
 console, Twall.dxf and tempoT.scr byte for byte. With --commands it also
 compares what draw --header, svg, pdf (A1, and A3 in black; each program
-with its PDF writer beside it), quantities (CSV and JSON) and check (text
+with its PDF writer beside it), ifc, quantities (CSV and JSON) and check (text
 and JSON, both languages) write for each design. Meant for a change that
 must not alter the drawing, such as a faster number formatter. Exit
 status 1 when any design differs.
@@ -36,6 +36,7 @@ COMMANDS = [
     ["svg", ".", "-o", "-"],
     ["pdf", ".", "-o", "-"],
     ["pdf", ".", "--paper", "A3", "--mono", "-o", "-"],
+    ["ifc", ".", "-o", "-"],
     ["quantities", "."],
     ["quantities", ".", "--format", "json"],
     ["check", "."],
