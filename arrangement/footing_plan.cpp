@@ -1,6 +1,8 @@
+#include <cmath>
 #include <string>
 
 #include "arrangement/pictures.h"
+#include "arrangement/rebar_arrangement.h"
 #include "output/cp932.h"
 #include "output/number_format.h"
 
@@ -201,6 +203,17 @@ void drawFootingPlanFrame(Sheet& sheet, const WallDesign& design) {
 
   sheet.drawAlignedText({xL - k * 2000, -k * 300}, {xL - k * 2000, k * 200}, {kTitleHeight, 90},
                         "底　版");
+}
+
+// Below: the dimension line of the overall width 100 and 2600 out from the
+// strip, its arrowheads half their width beyond; above: the text of the
+// overall width, 50 over its line 100 and 3100 out, at its height.
+layout::Span footingPlanSpan(const WallDesign& design, int paper) {
+  const double k = paper;
+  const double y = layout::onSheet(layout::kFootingPlan, paper).dy;
+  const double arrowHalfWidth = k * 50 * std::tan(15 * std::atan(1.0) * 4 / 180);
+  return {y - design.wallLengthLeft - k * (100 + 2500) - arrowHalfWidth,
+          y + design.wallLengthRight + k * (100 + 3000 + 50 + kDimensionTextHeight)};
 }
 
 // The back face of the stem over the first metre of the top face.

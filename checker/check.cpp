@@ -25,8 +25,9 @@ std::vector<Finding> checkInputs(std::string_view designText, std::string_view l
   std::vector<Finding> findings = std::move(analysis.findings);
   const UnreadLayers unread = checkLayers(layersText, layerReading, layers, findings);
   const Refusal refusal = checkPass(designText, reading, design, layersText, layerReading, layers,
-                                    unread, options.outputLimit, findings);
-  checkDesign(designText, reading, design, lines, analysis.unreliable, refusal, findings);
+                                    unread, options.outputLimit, options.scale, findings);
+  checkDesign(designText, reading, design, lines, analysis.unreliable, refusal,
+              paperFactor(options.scale, design), findings);
 
   std::stable_sort(findings.begin(), findings.end(), [](const Finding& a, const Finding& b) {
     if (a.file != b.file) return a.file < b.file;

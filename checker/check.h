@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "checker/message_keys.h"
+#include "design/rebar_rules.h"
 #include "output/output_buffer.h"
 
 namespace twall {
@@ -77,6 +78,8 @@ struct Finding {
 struct CheckOptions {
   // The bound on each output file, as the bare run has it; tests lower it.
   std::uint64_t outputLimit = kOutputLimit;
+  // The scale the sheet is drawn at, and with it the limits of the wall.
+  SheetScale scale = SheetScale::OneTo50;
 };
 
 // Every finding on the two files' bytes, in the order of the files and of

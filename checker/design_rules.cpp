@@ -7,7 +7,9 @@
 #include <cmath>
 
 #include "checker/fix.h"
+#include "arrangement/rebar_arrangement.h"
 #include "design/rebar_rules.h"
+#include "section/cross_section.h"
 #include "output/number_format.h"
 
 namespace twall {
@@ -18,9 +20,10 @@ namespace checking {
 class DesignChecks {
  public:
   DesignChecks(std::string_view text, const DesignReading& reading, const WallDesign& design,
-               const LineIndex& lines, const std::vector<bool>& unreliable,
+               const LineIndex& lines, const std::vector<bool>& unreliable, int paper,
                std::vector<Finding>& out)
-      : text_(text),
+      : paper_(paper),
+        text_(text),
         reading_(reading),
         d_(design),
         lines_(lines),
@@ -43,6 +46,7 @@ class DesignChecks {
     valuesInMetres();
     ties();
     zoneExtents();
+    stripsInPlace();
   }
 
  private:
@@ -94,19 +98,19 @@ class DesignChecks {
       }
       return best;
     };
-    if (exceedsWidthLimit(d_)) {
+    if (exceedsWidthLimit(d_, paper_)) {
       const double width = d_.toeLength + d_.stemThickness + d_.heelLength;
       add(MessageKey::WidthLimit,
           largest({kFieldToeLength, kFieldStemThickness, kFieldHeelLength}),
           {{"sum", MessageValue::plain(numberText(width))},
-           {"limit", MessageValue::plain(numberText(kWidthLimit))}},
+           {"limit", MessageValue::plain(numberText(widthLimit(paper_)))}},
           {kFieldToeLength, kFieldStemThickness, kFieldHeelLength});
     }
-    if (exceedsHeightLimit(d_)) {
+    if (exceedsHeightLimit(d_, paper_)) {
       const double height = d_.footingThickness + d_.stemHeight;
       add(MessageKey::HeightLimit, largest({kFieldStemHeight, kFieldFootingThickness}),
           {{"sum", MessageValue::plain(numberText(height))},
-           {"limit", MessageValue::plain(numberText(kHeightLimit))}},
+           {"limit", MessageValue::plain(numberText(heightLimit(paper_)))}},
           {kFieldStemHeight, kFieldFootingThickness});
     }
     if (withinValueBound(d_)) return;
@@ -387,6 +391,31 @@ class DesignChecks {
     }
   }
 
+  // The strips widen the stem elevation across the sheet and the footing
+  // plan up it: a view past its place runs over its neighbour.
+  void stripsInPlace() {
+    const layout::Span elevation = stemElevationSpan(d_, paper_);
+    const layout::Place across = layout::onSheet(layout::kStemElevationPlace, paper_);
+    const layout::Span plan = footingPlanSpan(d_, paper_);
+    const layout::Place up = layout::onSheet(layout::kFootingPlanPlace, paper_);
+    stripInPlace(true, MessageKey::ViewStemElevation, across.x0 - elevation.from);
+    stripInPlace(false, MessageKey::ViewStemElevation, elevation.to - across.x1);
+    stripInPlace(true, MessageKey::ViewFootingPlan, up.y0 - plan.from);
+    stripInPlace(false, MessageKey::ViewFootingPlan, plan.to - up.y1);
+  }
+
+  void stripInPlace(bool front, MessageKey view, double over) {
+    if (!(over > 0)) return;
+    const int strip = front ? kFieldWallLengthLeft : kFieldWallLengthRight;
+    add(MessageKey::StripPastPlace, strip,
+        {{"side", MessageValue::message(front ? MessageKey::SideFront : MessageKey::SideBack)},
+         {"width", writtenValue(strip)},
+         {"view", MessageValue::message(view)},
+         {"scale", MessageValue::plain(paper_ == 1 ? "50" : "100")},
+         {"over", MessageValue::plain(numberText(std::ceil(over)))},
+         {"room", MessageValue::plain(numberText(std::floor(v(strip) - over)))}});
+  }
+
   void withinStrip(int g, const std::vector<ZoneStep>& steps, bool front) {
     const int strip = front ? kFieldWallLengthLeft : kFieldWallLengthRight;
     zonesWithin(g, steps, 0, v(strip), {strip}, MessageKey::ZonePastStrip,
@@ -501,6 +530,8 @@ class DesignChecks {
     withinStrip(kGroupW5, {{2, zoneLength(d.w5, 2), true}}, true);
   }
 
+  // The paper factor of the sheet checked for: the limits follow it.
+  int paper_;
   std::string_view text_;
   const DesignReading& reading_;
   const WallDesign& d_;
@@ -512,8 +543,8 @@ class DesignChecks {
 
 void checkDesign(std::string_view text, const DesignReading& reading, const WallDesign& design,
                  const LineIndex& lines, const std::vector<bool>& unreliable, Refusal refusal,
-                 std::vector<Finding>& out) {
-  DesignChecks(text, reading, design, lines, unreliable, out).run(refusal);
+                 int paper, std::vector<Finding>& out) {
+  DesignChecks(text, reading, design, lines, unreliable, paper, out).run(refusal);
 }
 
 }  // namespace checking

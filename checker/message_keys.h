@@ -183,8 +183,12 @@ enum class MessageKey {
   KindPitches,
   KindCounts,
   ListSeparator,
+  // ---- the views' places on the sheet ----
+  StripPastPlace,
+  ViewStemElevation,
+  ViewFootingPlan,
 };
 
-constexpr std::size_t kMessageKeyCount = static_cast<std::size_t>(MessageKey::ListSeparator) + 1;
+constexpr std::size_t kMessageKeyCount = static_cast<std::size_t>(MessageKey::ViewFootingPlan) + 1;
 
 }  // namespace twall

@@ -516,6 +516,16 @@ const std::vector<MessageText>& checkMessages() {
       {MessageKey::KindPitches, "kind.pitches", Severity::Part, "ピッチ", "pitches"},
       {MessageKey::KindCounts, "kind.counts", Severity::Part, "間隔数", "spacing counts"},
       {MessageKey::ListSeparator, "list.separator", Severity::Part, "、", ", "},
+      {MessageKey::StripPastPlace, "strip-past-place", Severity::Warning,
+       "{side}の壁長 {width} では S=1:{scale} の図面で{view}が自分の範囲を {over} はみ出し、"
+       "ほかの図や表、または枠に重なります（壁長 {room} までなら収まります）。",
+       "with the {side} strip width {width}, the {view} runs {over} past its part of the "
+       "sheet at 1:{scale}, over another view, a table or the frame (a strip up to {room} "
+       "fits)"},
+      {MessageKey::ViewStemElevation, "view.stem-elevation", Severity::Part, "たて壁の図",
+       "stem elevation"},
+      {MessageKey::ViewFootingPlan, "view.footing-plan", Severity::Part, "底版平面図",
+       "footing plan"},
   };
   return table;
 }

@@ -127,7 +127,7 @@ ReadingAnalysis analyseReading(std::string_view text, const DesignReading& readi
 // pass: a design the pass refused gets only the checks of its limits.
 void checkDesign(std::string_view text, const DesignReading& reading, const WallDesign& design,
                  const LineIndex& lines, const std::vector<bool>& unreliable, Refusal refusal,
-                 std::vector<Finding>& out);
+                 int paper, std::vector<Finding>& out);
 
 // ---- the layer file ----
 
@@ -158,7 +158,8 @@ bool standsAsWord(std::string_view text, std::string_view name);
 Refusal checkPass(std::string_view designText, const DesignReading& reading,
                   const WallDesign& design, std::string_view layersText,
                   const LayerReading& layerReading, const LayerTable& layers,
-                  const UnreadLayers& unread, std::uint64_t limit, std::vector<Finding>& out);
+                  const UnreadLayers& unread, std::uint64_t limit, SheetScale scale,
+                  std::vector<Finding>& out);
 
 // ---- texts ----
 

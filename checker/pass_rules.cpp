@@ -38,8 +38,11 @@ MessageKey withLayersMissed(MessageKey key) {
 Refusal checkPass(std::string_view designText, const DesignReading& reading,
                   const WallDesign& design, std::string_view layersText,
                   const LayerReading& layerReading, const LayerTable& layers,
-                  const UnreadLayers& unread, std::uint64_t limit, std::vector<Finding>& out) {
-  const SheetPass pass = countSheet(design, layers, limit).pass;
+                  const UnreadLayers& unread, std::uint64_t limit, SheetScale scale,
+                  std::vector<Finding>& out) {
+  DrawOptions options;
+  options.scale = scale;
+  const SheetPass pass = countSheet(design, layers, limit, options).pass;
   if (pass.refusal == Refusal::Output && !pass.tablesWritten) {
     const LineIndex lines(layersText);
     const LayerReading::Value& count = layerReading.count;

@@ -112,7 +112,7 @@ int runCheck(const Invocation& call) {
       std::stable_sort(notes.begin(), notes.end(), byFile);
     }
   }
-  const std::vector<Finding> findings = checkInputs(designText, layersText);
+  const std::vector<Finding> findings = checkInputs(designText, layersText, {kOutputLimit, call.scale()});
   std::vector<Finding> all = std::move(notes);
   all.insert(all.end(), findings.begin(), findings.end());
   const std::string out = json ? findingsJson(all, designPath, layersPath, language)

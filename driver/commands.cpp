@@ -86,7 +86,15 @@ void noteUnreadDesign(const Invocation& call, std::string_view designText) {
                           " says why");
 }
 
+SheetScale Invocation::scale() const {
+  const std::string named = value("--scale", "1:50");
+  if (named == "1:100") return SheetScale::OneTo100;
+  if (named == "fit") return SheetScale::Fit;
+  return SheetScale::OneTo50;
+}
+
 bool SheetDrawing::prepare(const Invocation& call, int& status) {
+  options_.scale = call.scale();
   std::string design, layers;
   if (!readInputFiles(call, design, layers)) {
     status = kExitNoInput;
@@ -101,7 +109,9 @@ bool SheetDrawing::prepare(const Invocation& call, int& status) {
   DxfPictureReader outline(outline_);
   NullSink nowhere;
   OutputBuffer dxf(outline, kOutputLimit), script(nowhere, kOutputLimit);
-  const Refusal refusal = drawSheet(design_, layers_, dxf, script).refusal;
+  const SheetPass pass = drawSheet(design_, layers_, dxf, script, options_);
+  const Refusal refusal = pass.refusal;
+  paper_ = pass.paper;
   if (refusal != Refusal::None) {
     status = refuseDesign(call, refusalMessage(refusal));
     return false;
@@ -115,7 +125,7 @@ bool SheetDrawing::prepare(const Invocation& call, int& status) {
 void SheetDrawing::draw(ByteSink& sink) const {
   NullSink nowhere;
   OutputBuffer dxf(sink, kOutputLimit), script(nowhere, kOutputLimit);
-  drawSheet(design_, layers_, dxf, script);
+  drawSheet(design_, layers_, dxf, script, options_);
 }
 
 int writeOutput(const Invocation& call, const std::string& path, const std::string& bytes) {
@@ -134,6 +144,7 @@ int runBare(const Invocation& call) { return runInDirectory("", call.out); }
 int runDraw(const Invocation& call) {
   DrawOptions options;
   options.header = call.has("--header");
+  options.scale = call.scale();
   if (call.report == nullptr) return runInDirectory(call.dir, call.out, options);
   // Among several folders the console line is that folder's line on the
   // error stream, in UTF-8 as every line there.
@@ -161,7 +172,9 @@ int runIfc(const Invocation& call) {
   std::string design, layers;
   if (!readInputFiles(call, design, layers)) return kExitNoInput;
   // The model needs the pass, not the drawing's bytes.
-  const SheetPass pass = countSheet(design, layers).pass;
+  DrawOptions options;
+  options.scale = call.scale();
+  const SheetPass pass = countSheet(design, layers, kOutputLimit, options).pass;
   if (pass.refusal != Refusal::None) return refuseDesign(call, refusalMessage(pass.refusal));
   noteUnreadDesign(call, design);
   std::string ifc;
@@ -198,37 +211,43 @@ const ManyFolders kWrittenInEach{"written"};
 const ManyFolders kCheckedInEach{"clean", false, nullptr, gatherFindings};
 const ManyFolders kCountedInEach{"counted", true, prepareWalls, gatherWalls, "--length"};
 
+const OptionRow kScale{"--scale", "1:50|1:100|fit",
+                       "the sheet at 1:50 (walls up to 2500 wide and 3500 high), at 1:100 (up "
+                       "to 5000 and 7000), or fit: 1:50 where the wall fits it, else 1:100",
+                       "1:50"};
+
 const OptionRow kJobs{"-j", "N", "run N folders at once, when there are several (default: the machine's cores)"};
 
 const std::vector<CommandRow>& commands() {
   static const std::vector<CommandRow> rows = {
       {"draw", "draw the sheet into DIR/Twall.dxf and DIR/tempoT.scr, as the bare run does",
        runDraw,
-       {{"--header", nullptr, "start the DXF with a HEADER section naming code page ANSI_932"}, kJobs},
+       {{"--header", nullptr, "start the DXF with a HEADER section naming code page ANSI_932"},
+        kScale, kJobs},
        &kDrawnInEach},
       {"svg", "draw the sheet as an SVG picture, DIR/Twall.svg unless -o names another file",
        runSvg,
        {{"-o", "FILE", "write the picture to FILE, relative to the current folder (one folder only)"},
-        kJobs},
+        kScale, kJobs},
        &kWrittenInEach},
       {"pdf", "draw the sheet as a one-page PDF at true scale, DIR/Twall.pdf unless -o names another file",
        runPdf,
        {{"-o", "FILE", "write the PDF to FILE, relative to the current folder; - for standard output (one folder only)"},
-        {"--paper", "A1|A3", "A1 landscape at 1:50 or A3 landscape at 1:100", "A1"},
+        {"--paper", "A1|A3", "A1 landscape at the sheet's scale, or A3 landscape at half of it (1:100, or 1:200 for the sheet at 1:100)", "A1"},
         {"--mono", nullptr, "draw every line and text black, for plotting"},
-        kJobs},
+        kScale, kJobs},
        &kWrittenInEach},
       {"ifc", "write the wall, its concrete and every bar as an IFC model, DIR/Twall.ifc unless -o names another file",
        runIfc,
        {{"-o", "FILE", "write the model to FILE, relative to the current folder (one folder only)"},
-        kJobs},
+        kScale, kJobs},
        &kWrittenInEach},
       {"quantities", "print the quantities of the three tables per metre of wall as CSV or JSON",
        runQuantities,
        {{"--format", "csv|json", "csv (UTF-8 with BOM, one value a line) or json", "csv"},
         {"-o", "FILE", "write to FILE instead of standard output"},
         {"--length", "FILE", "the length of each wall, a CSV wall,length_m: totals for the lengths"},
-        kJobs},
+        kScale, kJobs},
        &kCountedInEach},
       {"check", "say what the drawing will get wrong in DIR/tempoT.dat and DIR/GasouT.dat",
        runCheck,
@@ -239,7 +258,7 @@ const std::vector<CommandRow>& commands() {
          "mend slips of typing with one meaning (full-width digits, commas and blanks, a blank "
          "before a comma, 4.0 for a count, a byte order mark, UTF-8 or UTF-16 text), keeping "
          "each changed file as FILE.orig"},
-        kJobs},
+        kScale, kJobs},
        &kCheckedInEach,
        {{kExitOk, "no error (warnings are printed)"},
         {kExitLimit, "an error, or a warning with --strict"},

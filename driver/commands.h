@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "design/wall_design.h"
+#include "sheet/sheet_pass.h"
 #include "driver/exit_status.h"
 #include "driver/files.h"
 #include "output/shown_bytes.h"
@@ -39,6 +40,8 @@ struct Invocation {
   FolderReport* report = nullptr;
 
   bool has(const std::string& option) const { return options.count(option) != 0; }
+  // The scale --scale names, 1:50 when it is not given.
+  SheetScale scale() const;
   std::string value(const std::string& option, const std::string& otherwise) const;
   // DIR/name with one slash between, or name for the current folder.
   std::string inDir(const std::string& name) const;
@@ -70,12 +73,16 @@ class SheetDrawing {
 
   const PictureOutline& outline() const { return outline_; }
   std::uint64_t dxfBytes() const { return dxfBytes_; }
+  // The paper factor the sheet is drawn at: 1 at 1:50, 2 at 1:100.
+  int paper() const { return paper_; }
 
  private:
   WallDesign design_;
   LayerTable layers_;
+  DrawOptions options_;
   PictureOutline outline_;
   std::uint64_t dxfBytes_ = 0;
+  int paper_ = 1;
 };
 
 // A command's output: on standard output for "-", else written whole to

@@ -97,6 +97,9 @@ int runPdf(const Invocation& call) {
   for (const TwallPaper& paper : kPapers) {
     if (paperName == paper.name) pdf.paper = paper;
   }
+  // The sheet at 1:100 is the sheet at 1:50 twice as large: on the same
+  // paper at half the scale.
+  pdf.paper.scale *= sheet.paper();
   const PictureOutline& outline = sheet.outline();
   std::vector<TwallPdfName> layers;
   for (const std::string& name : outline.layers) layers.push_back({name.data(), name.size()});

@@ -216,7 +216,9 @@ int runQuantities(const Invocation& call) {
   if (!readInputFiles(call, designText, layersText)) return kExitNoInput;
   // The sheet is drawn in full, so that the size limits and both bounds
   // refuse a design here exactly as they do in the bare run.
-  const SheetPass pass = countSheet(designText, layersText).pass;
+  DrawOptions options;
+  options.scale = call.scale();
+  const SheetPass pass = countSheet(designText, layersText, kOutputLimit, options).pass;
   if (pass.refusal != Refusal::None) return refuseDesign(call, refusalMessage(pass.refusal));
   noteUnreadDesign(call, designText);
   if (call.report != nullptr) {

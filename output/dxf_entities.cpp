@@ -23,14 +23,7 @@ constexpr ColourName kColourNames[] = {
 Sheet::Sheet(OutputBuffer& dxf, OutputBuffer& script, const LayerTable& layers)
     : pi(std::atan(1.0) * 4), tags_(dxf), script_(script), layers_(layers) {}
 
-// The frame's lower left corner stays where it is: the doubled sheet then
-// reaches 80000 across and 55000 up from it, and every coordinate keeps
-// within five whole digits.
-ViewOffset Sheet::wallView(ViewOffset place) const {
-  if (paper == 1) return place;
-  return {layout::kFrame.dx + paper * (place.dx - layout::kFrame.dx),
-          layout::kFrame.dy + paper * (place.dy - layout::kFrame.dy), 1.0};
-}
+ViewOffset Sheet::wallView(ViewOffset place) const { return layout::onSheet(place, paper); }
 
 ViewOffset Sheet::paperView(ViewOffset place) const {
   ViewOffset at = wallView(place);

@@ -2,11 +2,28 @@
 // zones of both faces, the pitches of the vertical bars, the centre line
 // and the labels.
 #include <array>
+#include <cmath>
 #include <string>
 #include <vector>
 
 #include "output/number_format.h"
+#include "section/cross_section.h"
 #include "section/section_steps.h"
+
+namespace twall {
+
+// The text of the overall height stands left of its dimension line (200 and
+// 2500 out from the strip) by 50 and its height; the dimension line on the
+// right stands 200 and 3000 out, its arrowheads half their width beyond.
+layout::Span stemElevationSpan(const WallDesign& design, int paper) {
+  const double k = paper;
+  const double x = layout::onSheet(layout::kStemElevation, paper).dx;
+  const double arrowHalfWidth = k * 50 * std::tan(15 * std::atan(1.0) * 4 / 180);
+  return {x - design.wallLengthLeft - k * (200 + 2500 + 50 + kDimensionTextHeight),
+          x + design.wallLengthRight + k * (200 + 3000) + arrowHalfWidth};
+}
+
+}  // namespace twall
 
 namespace twall::section {
 

@@ -117,6 +117,33 @@ class PdfSheet(unittest.TestCase):
         left, top, right, bottom = placement.frame_px
         self.assertAlmostEqual((right - left) / (placement.dpi / 25.4), 400, delta=0.5)
 
+    def test_the_sheet_at_1_100_on_a1_at_1_100_and_a3_at_1_200(self):
+        # The frame of 80000 by 55000 at 1:100 is 800 by 550 mm on A1, as the
+        # 1:50 frame is: a length of the wall, 4300 say, is 43 mm there.
+        doubled = (4000.0, 24000.0, 84000.0, 79000.0)
+        frame, sheet_raster.FRAME = sheet_raster.FRAME, doubled
+        self.addCleanup(setattr, sheet_raster, "FRAME", frame)
+        for paper, page, mm in (("A1", (2384, 1684), 100), ("A3", (1191, 842), 200)):
+            out = self.example.file("scale-100-%s.pdf" % paper)
+            done = twall("pdf", self.example.path, "--scale", "1:100", "--paper", paper, "-o", out)
+            self.assertEqual(done.returncode, 0, done.stderr)
+            width, height = page_size(out)
+            self.assertEqual((round(width), round(height)), page)
+            placement = sheet_raster.Placement(out)
+            left, top, right, bottom = placement.frame_px
+            per_mm = placement.dpi / 25.4
+            self.assertAlmostEqual((right - left) / per_mm, 80000 / mm, delta=0.5)
+            self.assertAlmostEqual((bottom - top) / per_mm, 55000 / mm, delta=0.5)
+            self.assertAlmostEqual(4300 * placement.per_unit / per_mm, 4300 / mm, delta=0.05)
+            if paper == "A1":
+                # The first length of the mass table, " 3000" at (2050, -500)
+                # from the table's origin (26500, 33000) on the sheet at 1:50,
+                # 2.5 mm high on paper at either scale.
+                x, y, h = 4000 + 2 * (26500 + 2050 - 4000), 24000 + 2 * (33000 - 500 - 24000), 250
+                ink = sheet_raster.ink_height(out, placement, x - h / 2, y - 0.4 * h,
+                                              x + 5 * h, y + 1.4 * h)
+                self.assertAlmostEqual(ink / mm, 2.5, delta=0.15)
+
     def test_the_font_is_embedded_as_a_subset_with_its_unicode_map(self):
         out = subprocess.run(["pdffonts", self.pdf], check=True, capture_output=True, text=True).stdout
         # cairo writes a font's ASCII apart from the rest: two subsets of it.
