@@ -222,8 +222,8 @@ class _Arrangement:
         # W5, cap bar
         bar([(-w / 2 - 10, yt - Lcap), (-w / 2 - 10, yt), (w / 2 + 10, yt),
              (w / 2 + 10, yt - Lcap)],
-            [(40.0 * k, yt), (40.0 * k, D + H + 500 * k), (1540.0 * k, D + H + 500 * k)],
-            (40.0 * k, D + H + 500 * k), "W5", w5d)
+            [(40.0, yt), (40.0, D + H + 500 * k), (40.0 + 1500 * k, D + H + 500 * k)],
+            (40.0, D + H + 500 * k), "W5", w5d)
         leg1 = Lcap
         leg2 = T - cf - ck
         self.entry(5, "W5", "6", w5d, d.w5.count[1], leg1, leg2, None, 2 * leg1 + leg2)
@@ -515,7 +515,9 @@ class _Arrangement:
         return 0, 0.0
 
     def _tie(self, x, y0, y1):
-        self.poly([(x + 50, y0 - 50), (x, y0), (x, y1), (x + 50, y1 + 50)])
+        # the 45-degree hooks are the tie's sign on paper, not its real hooks
+        h = 50 * self.k
+        self.poly([(x + h, y0 - h), (x, y0), (x, y1), (x + h, y1 + h)])
 
     def _tie_entry(self, index, mark, count, fd):
         d = self.d
@@ -613,17 +615,17 @@ class _Arrangement:
 
         # F4
         self.layer("D-STR-DIM")
-        self._chain_h(xL + ck + s3 + p[4], 3 * p[2] + 100 * k, 1000, p[4], c[4], 1)
-        ex, ey = self._chain_h(xL + ck + s4, 3 * p[2] + 100 * k, 1000, p[5], c[5] + 1, 1)
+        self._chain_h(xL + ck + s3 + p[4], 3 * p[2] + 100, 1000, p[4], c[4], 1)
+        ex, ey = self._chain_h(xL + ck + s4, 3 * p[2] + 100, 1000, p[5], c[5] + 1, 1)
         self.layer("D-STR-HTXT")
         self.mark(ex - 550 * k, ey, "F4", f4.diameter[1])
 
         # F5
         c, p = f5.count, f5.pitch
         self.layer("D-STR-DIM")
-        self._chain_h(xL + ck + c[1] * p[1] + c[2] * p[2] - p[2], 3 * p[1] + 100 * k,
+        self._chain_h(xL + ck + c[1] * p[1] + c[2] * p[2] - p[2], 3 * p[1] + 100,
                       500, p[2], c[2], -1)
-        ex, ey = self._chain_h(xL + ck + c[1] * p[1] - p[1], 3 * p[1] + 100 * k,
+        ex, ey = self._chain_h(xL + ck + c[1] * p[1] - p[1], 3 * p[1] + 100,
                                500, p[1], c[1], -1)
         self.layer("D-STR-HTXT")
         self.mark(ex - 1500 * k, ey - 3000 * k, "F5", f5.diameter[1])
@@ -648,7 +650,7 @@ class _Arrangement:
             else:
                 start = xL + ck + total
             steps = c[i] + 1 if i == 5 else c[i]
-            ex, ey = self._chain_h(start, 100 * k - 3 * p[1], 1000, p[i], steps, 1)
+            ex, ey = self._chain_h(start, 100 - 3 * p[1], 1000, p[i], steps, 1)
             total = c[i] * p[i] if i == 1 else total + c[i] * p[i]
         self.layer("D-STR-HTXT")
         self.mark(ex - 550 * k, ey, "F6", f6.diameter[1])

@@ -36,12 +36,14 @@ kMarkTextHeight = 125       # a bar's mark and diameter in its call-out
 # tables) is `paper` times as large, 1 at 1:50 and 2 at 1:100.
 #
 # Which constant is which: a bar as drawn (its polyline, its rows and lines,
-# its dots, the hooks of the footing ties) and any length made of the
-# design's values stay the wall's; a constant the drawing adds to place
-# something that tells about the wall (a gap, a leader, a mark, a text, a
-# chain's start off the bars and its tail, the tie marks of the stem
-# elevation) is the paper's.  The 0.01 that keeps a horizontal chain's
-# first segment from standing upright is neither and stays.
+# its dots), any length made of the design's values, and a place among the
+# bars (where a pitch chain crosses them, where a leader touches a bar) stay
+# the wall's; a constant the drawing adds to set something off the concrete
+# or the bars (the gap and offset of a dimension, a leader, a mark, a text,
+# a chain's tail, the tie marks of the stem elevation and the hooks of the
+# footing ties in the plan) is the paper's.  The 0.01 that keeps a
+# horizontal chain's first segment from standing upright is neither and
+# stays.
 
 # The places of the views double about this point of model space.
 PAPER_ORIGIN = (4000.0, 24000.0)

@@ -408,17 +408,18 @@ def _stem_ties(sheet, g, bars):
         n = _cdiv(m1 - 2, 2) + 1 if even else _cdiv(m1 - 3, 2) + 1
         second = (m2 == 3 and not even)
     if n is not None:
-        sheet.drawPitchChainVertical(-20 * k, (D - ct) + 2 * w3.pitch[1], 0, 0,
+        # the chain stands among the ties, just left of the axis
+        sheet.drawPitchChainVertical(-20, (D - ct) + 2 * w3.pitch[1], 0, 0,
                                      2 * w3.pitch[1], n, 1,
                                      *_section(sheet))
         if second:
             ey = sheet.chainEnd[1]
-            sheet.drawPitchChainVertical(-20 * k, ey, 0, 0,
+            sheet.drawPitchChainVertical(-20, ey, 0, 0,
                                          w3.pitch[1] + w3.pitch[2], 1, 1,
                                          *_section(sheet))
     ye = sheet.chainEnd[1]
     sheet.setViewOffset(*_section(sheet))
-    _poly(sheet, [(-20 * k, ye), (-20 * k, D + H + 1000 * k), (-1500 * k, D + H + 1000 * k)])
+    _poly(sheet, [(-20, ye), (-20, D + H + 1000 * k), (-1500 * k, D + H + 1000 * k)])
     g.s1Diameter = 13
     _mark(sheet, -1500 * k, D + H + 1000 * k, "S1", g.s1Diameter)
     # bar-list entry of the stem ties
@@ -757,15 +758,17 @@ def _elevation_chains(sheet, g):
         sheet.selectLayer("D-STR-DIM")
         sheet.setViewOffset(odx, ody)
 
+    # The chains cross the bars at levels among the bars (the wall's); their
+    # tails and marks are the paper's.
     # W1
     dimlayer()
-    sheet.drawPitchChainHorizontal(w1.pitch[1], 5 * w3.pitch[1] + 100 * k, 1000 * k,
+    sheet.drawPitchChainHorizontal(w1.pitch[1], 5 * w3.pitch[1] + 100, 1000 * k,
                                    0, w1.pitch[1], w1.count[1], 1, odx, ody)
     ex, ey = sheet.chainEnd
     _mark(sheet, ex - 550 * k, ey, "W1", w1.diameter[1])
     # W2
     dimlayer()
-    sheet.drawPitchChainHorizontal(-w2.pitch[1], 5 * w4.pitch[1] + 100 * k, 1000 * k,
+    sheet.drawPitchChainHorizontal(-w2.pitch[1], 5 * w4.pitch[1] + 100, 1000 * k,
                                    0, w2.pitch[1], w2.count[1], -1, odx, ody)
     ex, ey = sheet.chainEnd
     _mark(sheet, ex - 50 * k, ey, "W2", w2.diameter[1])
@@ -792,7 +795,7 @@ def _elevation_chains(sheet, g):
     dimlayer()
     _poly(sheet, [(ex, ey), (ex + 1500 * k, ey)])
     # W5, front half
-    yc = D + H - 100 * k - 1.5 * w4.pitch[2]
+    yc = D + H - 100 - 1.5 * w4.pitch[2]
     dimlayer()
     sheet.drawPitchChainHorizontal(-w5.pitch[1], yc, 500 * k, 0, w5.pitch[1],
                                    w5.count[1], -1, odx, ody)
