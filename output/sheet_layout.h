@@ -45,10 +45,10 @@ struct Span {
   double from;
   double to;
 };
-inline constexpr Place kCrossSectionPlace{4000, 38500, 16000, 51500};
-inline constexpr Place kStemElevationPlace{16000, 38500, 26000, 51500};
-inline constexpr Place kFootingPlanPlace{4000, 24000, 16000, 38500};
-inline constexpr Place kBarViewPlace{16000, 24000, 26000, 38500};
+inline constexpr Place kCrossSectionPlace{4000, 38500, 15500, 51500};
+inline constexpr Place kStemElevationPlace{15500, 38500, 26000, 51500};
+inline constexpr Place kFootingPlanPlace{4000, 24000, 15500, 38500};
+inline constexpr Place kBarViewPlace{15500, 24000, 26000, 38500};
 inline constexpr Place kFabricationTablePlace{26000, 35500, 36500, 51500};
 inline constexpr Place kRebarMassTablePlace{26000, 24000, 36500, 35500};
 inline constexpr Place kMaterialTablePlace{36500, 24000, 44000, 38500};

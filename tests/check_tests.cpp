@@ -158,7 +158,9 @@ std::vector<Case> cases() {
        exampleWith({{3, "1000,1000000.5"}}),
        layers,
        {{D, 3, 6, E, "value-bound"}}},
-      {"value at the bound", exampleWith({{3, "1000,1000000"}}), layers, {}},
+      // Drawn, but its stem elevation and footing plan reach far past their places.
+      {"value at the bound", exampleWith({{3, "1000,1000000"}}), layers,
+       {{D, 3, 6, W, "strip-past-place"}, {D, 3, 6, W, "strip-past-place"}}},
       // Nothing is drawn: that the W2 bars would also overrun their strip
       // is not said.
       {"runaway W2 count",

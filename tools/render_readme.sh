@@ -1,6 +1,7 @@
 #!/bin/sh
-# Draws the README's two pictures from the bundled example with twall svg:
-# the whole sheet (docs/sheet.png) and the cross-section (docs/cross_section.png).
+# Draws the README's pictures with twall svg: the whole sheet of the bundled
+# example (docs/sheet.png), its cross-section (docs/cross_section.png), and
+# the sheet at 1:100 of the 6 m wall in examples/tall (docs/sheet_1_100.png).
 # Needs Debian's librsvg2-bin (rsvg-convert) and fonts-ipafont-gothic, the sheet's font.
 #
 #   tools/render_readme.sh
@@ -18,4 +19,6 @@ rsvg-convert -w 2400 -b white "$work/sheet.svg" -o "$root/docs/sheet.png"
 # y runs downwards, so its window starts at y = -48300.
 sed 's/viewBox="[^"]*"/viewBox="5600 -48300 8600 9300"/' "$work/sheet.svg" >"$work/section.svg"
 rsvg-convert -w 1200 -b white "$work/section.svg" -o "$root/docs/cross_section.png"
-echo "docs/sheet.png and docs/cross_section.png"
+"$build/twall" svg "$root/examples/tall" --scale 1:100 -o "$work/tall.svg"
+rsvg-convert -w 2400 -b white "$work/tall.svg" -o "$root/docs/sheet_1_100.png"
+echo "docs/sheet.png, docs/cross_section.png and docs/sheet_1_100.png"

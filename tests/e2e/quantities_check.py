@@ -337,7 +337,7 @@ class QuantitiesTest(unittest.TestCase):
     def test_help_is_utf8_with_lf(self):
         status, out, err = run(["quantities", "--help"], ROOT)
         self.assertEqual((status, err), (0, b""))
-        self.assertTrue(out.startswith(b"usage: twall quantities [DIR...] [--format csv|json] [-o FILE] [--length FILE] [-j N]\n"))
+        self.assertTrue(out.startswith(b"usage: twall quantities [DIR...] [--format csv|json] [-o FILE] [--length FILE] [--scale 1:50|1:100|fit] [-j N]\n"))
         self.assertNotIn(b"\r", out)
         out.decode("utf-8")
 

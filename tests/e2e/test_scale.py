@@ -149,13 +149,15 @@ def corners(e):
         (x, y), r = tuple(e.dxf.center)[:2], e.dxf.radius
         return [(x - r, y - r), (x + r, y + r)]
     if kind == "TEXT":
-        # A character is as wide as it is high; a text turned by 90 runs up.
+        # A full-width character is as wide as the text is high, a
+        # half-width one half that: half the height a byte of cp932. A text
+        # turned by 90 runs up.
         x, y = tuple(e.dxf.insert)[:2]
         h = e.dxf.height
-        n = len(e.dxf.text.encode("cp932"))
+        length = len(e.dxf.text.encode("cp932")) * h / 2
         if abs(e.dxf.rotation % 360 - 90) < 1e-6:
-            return [(x - h, y), (x, y + n * h)]
-        return [(x, y), (x + n * h, y + h)]
+            return [(x - h, y), (x, y + length)]
+        return [(x, y), (x + length, y + h)]
     return []
 
 
@@ -228,8 +230,8 @@ class Sheets(unittest.TestCase):
         # checker warns exactly when the view read back leaves its place.
         import json
         for scale, paper in (("1:50", 1), ("1:100", 2)):
-            for left, right in ((1100, 1000), (1150, 1000), (1000, 2750), (1000, 2800),
-                                (3000, 3250), (5400, 1000)):
+            for left, right in ((1600, 1000), (1650, 1000), (1000, 2750), (1000, 2800),
+                                (1500, 3250), (5400, 1000)):
                 wall = (600, 400, 1400, 2800, 500, paper * left, paper * right)
                 with self.subTest(wall=wall, scale=scale):
                     folder, done = self.draw(wall, scale)
@@ -247,6 +249,39 @@ class Sheets(unittest.TestCase):
                             for f in findings}
                     self.assertEqual(said, past, findings)
 
+    def run_in(self, folder, *args):
+        return subprocess.run([TWALL, *args[:1], folder, *args[1:]], capture_output=True)
+
+    def test_the_model_and_the_quantities_do_not_depend_on_the_scale(self):
+        folder, _ = self.draw((600, 400, 1400, 2800, 500, 1000, 1000), "1:50")
+        for command in (["ifc", "-o", "-"], ["quantities"], ["quantities", "--format", "json"]):
+            at_50 = self.run_in(folder, *command)
+            at_100 = self.run_in(folder, *command, "--scale", "1:100")
+            self.assertEqual(at_50.returncode, 0, at_50.stderr)
+            self.assertEqual((at_100.returncode, at_100.stdout), (0, at_50.stdout), command)
+
+    def test_a_tall_wall_is_refused_at_1_50_and_modelled_at_1_100(self):
+        folder, done = self.draw((1500, 600, 2900, 6300, 700, 1000, 1000), "1:50")
+        self.assertEqual((done.returncode, done.stdout.decode("cp932")),
+                         (1, "幅の制限を超えています。\r\n"))
+        for command in (["ifc", "-o", "-"], ["quantities"], ["check"]):
+            refused = self.run_in(folder, *command)
+            self.assertEqual(refused.returncode, 1, command)
+            drawn = self.run_in(folder, *command, "--scale", "1:100")
+            self.assertEqual(drawn.returncode, 0, (command, drawn.stdout, drawn.stderr))
+        # Past the limits of 1:100 the same refusals as past those of 1:50.
+        for wall, message in (((1500, 600, 2950, 6300, 700, 1000, 1000), "幅の制限を超えています。"),
+                              ((1500, 600, 2900, 6350, 700, 1000, 1000), "高さの制限を超えています。")):
+            folder, done = self.draw(wall, "1:100")
+            self.assertEqual((done.returncode, done.stdout.decode("cp932")), (1, message + "\r\n"))
+
+    def test_any_other_scale_is_a_usage_error(self):
+        folder, _ = self.draw((600, 400, 1400, 2800, 500, 1000, 1000), "1:50")
+        for command in ("draw", "svg", "pdf", "ifc", "quantities", "check"):
+            for scale in ("1:200", "1/100", "", "FIT"):
+                done = self.run_in(folder, command, "--scale", scale)
+                self.assertEqual(done.returncode, 64, (command, scale, done.stderr))
+
     def test_fit_takes_1_50_for_a_wall_within_it(self):
         small = (600, 400, 1400, 2800, 500, 1000, 1000)
         tall = (1500, 600, 2900, 6300, 700, 1000, 1000)
@@ -258,6 +293,20 @@ class Sheets(unittest.TestCase):
                         open(os.path.join(named, name), "rb") as g:
                     self.assertEqual(f.read(), g.read(), (wall, name))
 
+
+    def test_one_scale_for_many_folders(self):
+        small = (600, 400, 1400, 2800, 500, 1000, 1000)
+        tall = (1500, 600, 2900, 6300, 700, 1000, 1000)
+        road = [self.draw(wall, "1:50")[0] for wall in (small, tall)]
+        done = subprocess.run([TWALL, "draw", *road, "--scale", "fit", "-j", "2"],
+                              capture_output=True)
+        self.assertEqual(done.returncode, 0, done.stderr)
+        for folder, wall, scale in zip(road, (small, tall), ("1:50", "1:100")):
+            alone, _ = self.draw(wall, scale)
+            for name in ("Twall.dxf", "tempoT.scr"):
+                with open(os.path.join(folder, name), "rb") as f, \
+                        open(os.path.join(alone, name), "rb") as g:
+                    self.assertEqual(f.read(), g.read(), (wall, name))
 
 if __name__ == "__main__":
     from run_with_twall import main
