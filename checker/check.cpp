@@ -38,8 +38,10 @@ std::vector<Finding> checkInputs(std::string_view designText, std::string_view l
 }
 
 std::string checkFindingsJson(std::string_view designText, std::string_view layersText,
-                              const std::string& lang) {
-  return findingsJson(checkInputs(designText, layersText), "tempoT.dat", "GasouT.dat",
+                              const std::string& lang, SheetScale scale) {
+  CheckOptions options;
+  options.scale = scale;
+  return findingsJson(checkInputs(designText, layersText, options), "tempoT.dat", "GasouT.dat",
                       languageOf(lang));
 }
 

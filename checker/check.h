@@ -106,7 +106,7 @@ std::string findingsJson(const std::vector<Finding>& findings, const std::string
 // file names "tempoT.dat" and "GasouT.dat"; lang "en" for English, anything
 // else for Japanese.
 std::string checkFindingsJson(std::string_view designText, std::string_view layersText,
-                              const std::string& lang);
+                              const std::string& lang, SheetScale scale = SheetScale::OneTo50);
 
 // For the browser editor: the design as the reader read it.
 //   {"fields": [

@@ -59,6 +59,34 @@ TEST(DesignFile, ReadsTheExample) {
 
 // The same values laid out otherwise: fewer lines, blanks after commas,
 // LF line ends, a fifth value on the last line.
+// The limits of each scale pass at the limit itself; fit takes 1:50 for a
+// wall within both of its limits and 1:100 for any other.
+TEST(SheetScales, LimitsFollowThePaper) {
+  struct Row {
+    double width, height;
+    bool within50, within100;
+    int fitted;
+  };
+  const Row rows[] = {
+      {2500, 3500, true, true, 1}, {2501, 3500, false, true, 2}, {2500, 3501, false, true, 2},
+      {5000, 7000, false, true, 2}, {5001, 7000, false, false, 2}, {5000, 7001, false, false, 2},
+  };
+  for (const Row& r : rows) {
+    SCOPED_TRACE(std::to_string(r.width) + " x " + std::to_string(r.height));
+    WallDesign d;
+    d.toeLength = 500;
+    d.stemThickness = 500;
+    d.heelLength = r.width - 1000;
+    d.footingThickness = 500;
+    d.stemHeight = r.height - 500;
+    EXPECT_EQ(!exceedsWidthLimit(d, 1) && !exceedsHeightLimit(d, 1), r.within50);
+    EXPECT_EQ(!exceedsWidthLimit(d, 2) && !exceedsHeightLimit(d, 2), r.within100);
+    EXPECT_EQ(paperFactor(SheetScale::Fit, d), r.fitted);
+    EXPECT_EQ(paperFactor(SheetScale::OneTo50, d), 1);
+    EXPECT_EQ(paperFactor(SheetScale::OneTo100, d), 2);
+  }
+}
+
 TEST(DesignFile, LineEndsOnlySeparate) {
   std::string example = testing::readFile(testing::examplePath("tempoT.dat"));
   std::string relaid;

@@ -440,6 +440,31 @@ TEST(Script, CommandLinesAreExact) {
   EXPECT_EQ(l[6], "0");  // texts are written with colour 0
 }
 
+// At 1:100 the views of the wall move away from the frame's corner (4000,
+// 24000) by twice their distance at 1:50 and draw the wall at its size, the
+// marks and texts twice as large; a table is drawn wholly twice as large.
+TEST(Paper, DoublesWhatBelongsToThePaper) {
+  MemorySheet m;
+  m.sheet.paper = 2;
+  m.sheet.selectLayer("D-STR-HTXT");
+  m.sheet.setViewOffset(m.sheet.wallView(layout::kCrossSection));  // (10000, 42000) at 1:50
+  m.sheet.drawBarMark({0, 0}, {150, 125, 0}, "W1", "D16");
+  m.sheet.drawPolyline({{-300, 0}, {300, 0}});
+  EXPECT_EQ(m.scriptLines(), (std::vector<std::string>{
+                                 "text 16000,60250 250     0 W1 ", "CIRCLE 16140,60300   300", "",
+                                 "text 17200,60000 250     0 D16 ", "PLINE 15700,60000 16300,60000 "}));
+  m.clear();
+  m.sheet.setViewOffset(m.sheet.paperView(layout::kMaterialTable));  // (36500, 36000) at 1:50
+  m.sheet.drawText({3550, -500}, kNoteHeight, 0, "kg");
+  m.sheet.drawPolyline({{0, 0}, {6600, 0}});
+  EXPECT_EQ(m.scriptLines(), (std::vector<std::string>{"text 76100,47000 300     0 kg ",
+                                                       "PLINE 69000,48000 82200,48000 "}));
+  // At 1:50 every place is the one the layout names.
+  m.sheet.paper = 1;
+  EXPECT_EQ(m.sheet.wallView(layout::kCrossSection).dx, layout::kCrossSection.dx);
+  EXPECT_EQ(m.sheet.paperView(layout::kMaterialTable).scale, 1.0);
+}
+
 TEST(Script, BarMarkAndDots) {
   MemorySheet m;
   m.sheet.selectLayer("D-STR-HTXT");

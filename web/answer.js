@@ -5,6 +5,7 @@ import { $, put } from './dom.js';
 import { utf8 } from './files.js';
 import { showFindings } from './findings.js';
 import { showReading } from './form.js';
+import { showPaperChoices } from './print_view.js';
 import { showQuantities } from './quantities.js';
 import { runner } from './runner.js';
 import { clearSheet, currentSvg, patchSheet, showCanvas, showSheet } from './sheet_view.js';
@@ -27,6 +28,7 @@ export function answered(answer, newerWaiting) {
   answer.findingsText = findingsText;
   answer.findings = previous && previous.findingsText === findingsText ? previous.findings : JSON.parse(findingsText);
   state.result = answer;
+  showPaperChoices();
   if (answer.version === state.version) for (const resolve of waitingForRun.splice(0)) resolve(answer);
   takeWholeReading(answer);
   const { summary } = answer;

@@ -48,7 +48,7 @@ export async function download(which) {
     return;
   }
   if (which === 'svg') {
-    const answer = await runner.draw(Run.svg, { design: state.design, layers: state.layers });
+    const answer = await runner.draw(Run.svg, { design: state.design, layers: state.layers, scale: state.scale });
     if (answer.status === 0) save('Twall.svg', answer.svg, 'image/svg+xml');
     else note.textContent = text('svgRefused') + answer.status;
     return;
@@ -57,7 +57,7 @@ export async function download(which) {
   else if (which === 'script') save('tempoT.scr', r.script);
   else if (which === 'csv' && r.summary.status === 0) save('quantities.csv', r.csv, 'text/csv');
   else if (which === 'dxfHeader') {
-    const answer = await runner.draw(Run.draw, { design: state.design, layers: state.layers, header: true });
+    const answer = await runner.draw(Run.draw, { design: state.design, layers: state.layers, scale: state.scale, header: true });
     save('Twall.dxf', answer.dxf);
   }
 }

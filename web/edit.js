@@ -139,6 +139,7 @@ export function run() {
     design: state.design,
     layers: state.layers,
     english: state.lang === 'en',
+    scale: state.scale,
     maxEntities: MAX_PICTURE_ENTITIES,
     // The page reads a long design by its window; the worker reads it whole.
     wholeReading: isLong(state.design),

@@ -111,6 +111,11 @@ async function main() {
     replace: replaceFiles,
     example: () => ({ design: state.example.design, layers: state.example.layers }),
     text,
+    scale: () => state.scale,
+    setScale: (scale) => {
+      state.scale = ['1:50', '1:100', 'fit'].includes(scale) ? scale : '1:50';
+      $('sheet-scale').value = state.scale;
+    },
   });
   keepIn(keeping);
   const [module, design, layers, kept] = await Promise.all([
@@ -118,6 +123,7 @@ async function main() {
   useTwall(module);
   state.example = { design, layers };
   startRunner(answered, failed);
+  if (kept) keeping.editor.setScale(kept.scale);
   setDesign(kept ? kept.design : design);
   setLayers(kept ? kept.layers : layers);
   setUpSheetView();
@@ -128,6 +134,12 @@ async function main() {
   $('open-design').addEventListener('change', (e) => openFile(e.target, 'design'));
   $('open-layers').addEventListener('change', (e) => openFile(e.target, 'layers'));
   $('layer-add').addEventListener('click', addLayer);
+  // The sheet's scale goes with the design: kept with it, and drawn anew.
+  $('sheet-scale').addEventListener('change', (e) => {
+    keeping.editor.setScale(e.target.value);
+    keeping.scaleChanged();
+    run();
+  });
   $('lang').addEventListener('click', () => {
     state.lang = state.lang === 'ja' ? 'en' : 'ja';
     keepLanguage();

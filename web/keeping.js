@@ -10,6 +10,8 @@
 //                                         the edit history anew, "edit" is
 //                                         one step of it)
 //   example() -> {design, layers}         the bundled example
+//   scale() / setScale(scale)             the sheet's scale, kept with the
+//                                         design ("1:50", "1:100", "fit")
 //   text(key, ...args)                    a text in the page's language
 
 import { DesignStore, NewerSave } from './store.js';
@@ -55,7 +57,7 @@ export class Keeping {
         this.revision = record.revision;
         this.line(this.t('restored', record.name, new Date(record.saved).toLocaleString()), 'restored');
         this.showName();
-        return { design: record.design, layers: record.layers };
+        return { design: record.design, layers: record.layers, scale: await this.store.scaleOf(record.name) };
       }
     } catch (e) {
       this.failed(e);
@@ -116,6 +118,7 @@ export class Keeping {
         }
         const { design, layers } = this.editor.files();
         this.revision = await this.store.save(this.name, design, layers, this.revision);
+        await this.store.keepScale(this.name, this.editor.scale());
         this.unsaved = false;
         this.lost = false;
         $('saved').dataset.revision = String(this.revision);
@@ -151,6 +154,7 @@ export class Keeping {
     const copy = await this.freeName(this.t('copyName', from));
     const { design, layers } = this.editor.files();
     this.revision = await this.store.save(copy, design, layers, 0);
+    await this.store.keepScale(copy, this.editor.scale());
     this.conflict.copy = copy;
     this.name = copy;
     this.unsaved = false;
@@ -210,6 +214,16 @@ export class Keeping {
     }
   }
 
+  // The scale chosen anew: kept with the design being edited.
+  async scaleChanged() {
+    if (!this.store || !this.name) return;
+    try {
+      await this.store.keepScale(this.name, this.editor.scale());
+    } catch {
+      this.lost = true;
+    }
+  }
+
   async open(name) {
     const record = await this.store.get(name);
     if (!record) return;
@@ -219,6 +233,7 @@ export class Keeping {
     this.name = record.name;
     this.revision = record.revision;
     await this.store.setCurrent(name);
+    this.editor.setScale(await this.store.scaleOf(name));
     this.editor.replace(record.design, record.layers, 'open');
     this.showName();
     this.line(this.t('opened', name, new Date(record.saved).toLocaleString()), 'restored');

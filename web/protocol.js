@@ -4,7 +4,7 @@
 // The run worker (worker.js), which runs the program over the two files.
 export const Run = Object.freeze({
   // To the worker.
-  run: 'run',        // {version, design, layers, english, maxEntities, wholeReading}: the whole run
+  run: 'run',        // {version, design, layers, english, scale, maxEntities, wholeReading}: the whole run
   draw: 'draw',      // {design, layers, header}: Twall.dxf and tempoT.scr, for a download
   svg: 'svg',        // {design, layers}: the whole sheet as twall svg writes it, for a download
   // From it.

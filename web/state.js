@@ -5,6 +5,7 @@
 
 export const state = {
   lang: 'ja',
+  scale: '1:50',              // the sheet's scale, kept with the design: 1:50, 1:100 or fit
   design: new Uint8Array(0),  // tempoT.dat
   layers: new Uint8Array(0),  // GasouT.dat, cp932
   designEol: '\r\n',          // line end the text views write

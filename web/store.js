@@ -31,6 +31,8 @@ function done(tx) {
 }
 
 const revisionKey = (name) => `revision:${name}`;
+// The sheet's scale chosen for a design, kept beside its files.
+const scaleKey = (name) => `scale:${name}`;
 
 // The bytes of a stored file, a blob or bytes.
 async function bytesOf(stored) {
@@ -89,6 +91,18 @@ export class DesignStore {
     return (await request(tx.objectStore(META).get('current'))) || null;
   }
 
+  // The scale kept with a design: 1:50 when none was chosen.
+  async scaleOf(name) {
+    const tx = this.db.transaction(META, 'readonly');
+    return (await request(tx.objectStore(META).get(scaleKey(name)))) || '1:50';
+  }
+
+  async keepScale(name, scale) {
+    const tx = this.db.transaction(META, 'readwrite');
+    tx.objectStore(META).put(scale, scaleKey(name));
+    await done(tx);
+  }
+
   async setCurrent(name) {
     const tx = this.db.transaction(META, 'readwrite');
     tx.objectStore(META).put(name, 'current');
@@ -137,6 +151,9 @@ export class DesignStore {
     const meta = tx.objectStore(META);
     meta.delete(revisionKey(from));
     meta.put(record.revision, revisionKey(to));
+    const scale = await request(meta.get(scaleKey(from)));
+    meta.delete(scaleKey(from));
+    if (scale) meta.put(scale, scaleKey(to));
     if ((await request(meta.get('current'))) === from) meta.put(to, 'current');
     await done(tx);
     return true;

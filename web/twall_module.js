@@ -33,6 +33,9 @@ export async function loadTwall() {
   return twall;
 }
 
+// The sheet's scales as the program numbers them (twall_scale).
+export const scaleNumber = { '1:50': 0, '1:100': 1, fit: 2 };
+
 // Fills the named input slots, then calls the function.
 export function call(twall, name, args, inputs = {}) {
   for (const [slot, bytes] of Object.entries(inputs)) {

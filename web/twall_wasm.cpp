@@ -64,6 +64,16 @@ std::string parts[kPartCount];
 
 std::string_view input(int slot) { return inputs[slot]; }
 
+// The scale the page chose for the sheet, kept with its design: every call
+// after twall_scale draws, checks and models at it.
+SheetScale chosenScale = SheetScale::OneTo50;
+
+DrawOptions chosenOptions() {
+  DrawOptions options;
+  options.scale = chosenScale;
+  return options;
+}
+
 // The kind of refusal, for a page that words it in its own language; the
 // message beside it is the program's own console line.
 const char* refusalKind(Refusal refusal) {
@@ -84,7 +94,8 @@ std::string summaryJson(const MemoryRun& run, long long entities) {
   const char* refusal = refusalKind(run.pass.refusal);
   if (refusal != nullptr) appendJsonString(out, refusal);
   else out += "null";
-  out += ", \"entities\": " + std::to_string(entities) + ", \"undefinedLayers\": [";
+  out += ", \"entities\": " + std::to_string(entities) +
+         ", \"paper\": " + std::to_string(run.pass.paper) + ", \"undefinedLayers\": [";
   for (std::size_t i = 0; i < run.pass.undefinedLayers.size(); ++i) {
     if (i > 0) out += ", ";
     appendJsonString(out, cp932ToUtf8(run.pass.undefinedLayers[i]));
@@ -126,6 +137,12 @@ void takeStyleSheet(std::string& svg, std::string& style) {
 extern "C" {
 
 // A buffer of "size" bytes for input slot "slot", for the page to fill.
+// 0 the sheet at 1:50, 1 at 1:100, 2 at 1:50 for a wall within its limits and
+// else at 1:100, for every call that follows, in this module.
+EMSCRIPTEN_KEEPALIVE void twall_scale(int scale) {
+  chosenScale = scale == 1 ? SheetScale::OneTo100 : scale == 2 ? SheetScale::Fit : SheetScale::OneTo50;
+}
+
 EMSCRIPTEN_KEEPALIVE char* twall_input(int slot, int size) {
   std::string& s = inputs[slot];
   s.assign(static_cast<std::size_t>(size), '\0');
@@ -140,7 +157,7 @@ EMSCRIPTEN_KEEPALIVE int twall_part_size(int part) { return static_cast<int>(par
 // entities, the quantities, the findings. Returns the exit status.
 EMSCRIPTEN_KEEPALIVE int twall_run(int english, int maxEntities) {
   for (std::string& p : parts) p.clear();
-  MemoryRun run = runInMemory(input(kDesignText), input(kLayersText));
+  MemoryRun run = runInMemory(input(kDesignText), input(kLayersText), chosenOptions());
   const long long entities = run.status == kExitOk ? run.pass.entities : 0;
   if (run.status == kExitOk) {
     if (entities <= maxEntities) {
@@ -149,7 +166,8 @@ EMSCRIPTEN_KEEPALIVE int twall_run(int english, int maxEntities) {
     }
     parts[kQuantitiesCsv] = quantitiesCsv(run.pass);
   }
-  parts[kFindings] = checkFindingsJson(input(kDesignText), input(kLayersText), english ? "en" : "ja");
+  parts[kFindings] = checkFindingsJson(input(kDesignText), input(kLayersText), english ? "en" : "ja",
+                                       chosenScale);
   parts[kSummary] = summaryJson(run, entities);
   parts[kDxf] = std::move(run.dxf);
   parts[kScript] = std::move(run.script);
@@ -159,7 +177,7 @@ EMSCRIPTEN_KEEPALIVE int twall_run(int english, int maxEntities) {
 // Only the two files, with or without the code-page header, for a download.
 EMSCRIPTEN_KEEPALIVE int twall_draw(int header) {
   for (std::string& p : parts) p.clear();
-  DrawOptions options;
+  DrawOptions options = chosenOptions();
   options.header = header != 0;
   MemoryRun run = runInMemory(input(kDesignText), input(kLayersText), options);
   parts[kSummary] = summaryJson(run, 0);
@@ -172,7 +190,7 @@ EMSCRIPTEN_KEEPALIVE int twall_draw(int header) {
 // design is refused. Returns the exit status.
 EMSCRIPTEN_KEEPALIVE int twall_svg() {
   for (std::string& p : parts) p.clear();
-  const MemoryRun run = runInMemory(input(kDesignText), input(kLayersText));
+  const MemoryRun run = runInMemory(input(kDesignText), input(kLayersText), chosenOptions());
   if (run.status == kExitOk) writeSvgSheet(run.dxf, parts[kSvg]);
   return run.status;
 }
@@ -302,7 +320,7 @@ extern "C" {
 // and exits 1); every part is then empty.
 EMSCRIPTEN_KEEPALIVE int twall_model(int view) {
   for (std::string& p : modelParts) p.clear();
-  const MemoryRun run = runInMemory(input(kDesignText), input(kLayersText));
+  const MemoryRun run = runInMemory(input(kDesignText), input(kLayersText), chosenOptions());
   if (run.status != kExitOk) return run.status;
   const WallModel model = buildWallModel(run.pass.drawn, run.pass.bars);
   if (!writeIfcFile(model, run.pass.drawn, run.pass.bars, run.pass.tables, input(kDesignText),

@@ -7,7 +7,7 @@
 // shows the legend and the bar a click names. The IFC download comes from
 // the same worker, the bytes twall ifc writes.
 
-import { files, events } from './state.js';
+import { files, events, state } from './state.js';
 import { text } from './texts.js';
 import { Model } from './protocol.js';
 
@@ -58,7 +58,7 @@ function ask() {
   view.waiting = false;
   view.t0 = performance.now();
   $('model-view').dataset.state = 'building';
-  worker.postMessage({ type: Model.view, version: view.version, design: f.design, layers: f.layers });
+  worker.postMessage({ type: Model.view, version: view.version, design: f.design, layers: f.layers, scale: state.scale });
 }
 
 function answered(answer) {
@@ -196,7 +196,7 @@ function downloadIfc() {
   view.nextId += 1;
   new Promise((resolve) => {
     view.requests.set(id, resolve);
-    worker.postMessage({ type: Model.ifc, id, design: f.design, layers: f.layers });
+    worker.postMessage({ type: Model.ifc, id, design: f.design, layers: f.layers, scale: state.scale });
   }).then((answer) => {
     if (answer.error || answer.status !== 0) {
       $('model-ifc-note').textContent = answer.error ? text('modelFailed') + answer.error

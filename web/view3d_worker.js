@@ -11,7 +11,7 @@
 // The model's axes: x across the wall, y along it, z up, in millimetres.
 // The view's: x across, y up, z towards the viewer, in metres.
 
-import { loadTwall, ModelPart, call, modelBytesOf } from './twall_module.js';
+import { loadTwall, ModelPart, call, modelBytesOf, scaleNumber } from './twall_module.js';
 import { Model } from './protocol.js';
 
 const ready = loadTwall();
@@ -309,6 +309,7 @@ onmessage = async ({ data }) => {
     if (data.type === Model.pick) return postMessage({ type: Model.picked, bar: pick(data) });
     const twall = await ready;
     const files = { design: data.design, layers: data.layers };
+    call(twall, 'twall_scale', [scaleNumber[data.scale] ?? 0]);
     if (data.type === Model.view) {
       const t0 = performance.now();
       const status = call(twall, 'twall_model', [1], files);

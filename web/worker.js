@@ -3,7 +3,7 @@
 // the program made. It keeps nothing between runs, so the page may end it
 // and start another at any time.
 
-import { loadTwall, Part, call, bytesOf, textOf } from './twall_module.js';
+import { loadTwall, Part, call, bytesOf, textOf, scaleNumber } from './twall_module.js';
 import { changedLines } from './sheet_patch.js';
 import { Run } from './protocol.js';
 
@@ -18,6 +18,7 @@ onmessage = async ({ data }) => {
   const twall = await ready;
   try {
     const files = { design: data.design, layers: data.layers };
+    call(twall, 'twall_scale', [scaleNumber[data.scale] ?? 0]);
     if (data.type === Run.run) {
       const t0 = performance.now();
       const status = call(twall, 'twall_run', [data.english ? 1 : 0, data.maxEntities], files);

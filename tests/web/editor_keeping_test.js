@@ -42,6 +42,37 @@ suite(async (t) => {
     await settle(page, b3);
   });
 
+  await t.step('the scale of the sheet is kept with the design: a reload draws it at 1:100 again', async () => {
+    const page = await t.open();
+    const title = () => page.$$eval('#sheet-svg text', (ts) => ts.map((x) => x.textContent.replace(/\s/g, ''))
+      .find((x) => x.startsWith('断面図')));
+    const before = await shown(page);
+    await page.select('#sheet-scale', '1:100');
+    await settle(page, before);
+    await page.waitForFunction(() => [...document.querySelectorAll('#sheet-svg text')]
+      .some((x) => x.textContent.replace(/\s/g, '') === '断面図S=1;100'));
+    // The choice goes with the next save of the files.
+    const edited = await shown(page);
+    await retype(page, '#field-stemHeight', '2900');
+    await settle(page, edited);
+    await page.waitForFunction(() => document.getElementById('saved').dataset.state === 'saved');
+    await new Promise((r) => setTimeout(r, 300));
+    await page.reload({ waitUntil: 'load' });
+    await settle(page, 0);
+    assert.equal(await page.$eval('#sheet-scale', (s) => s.value), '1:100');
+    await page.waitForFunction(() => [...document.querySelectorAll('#sheet-svg text')]
+      .some((x) => x.textContent.replace(/\s/g, '') === '断面図S=1;100'));
+    assert.equal(await title(), '断面図S=1;100');
+    const back = await shown(page);
+    await page.select('#sheet-scale', '1:50');
+    await settle(page, back);
+    const again = await shown(page);
+    await retype(page, '#field-stemHeight', '2800');
+    await settle(page, again);
+    await page.waitForFunction(() => [...document.querySelectorAll('#sheet-svg text')]
+      .some((x) => x.textContent.replace(/\s/g, '') === '断面図S=1;50'));
+  });
+
   await t.step('designs kept by name: a new one, the list, rename, open, delete; the example only after asking', async () => {
     const page = await t.open();
     // A design kept 3100 high, too high for its footing.

@@ -75,14 +75,27 @@ async function main() {
     // The button prints at once; here the test prints instead.
     await page.evaluate(() => { window.print = () => {}; });
     const example = fs.readFileSync(path.join(EXAMPLE, 'tempoT.dat'));
-    for (const [paper, width, height, what, design] of [['A1', 2384, 1684, 'the example', example],
-      ['A3', 1191, 842, 'the example', example], ['A1', 2384, 1684, 'a large sheet on the canvas', designWithW2(600, 1)]]) {
+    // The sheet at 1:100 prints at 1:100 on A1 and at 1:200 on A3: its frame,
+    // twice as large, stands where the frame at 1:50 does.
+    let scaleShown = '1:50';
+    for (const [paper, width, height, what, design, scale = '1:50'] of [['A1', 2384, 1684, 'the example', example],
+      ['A3', 1191, 842, 'the example', example],
+      ['A1', 2384, 1684, 'the example at 1:100', example, '1:100'],
+      ['A3', 1191, 842, 'the example at 1:100', example, '1:100'],
+      ['A1', 2384, 1684, 'a large sheet on the canvas', designWithW2(600, 1)]]) {
       try {
+        if (scale !== scaleShown) {
+          await page.select('#sheet-scale', scale);
+          await page.waitForFunction((title) => [...document.querySelectorAll('#sheet-svg text')]
+            .some((t) => t.textContent.replace(/\s/g, '').endsWith(title)), { timeout: 60000 },
+          scale === '1:100' ? 'S=1;100' : 'S=1;50');
+          scaleShown = scale;
+        }
         const folder = path.join(work, `${paper}-${what.replace(/ /g, '-')}`);
         fs.mkdirSync(folder);
         fs.writeFileSync(path.join(folder, 'tempoT.dat'), design);
         fs.copyFileSync(path.join(EXAMPLE, 'GasouT.dat'), path.join(folder, 'GasouT.dat'));
-        run(twall, ['pdf', folder, '--paper', paper]);
+        run(twall, ['pdf', folder, '--paper', paper, '--scale', scale]);
         if (design !== example) {
           const input = await page.$('#open-design');
           await input.uploadFile(path.join(folder, 'tempoT.dat'));
@@ -92,6 +105,8 @@ async function main() {
         const native = path.join(folder, 'Twall.pdf');
 
         await page.select('#print-paper', paper);
+        const choice = await page.$eval('#print-paper', (s) => s.options[s.selectedIndex].textContent);
+        assert.equal(choice, `${paper} 1:${(paper === 'A1' ? 50 : 100) * (scale === '1:100' ? 2 : 1)}`);
         await page.click('#print');
         const printed = path.join(folder, 'printed.pdf');
         await page.pdf({ path: printed, preferCSSPageSize: true, printBackground: true });
