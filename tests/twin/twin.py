@@ -4,13 +4,16 @@
   twin.py run DIR [--scale S]     writes Twall.dxf and tempoT.scr into DIR from its
                                   tempoT.dat and GasouT.dat
   twin.py compare --twall PATH DIR... [--seeds A:B [--wild]] [--tall A:B] [--corners]
-                  [--scale S]     runs the built program and this writer on the same
+                  [--scale S] [--road]
+                                  runs the built program and this writer on the same
                                   inputs and reports the first difference of each file
 
 S is 1:50, 1:100 or fit. Without --scale the program runs bare (no arguments),
 which draws at 1:50; with it the program runs as `twall draw DIR --scale S`.
 --tall draws random walls up to the limits of 1:100 and --corners the corners
-of that range (and the walls just past them).
+of that range (and the walls just past them). --road draws all the walls once
+more in one run of the program over their folders, where fit decides for each
+wall on its own.
 """
 
 import argparse
@@ -167,9 +170,39 @@ def _first_difference(a, b, context=3):
 QUIET = [False]
 
 
-def compare_one(twall, label, design_bytes, layer_bytes, scale=None):
-    """Compares one design; prints the result and returns True when all is identical."""
-    prog = run_program(twall, design_bytes, layer_bytes, scale)
+def run_road(twall, designs, scale):
+    """The program over all the designs' folders in one run (`draw DIR... --scale S`):
+    for each, its files as the run left them. The status and the console of a
+    folder are those a run of that folder alone gives (checked by the single runs),
+    so they are taken from the twin here."""
+    with tempfile.TemporaryDirectory(prefix="twin-road-") as tmp:
+        folders = []
+        for i, (_label, design, layers) in enumerate(designs):
+            d = os.path.join(tmp, "wall%03d" % i)
+            os.mkdir(d)
+            for name, data in (("tempoT.dat", design), ("GasouT.dat", layers)):
+                if data is not None:
+                    with open(os.path.join(d, name), "wb") as f:
+                        f.write(data)
+            folders.append(d)
+        argv = [os.path.abspath(twall), "draw"] + folders
+        if scale is not None:
+            argv += ["--scale", scale]
+        subprocess.run(argv, cwd=tmp, stdout=subprocess.PIPE, stderr=subprocess.PIPE,
+                       timeout=600)
+        result = []
+        for (_label, design, layers), d in zip(designs, folders):
+            status, console, _dxf, _scr = run(design, layers, None, scale or "1:50")
+            result.append((status, console, _read(os.path.join(d, "Twall.dxf")) or b"",
+                           _read(os.path.join(d, "tempoT.scr")) or b""))
+        return result
+
+
+def compare_one(twall, label, design_bytes, layer_bytes, scale=None, prog=None):
+    """Compares one design; prints the result and returns True when all is identical.
+    `prog` is the program's (status, console, DXF, script) when it has been run."""
+    if prog is None:
+        prog = run_program(twall, design_bytes, layer_bytes, scale)
     missing = []
     try:
         twin = run(design_bytes, layer_bytes, missing, scale or "1:50")
@@ -230,19 +263,18 @@ def main(argv):
     c.add_argument("--tall", help="A:B, random walls up to the limits of 1:100")
     c.add_argument("--corners", action="store_true",
                    help="the corners of the range of 1:100 and the walls just past them")
+    c.add_argument("--road", action="store_true",
+                   help="also draw all the walls in one run of the program over their folders")
     c.add_argument("--quiet", action="store_true", help="print only walls that differ")
     c.add_argument("dirs", nargs="*")
     args = ap.parse_args(argv)
     if args.cmd == "run":
         return run_dir(args.dir, args.scale)
     QUIET[0] = args.quiet
-    total = 0
-    bad = 0
+    designs = []  # (label, design bytes, layer bytes)
     for d in args.dirs:
-        total += 1
-        if not compare_one(args.twall, d, _read(os.path.join(d, "tempoT.dat")),
-                           _read(os.path.join(d, "GasouT.dat")), args.scale):
-            bad += 1
+        designs.append((d, _read(os.path.join(d, "tempoT.dat")),
+                        _read(os.path.join(d, "GasouT.dat"))))
     import twin_walls
     walls = []
     if args.corners:
@@ -251,11 +283,8 @@ def main(argv):
         a, b = (int(v) for v in args.tall.split(":"))
         walls += [("tall seed %d" % seed, twin_walls.tall_wall(seed)) for seed in range(a, b)]
     for label, wall in walls:
-        total += 1
-        if not compare_one(args.twall, "%s (%s)" % (label, wall.describe()),
-                           wall.text().encode("ascii"), twin_walls.layer_bytes(wall),
-                           args.scale):
-            bad += 1
+        designs.append(("%s (%s)" % (label, wall.describe()), wall.text().encode("ascii"),
+                        twin_walls.layer_bytes(wall)))
     if args.seeds:
         a, b = (int(v) for v in args.seeds.split(":"))
         gen = os.path.join(os.path.dirname(os.path.dirname(HERE)), "tools", "random_wall.py")
@@ -265,11 +294,22 @@ def main(argv):
                 if args.wild:
                     cmd.append("--wild")
                 subprocess.run(cmd, check=True, stdout=subprocess.DEVNULL)
-                total += 1
-                if not compare_one(args.twall, "seed %d%s" % (seed, " (wild)" if args.wild else ""),
-                                   _read(os.path.join(tmp, "tempoT.dat")),
-                                   _read(os.path.join(tmp, "GasouT.dat")), args.scale):
-                    bad += 1
+                designs.append(("seed %d%s" % (seed, " (wild)" if args.wild else ""),
+                                _read(os.path.join(tmp, "tempoT.dat")),
+                                _read(os.path.join(tmp, "GasouT.dat"))))
+    total = 0
+    bad = 0
+    for label, design, layers in designs:
+        total += 1
+        if not compare_one(args.twall, label, design, layers, args.scale):
+            bad += 1
+    if args.road:
+        road = run_road(args.twall, designs, args.scale)
+        for (label, design, layers), prog in zip(designs, road):
+            total += 1
+            if not compare_one(args.twall, "%s, on the road" % label, design, layers,
+                               args.scale, prog):
+                bad += 1
     print("%d of %d designs differ" % (bad, total))
     return 1 if bad else 0
 
