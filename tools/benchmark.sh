@@ -43,9 +43,22 @@ with open(sys.argv[1], "w", newline="") as f:
         f.write("7 1 0.0 LAYER-%040d\r\n" % i)
 ' "$work/layers50mb/GasouT.dat"
 
+# A 7 m wall, 5000 wide, drawn at 1:100: within 1.5 times the example at 1:50.
+mkdir "$work/tall7m"
+cp "$root/examples/basic/GasouT.dat" "$work/tall7m/"
+/usr/bin/python3 -c '
+import sys
+sys.path.insert(0, sys.argv[1] + "/tests/e2e")
+import test_scale
+with open(sys.argv[2], "wb") as f:
+    f.write(test_scale.wall_text(1500, 600, 2900, 6300, 700, 1000, 1000))
+' "$root" "$work/tall7m/tempoT.dat"
+
 echo "cores: $(nproc)  ($(grep -m1 'model name' /proc/cpuinfo | sed 's/.*: //'))"
-for design in example largest layers50mb; do
-  echo "$design design:"
+for design in example largest layers50mb tall7m; do
+  scale=1:50
+  [ "$design" = tall7m ] && scale=1:100
+  echo "$design design at $scale:"
   "$build/tools/bench/twall_bench" "$work/$design" "$build/twall" \
-    "$build/tools/bench/twall_write_floor" "$runs"
+    "$build/tools/bench/twall_write_floor" "$runs" "$scale"
 done

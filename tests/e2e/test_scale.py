@@ -249,6 +249,48 @@ class Sheets(unittest.TestCase):
                             for f in findings}
                     self.assertEqual(said, past, findings)
 
+    def test_the_paper_doubles_about_the_frames_corner_and_the_wall_keeps_its_size(self):
+        wall = (600, 400, 1400, 2800, 500, 1000, 1000)
+        sheets = {}
+        for scale in ("1:50", "1:100"):
+            folder, done = self.draw(wall, scale)
+            self.assertEqual(done.returncode, 0, done.stderr)
+            sheets[scale] = split_views(list(ezdxf.readfile(
+                os.path.join(folder, "Twall.dxf"), encoding="cp932").modelspace()))
+        fx, fy = FRAME
+
+        def doubled(p):
+            return (fx + 2 * (p[0] - fx), fy + 2 * (p[1] - fy))
+
+        # The frame, the bending details and the tables: every point twice as
+        # far from the frame's corner, every text twice as high; the files
+        # write whole numbers, so a point may round to the next one.
+        for name in ("frame", "bending details", "fabrication table", "mass table",
+                     "material table"):
+            small, large = sheets["1:50"][name], sheets["1:100"][name]
+            self.assertEqual(len(small), len(large), name)
+            for a, b in zip(small, large):
+                self.assertEqual(a.dxftype(), b.dxftype(), name)
+                if a.dxftype() == "TEXT":
+                    self.assertEqual((a.dxf.text, 2 * a.dxf.height), (b.dxf.text, b.dxf.height))
+                    for u, v in zip(doubled(tuple(a.dxf.insert)[:2]), tuple(b.dxf.insert)[:2]):
+                        self.assertAlmostEqual(u, v, delta=1, msg=name)
+                elif a.dxftype() == "LINE":
+                    for p, q in ((a.dxf.start, b.dxf.start), (a.dxf.end, b.dxf.end)):
+                        for u, v in zip(doubled(tuple(p)[:2]), tuple(q)[:2]):
+                            self.assertAlmostEqual(u, v, delta=1, msg=name)
+        # The section's outline, its first entities, keeps the wall's size:
+        # the same lines, moved with the section's place.
+        small = [e for e in sheets["1:50"]["section"][:11] if e.dxftype() == "LINE"]
+        large = [e for e in sheets["1:100"]["section"][:11] if e.dxftype() == "LINE"]
+        self.assertEqual(len(small), len(large))
+        shift = (fx + 2 * (10000 - fx) - 10000, fy + 2 * (42000 - fy) - 42000)
+        for a, b in zip(small, large):
+            self.assertEqual((a.dxf.start.x + shift[0], a.dxf.start.y + shift[1]),
+                             (b.dxf.start.x, b.dxf.start.y))
+            self.assertEqual((a.dxf.end.x + shift[0], a.dxf.end.y + shift[1]),
+                             (b.dxf.end.x, b.dxf.end.y))
+
     def run_in(self, folder, *args):
         return subprocess.run([TWALL, *args[:1], folder, *args[1:]], capture_output=True)
 

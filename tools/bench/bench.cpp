@@ -75,13 +75,22 @@ ProcessRun timeProcess(const std::vector<std::string>& args, const std::string& 
 
 int main(int argc, char** argv) {
   if (argc < 4) {
-    std::fprintf(stderr, "usage: twall_bench DIR TWALL WRITE_FLOOR [runs]\n");
+    std::fprintf(stderr, "usage: twall_bench DIR TWALL WRITE_FLOOR [runs [1:50|1:100|fit]]\n");
     return 2;
   }
   const std::string dir = argv[1];
   const std::string twall = argv[2];
   const std::string floorProgram = argv[3];
   const int runs = argc > 4 ? std::atoi(argv[4]) : 21;
+  // The sheet's scale: the bare run at 1:50, else twall draw at the scale.
+  const std::string scale = argc > 5 ? argv[5] : "1:50";
+  twall::DrawOptions options;
+  options.scale = scale == "1:100" ? twall::SheetScale::OneTo100
+                  : scale == "fit" ? twall::SheetScale::Fit
+                                   : twall::SheetScale::OneTo50;
+  const std::vector<std::string> command =
+      scale == "1:50" ? std::vector<std::string>{twall}
+                      : std::vector<std::string>{twall, "draw", ".", "--scale", scale};
   if (chdir(dir.c_str()) != 0) {
     std::perror(dir.c_str());
     return 1;
@@ -96,7 +105,7 @@ int main(int argc, char** argv) {
   int status = 0;
   for (int i = 0; i < runs; ++i) {
     const auto start = Clock::now();
-    const twall::MemoryRun run = twall::runInMemory(design, layers);
+    const twall::MemoryRun run = twall::runInMemory(design, layers, options);
     const auto stop = Clock::now();
     status = run.status;
     inMemory.push_back(std::chrono::duration<double>(stop - start).count());
@@ -112,7 +121,7 @@ int main(int argc, char** argv) {
   const std::string floorDir = dir + "/floor";
   mkdir(floorDir.c_str(), 0755);
   for (int i = 0; i < runs; ++i) {
-    const ProcessRun run = timeProcess({twall}, dir);
+    const ProcessRun run = timeProcess(command, dir);
     process.push_back(run.seconds);
     if (run.peakKiB > peakKiB) peakKiB = run.peakKiB;
     floorTimes.push_back(timeProcess(
