@@ -3,6 +3,10 @@
 Draws, after both drawings of the wall, the schematic shape of each bar form
 with its leg names, the bar fabrication table, the rebar mass table with a
 small sketch of every bar, and the material quantity table per metre of wall.
+
+All of it belongs to the paper: the numbers below are those of the 1:50
+sheet, and on a sheet of paper factor k every place, length and text height
+is k times as large (the places of the pictures about the sheet's origin).
 """
 
 from twin_output import (diameterText, kCellTextHeight, kDimensionTextHeight,  # noqa: E402
@@ -57,7 +61,7 @@ class RebarMassSummary:
 # ---------------------------------------------------------------- shapes
 
 def _drawShape(sheet, points, n, scale):
-    sheet.scalePoints(scale, points.x, points.y, n)
+    sheet.scalePoints(scale * sheet.paper, points.x, points.y, n)
     pen = sheet.pen
     sheet.drawPolyline(points.x, points.y, n, pen.layer, pen.thickness,
                        pen.colour, sheet.offset.dx, sheet.offset.dy)
@@ -125,58 +129,64 @@ def _legDimension(sheet, points, a, b, side, qx, qy, label):
     sheet.scriptDimWithText(xa, ya, xb, yb, qx, qy, label)
     pen = sheet.pen
     dx, dy = sheet.offset.dx, sheet.offset.dy
+    k = sheet.paper
+    gap, offset = GAP * k, OFFSET * k
     if side in ("left", "right"):
         if side == "left":
-            x1, x4, xd = xa - GAP, xb - GAP, xa - OFFSET
+            x1, x4, xd = xa - gap, xb - gap, xa - offset
         else:
-            x1, x4, xd = xa + GAP, xb + GAP, xa + OFFSET
+            x1, x4, xd = xa + gap, xb + gap, xa + offset
         lo, hi = min(ya, yb), max(ya, yb)
-        tx = xd - 50
+        tx = xd - 50 * k
         ty = lo + (hi - lo) / 3
         sheet.drawDimVertical(x1, ya, x4, yb, xd, ya, tx, ty,
-                              kDimensionTextHeight, label, pen.thickness,
+                              kDimensionTextHeight * k, label, pen.thickness,
                               pen.colour, dx, dy)
     else:
         if side == "below":
-            y1, y4, yd = ya - GAP, yb - GAP, ya - OFFSET
+            y1, y4, yd = ya - gap, yb - gap, ya - offset
         else:
-            y1, y4, yd = ya + GAP, yb + GAP, ya + OFFSET
+            y1, y4, yd = ya + gap, yb + gap, ya + offset
         lo, hi = min(xa, xb), max(xa, xb)
         tx = lo + (hi - lo) / 3
-        ty = yd + 50
+        ty = yd + 50 * k
         sheet.drawDimHorizontal(xa, y1, xb, y4, xa, yd, tx, ty,
-                                kDimensionTextHeight, label, pen.thickness,
+                                kDimensionTextHeight * k, label, pen.thickness,
                                 pen.colour, dx, dy)
 
 
 def _caption(sheet, form):
     text, cy = CAPTIONS[form]
-    sheet.drawAlignedText(-200.0, cy, 300.0, cy, kLabelHeight, 0.0, text, KANJI,
-                          sheet.offset.dx, sheet.offset.dy)
+    k = sheet.paper
+    sheet.drawAlignedText(-200.0 * k, cy * k, 300.0 * k, cy * k, kLabelHeight * k, 0.0, text,
+                          KANJI, sheet.offset.dx, sheet.offset.dy)
 
 
 def labelBarForm1(sheet, points, label1, label2):
     x, y = points.x, points.y
-    _legDimension(sheet, points, 1, 2, "left", x[2] - 700, y[2], label1)
-    _legDimension(sheet, points, 2, 3, "below", x[3], y[3] - 700, label2)
+    q = 700 * sheet.paper
+    _legDimension(sheet, points, 1, 2, "left", x[2] - q, y[2], label1)
+    _legDimension(sheet, points, 2, 3, "below", x[3], y[3] - q, label2)
     _caption(sheet, 1)
 
 
 def labelBarForm2(sheet, points, label1, label2, label3):
     x, y = points.x, points.y
-    _legDimension(sheet, points, 1, 2, "left", x[1] - 700, y[1], label1)
-    _legDimension(sheet, points, 2, 3, "below", x[2], y[2] - 700, label2)
-    _legDimension(sheet, points, 3, 4, "right", x[3] + 700, y[3], label3)
+    q = 700 * sheet.paper
+    _legDimension(sheet, points, 1, 2, "left", x[1] - q, y[1], label1)
+    _legDimension(sheet, points, 2, 3, "below", x[2], y[2] - q, label2)
+    _legDimension(sheet, points, 3, 4, "right", x[3] + q, y[3], label3)
     _caption(sheet, 2)
 
 
 def labelBarForm3(sheet, points, label1, label2, label3):
     x, y = points.x, points.y
-    _legDimension(sheet, points, 1, 2, "below", x[1], y[1] - 700, label1)
-    _legDimension(sheet, points, 2, 3, "left", x[2] - 700, y[2], label2)
-    _legDimension(sheet, points, 3, 4, "above", x[3], y[3] + 700, label3)
-    _legDimension(sheet, points, 4, 5, "right", x[4] + 700, y[4], label2)
-    _legDimension(sheet, points, 5, 6, "below", x[5], y[5] - 700, label1)
+    q = 700 * sheet.paper
+    _legDimension(sheet, points, 1, 2, "below", x[1], y[1] - q, label1)
+    _legDimension(sheet, points, 2, 3, "left", x[2] - q, y[2], label2)
+    _legDimension(sheet, points, 3, 4, "above", x[3], y[3] + q, label3)
+    _legDimension(sheet, points, 4, 5, "right", x[4] + q, y[4], label2)
+    _legDimension(sheet, points, 5, 6, "below", x[5], y[5] - q, label1)
     _caption(sheet, 3)
 
 
@@ -184,56 +194,67 @@ def labelBarForm4(sheet, points, label1, label2):
     x, y = points.x, points.y
     pen = sheet.pen
     dx, dy = sheet.offset.dx, sheet.offset.dy
-    g = GAP
+    k = sheet.paper
+    g = GAP * k
+    h = kDimensionTextHeight * k
     # upper leg, the straight part
     sheet.scriptDimWithText(x[1], y[1], x[2], y[2],
-                            x[1], y[1] + g + 700, label1)
-    tx = (x[1] + x[2]) / 2 - blen(label1) * kDimensionTextHeight / 2
-    ty = y[1] + g + 750
+                            x[1], y[1] + g + 700 * k, label1)
+    tx = (x[1] + x[2]) / 2 - blen(label1) * h / 2
+    ty = y[1] + g + 750 * k
     sheet.drawDimHorizontal(x[1], y[1] + g, x[2], y[2] + g,
-                            x[1], y[1] + g + 700, tx, ty,
-                            kDimensionTextHeight, label1, pen.thickness,
+                            x[1], y[1] + g + 700 * k, tx, ty,
+                            h, label1, pen.thickness,
                             pen.colour, dx, dy)
     # right leg, the hook
     sheet.scriptDimWithText(x[3], y[3], x[2], y[2],
-                            x[3] + g + 700, y[3], label2)
-    tx = x[3] + g + 650
-    ty = (y[2] + y[3]) / 2 - blen(label2) * kDimensionTextHeight / 2
+                            x[3] + g + 700 * k, y[3], label2)
+    tx = x[3] + g + 650 * k
+    ty = (y[2] + y[3]) / 2 - blen(label2) * h / 2
     sheet.drawDimVertical(x[3] + g, y[3], x[2] + g, y[2],
-                          x[3] + g + 700, y[3], tx, ty,
-                          kDimensionTextHeight, label2, pen.thickness,
+                          x[3] + g + 700 * k, y[3], tx, ty,
+                          h, label2, pen.thickness,
                           pen.colour, dx, dy)
     _caption(sheet, 4)
 
 
 def labelBarForm5(sheet, points, label1):
     x, y = points.x, points.y
-    _legDimension(sheet, points, 1, 2, "above", x[1], y[1] + 700, label1)
+    _legDimension(sheet, points, 1, 2, "above", x[1], y[1] + 700 * sheet.paper, label1)
     _caption(sheet, 5)
 
 
 def labelBarForm6(sheet, points, label1, label2):
     x, y = points.x, points.y
-    _legDimension(sheet, points, 1, 2, "left", x[1] - 700, y[1], label1)
-    _legDimension(sheet, points, 2, 3, "above", x[2], y[2] + 700, label2)
-    _legDimension(sheet, points, 3, 4, "right", x[3] + 700, y[3], label1)
+    q = 700 * sheet.paper
+    _legDimension(sheet, points, 1, 2, "left", x[1] - q, y[1], label1)
+    _legDimension(sheet, points, 2, 3, "above", x[2], y[2] + q, label2)
+    _legDimension(sheet, points, 3, 4, "right", x[3] + q, y[3], label1)
     _caption(sheet, 6)
 
 
 # ---------------------------------------------------------------- helpers
+# The tables' places and heights are given as on the 1:50 sheet.
+
+def _place(sheet, dx, dy):
+    sheet.setViewOffset(*sheet.place(dx, dy))
+
 
 def _aligned(sheet, x1, y1, x2, y2, height, text):
-    sheet.drawAlignedText(x1, y1, x2, y2, height, 0.0, text, KANJI,
+    k = sheet.paper
+    sheet.drawAlignedText(x1 * k, y1 * k, x2 * k, y2 * k, height * k, 0.0, text, KANJI,
                           sheet.offset.dx, sheet.offset.dy)
 
 
 def _text(sheet, x, y, height, text):
-    sheet.drawText(x, y, height, 0.0, text, sheet.offset.dx, sheet.offset.dy)
+    k = sheet.paper
+    sheet.drawText(x * k, y * k, height * k, 0.0, text, sheet.offset.dx, sheet.offset.dy)
 
 
 def _line(sheet, x1, y1, x2, y2):
-    xs = [0.0, x1, x2]
-    ys = [0.0, y1, y2]
+    k = sheet.paper
+    xs = [0.0, x1 * k, x2 * k]
+    ys = [0.0, y1 * k, y2 * k]
     pen = sheet.pen
     sheet.drawPolyline(xs, ys, 2, pen.layer, pen.thickness, pen.colour,
                        sheet.offset.dx, sheet.offset.dy)
@@ -242,7 +263,7 @@ def _line(sheet, x1, y1, x2, y2):
 # ---------------------------------------------------------------- tables
 
 def drawFabricationTable(sheet, bars):
-    sheet.setViewOffset(26500.0, 43000.0)
+    _place(sheet, 26500.0, 43000.0)
     sheet.selectLayer("D-MTR-TXT")
     _aligned(sheet, 1300.0, 7100.0, 1600.0, 7100.0, kTitleHeight, "鉄 筋 加 工 表")
     _aligned(sheet, 8000.0, 7100.0, 8500.0, 7100.0, kSubtitleHeight, "(1m当たり)")
@@ -261,8 +282,9 @@ def drawFabricationTable(sheet, bars):
     _aligned(sheet, 8250.0, 0.0, 8750.0, 0.0, kLabelHeight, "(mm)")
 
     sheet.selectLayer("D-MTR-FRAM")
-    xs = [0.0, 0.0, 0.0, 9400.0, 9400.0]
-    ys = [0.0, 0.0, 7000.0, 7000.0, 0.0]
+    k = sheet.paper
+    xs = [0.0, 0.0, 0.0, 9400.0 * k, 9400.0 * k]
+    ys = [0.0, 0.0, 7000.0 * k, 7000.0 * k, 0.0]
     pen = sheet.pen
     sheet.drawPolyline(xs, ys, 4, pen.layer, pen.thickness, pen.colour,
                        sheet.offset.dx, sheet.offset.dy)
@@ -312,7 +334,7 @@ SHAPES = {1: drawBarForm1, 2: drawBarForm2, 3: drawBarForm3,
 
 
 def drawRebarMassTable(sheet, bars, points):
-    sheet.setViewOffset(26500.0, 33000.0)
+    _place(sheet, 26500.0, 33000.0)
     sheet.selectLayer("D-MTR-TXT")
     _aligned(sheet, 1300.0, 1000.0, 1600.0, 1000.0, kTitleHeight, "鉄 筋 質 量 表")
     _aligned(sheet, 8000.0, 1000.0, 8500.0, 1000.0, kSubtitleHeight, "(1m当たり)")
@@ -372,13 +394,13 @@ def drawRebarMassTable(sheet, bars, points):
         oy = 33000.0 - 500.0 * i
         if i in (6, 7):
             oy += 200.0
-        sheet.setViewOffset(35000.0, oy)
+        _place(sheet, 35000.0, oy)
         SHAPES[form](sheet, *dims, points, 0.4)
     return summary
 
 
 def drawMaterialTable(sheet, design, summary):
-    sheet.setViewOffset(36500.0, 36000.0)
+    _place(sheet, 36500.0, 36000.0)
     sheet.selectLayer("D-MTR-TXT")
     _aligned(sheet, 250.0, 500.0, 800.0, 500.0, kTitleHeight, "材 料 表")
     _aligned(sheet, 5000.0, 500.0, 5500.0, 500.0, kSubtitleHeight, "(1m当たり)")
@@ -489,7 +511,7 @@ def drawBarDetailsAndTables(sheet, design, bars):
     points = ShapePoints()
     sheet.selectLayer("D-STR-STR1")
     for form, (ox, oy), dims, scale, labels in DETAILS:
-        sheet.setViewOffset(ox, oy)
+        _place(sheet, ox, oy)
         SHAPES[form](sheet, *dims, points, scale)
         sheet.selectLayer("D-STR-DIM")
         LABELS[form](sheet, points, *labels)

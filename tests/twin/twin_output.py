@@ -26,6 +26,51 @@ kDimensionTextHeight = 125  # drawn dimensions, and the leg names of the bending
 kMarkTextHeight = 125       # a bar's mark and diameter in its call-out
 
 # ---------------------------------------------------------------------------
+# the paper
+# ---------------------------------------------------------------------------
+# The sheet at 1:100 is the 1:50 sheet printed at half the scale with the
+# wall at its real size: model space stays the wall's millimetres, and
+# everything that belongs to the paper (the frame, the places of the views
+# and tables, texts and their heights, marks, circles, arrows, leaders, the
+# offsets of extension and dimension lines, the bending details and the
+# tables) is `paper` times as large, 1 at 1:50 and 2 at 1:100.
+#
+# Which constant is which: a bar as drawn (its polyline, its rows and lines,
+# its dots), any length made of the design's values, and a place among the
+# bars (where a pitch chain crosses them, where a leader touches a bar) stay
+# the wall's; a constant the drawing adds to set something off the concrete
+# or the bars (the gap and offset of a dimension, a leader, a mark, a text,
+# a chain's tail, the tie marks of the stem elevation and the hooks of the
+# footing ties in the plan) is the paper's.  The 0.01 that keeps a
+# horizontal chain's first segment from standing upright is neither and
+# stays.
+
+# The places of the views double about this point of model space.
+PAPER_ORIGIN = (4000.0, 24000.0)
+
+# --scale and the paper factor of each; fit is decided per wall.
+PAPER_OF_SCALE = {"1:50": 1, "1:100": 2}
+
+# The widest (toe + stem + heel) and highest (footing + stem) wall each
+# paper factor draws.
+SIZE_LIMITS = {1: (2500, 3500), 2: (5000, 7000)}
+
+
+def paperFor(scale, design):
+    """The paper factor a scale gives a wall: fit takes 1:50 when the wall
+    is within its limits, else 1:100."""
+    if scale == "fit":
+        width = design.toeLength + design.stemThickness + design.heelLength
+        height = design.footingThickness + design.stemHeight
+        w, h = SIZE_LIMITS[1]
+        return 1 if width <= w and height <= h else 2
+    return PAPER_OF_SCALE[scale]
+
+
+def sectionTitle(paper):
+    return "断　面　図　S=1;%d" % (50 * paper)
+
+# ---------------------------------------------------------------------------
 # number formatting: 17 significant digits, then halves away from zero
 # ---------------------------------------------------------------------------
 
@@ -539,7 +584,8 @@ PI = math.atan(1) * 4
 class Sheet:
     """Both output files and the drawing state of one run."""
 
-    def __init__(self, layer_table=None):
+    def __init__(self, layer_table=None, paper=1):
+        self.paper = paper
         self.layerTable = layer_table if layer_table is not None else LayerTable()
         self.dxf = bytearray()
         self.scr = bytearray()
@@ -608,6 +654,12 @@ class Sheet:
         self._s("ENDTAB")
 
     # --- pen and offset
+    def place(self, dx, dy):
+        """Where a view placed at (dx, dy) on the 1:50 sheet stands on this
+        sheet."""
+        ox, oy = PAPER_ORIGIN
+        return ox + self.paper * (dx - ox), oy + self.paper * (dy - oy)
+
     def setViewOffset(self, dx, dy):
         self.offset.dx = dx
         self.offset.dy = dy
@@ -760,9 +812,10 @@ class Sheet:
     def drawBarMark(self, x, y, radius, height, angle, mark, diameter):
         dx = self.offset.dx
         dy = self.offset.dy
-        self.drawText(x, y + 125, height, angle, mark, dx, dy)
-        self.drawCircle(x + radius - 80, y + radius, radius, dx, dy)
-        self.drawText(x + 600, y, height, angle, diameter, dx, dy)
+        k = self.paper
+        self.drawText(x, y + 125 * k, height, angle, mark, dx, dy)
+        self.drawCircle(x + radius - 80 * k, y + radius, radius, dx, dy)
+        self.drawText(x + 600 * k, y, height, angle, diameter, dx, dy)
 
     def drawBarDots(self, x, y, size, pitch, count, dirx, diry, dx, dy):
         self.setViewOffset(dx, dy)
@@ -862,14 +915,15 @@ class Sheet:
         return t
 
     def _barbs(self, x1, y1, t, layer, thickness, colour, dx, dy):
-        u = 150 * math.tan(15 * self.pi / 180)
+        a = 150 * self.paper
+        u = a * math.tan(15 * self.pi / 180)
         tr = t * self.pi / 180
         c = math.cos(tr)
         s = math.sin(tr)
-        ax = x1 + 150 * c - u * s
-        ay = y1 + 150 * s + u * c
-        bx = x1 + 150 * c + u * s
-        by = y1 + 150 * s - u * c
+        ax = x1 + a * c - u * s
+        ay = y1 + a * s + u * c
+        bx = x1 + a * c + u * s
+        by = y1 + a * s - u * c
         self.writeDxfLine(layer, thickness, colour, x1 + dx, y1 + dy, ax + dx, ay + dy)
         self.writeDxfLine(layer, thickness, colour, x1 + dx, y1 + dy, bx + dx, by + dy)
 
@@ -884,39 +938,45 @@ class Sheet:
         t = self._direction(x1, y1, x2, y2)
         self._barbs(x1, y1, t, layer, thickness, colour, dx, dy)
 
+    def _dimArrow(self):
+        """Length of the arrowheads of dimensions and chains."""
+        return 50 * self.paper
+
     def _dimHalfWidth(self):
-        return 50 * math.tan(15 * self.pi / 180)
+        return self._dimArrow() * math.tan(15 * self.pi / 180)
 
     def drawDimVertical(self, x1, y1, x4, yB, xd, yA, tx, ty, textHeight, text, thickness,
                         colour, dx, dy):
         self.drawPolyline([0.0, x1, xd, xd, x4], [0.0, y1, yA, yB, yB], 4, self.pen.layer,
                           thickness, colour, dx, dy)
         hw = self._dimHalfWidth()
+        a = self._dimArrow()
         if yA > yB:
-            self.drawArrowheadAtFirst(xd, yA, xd, yB, 50, hw, dx, dy)
-            self.drawArrowheadAtFirst(xd, yB, xd, yA, -50, hw, dx, dy)
+            self.drawArrowheadAtFirst(xd, yA, xd, yB, a, hw, dx, dy)
+            self.drawArrowheadAtFirst(xd, yB, xd, yA, -a, hw, dx, dy)
         else:
-            self.drawArrowheadAtFirst(xd, yA, xd, yB, -50, hw, dx, dy)
-            self.drawArrowheadAtFirst(xd, yB, xd, yA, 50, hw, dx, dy)
+            self.drawArrowheadAtFirst(xd, yA, xd, yB, -a, hw, dx, dy)
+            self.drawArrowheadAtFirst(xd, yB, xd, yA, a, hw, dx, dy)
         self.writeDxfAlignedText(self.pen.layer, thickness, 0, math.floor(textHeight), text, 1.0,
                                  90, self.dimensionTextStyle, tx + dx, ty + dy,
-                                 tx + dx, ty + 200 + dy)
+                                 tx + dx, ty + 200 * self.paper + dy)
 
     def drawDimHorizontal(self, x1, y1, xB, y4, xA, yd, tx, ty, textHeight, text, thickness,
                           colour, dx, dy):
         self.drawPolyline([0.0, x1, xA, xB, xB], [0.0, y1, yd, yd, y4], 4, self.pen.layer,
                           thickness, colour, dx, dy)
         hw = self._dimHalfWidth()
+        a = self._dimArrow()
         if xA > xB:
-            self.drawArrowheadAtFirst(xA, yd, xB, yd, 50, hw, dx, dy)
-            self.drawArrowheadAtFirst(xB, yd, xA, yd, -50, hw, dx, dy)
+            self.drawArrowheadAtFirst(xA, yd, xB, yd, a, hw, dx, dy)
+            self.drawArrowheadAtFirst(xB, yd, xA, yd, -a, hw, dx, dy)
         else:
-            self.drawArrowheadAtFirst(xA, yd, xB, yd, -50, hw, dx, dy)
-            self.drawArrowheadAtFirst(xB, yd, xA, yd, 50, hw, dx, dy)
+            self.drawArrowheadAtFirst(xA, yd, xB, yd, -a, hw, dx, dy)
+            self.drawArrowheadAtFirst(xB, yd, xA, yd, a, hw, dx, dy)
         rot = 90 if xA == xB else 0
         self.writeDxfAlignedText(self.pen.layer, thickness, 0, math.floor(textHeight), text, 1.0,
                                  rot, self.dimensionTextStyle, tx + dx, ty + dy,
-                                 tx + 200 + dx, ty + dy)
+                                 tx + 200 * self.paper + dx, ty + dy)
 
     def drawLineRow(self, xs, ys, pitch, count, dirx, diry, dx, dy):
         p = self.pen
@@ -935,7 +995,7 @@ class Sheet:
         for i in range(1, steps + 2):
             self.setViewOffset(dx, dy)
             self._seg(px, py, cx, cy, dx, dy)
-            self.drawArrowheadAtSecond(cx, cy, px, py, direction * 50, hw, dx, dy)
+            self.drawArrowheadAtSecond(cx, cy, px, py, direction * self._dimArrow(), hw, dx, dy)
             px, py = cx, cy
             cy = cy + direction * pitch
         self.setViewOffset(dx, dy)
@@ -950,7 +1010,7 @@ class Sheet:
         for i in range(1, steps + 2):
             self.setViewOffset(dx, dy)
             self._seg(px, py, cx, cy, dx, dy)
-            self.drawArrowheadAtSecond(cx, cy, px, py, direction * 50, hw, dx, dy)
+            self.drawArrowheadAtSecond(cx, cy, px, py, direction * self._dimArrow(), hw, dx, dy)
             px, py = cx, cy
             cx = cx + direction * pitch
         self.setViewOffset(dx, dy)

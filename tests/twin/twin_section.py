@@ -8,7 +8,7 @@ horizontal bars (W3, W4) and of the stem ties (S1).
 import math
 
 from twin_output import (diameterText, kDimensionTextHeight, kMarkTextHeight,  # noqa: E402
-                         kSubtitleHeight, kTitleHeight, wallSymbols)
+                         kSubtitleHeight, kTitleHeight, sectionTitle, wallSymbols)
 
 SECTION_DX = 10000.0
 SECTION_DY = 42000.0
@@ -16,6 +16,15 @@ ELEVATION_DX = 20000.0
 ELEVATION_DY = 42000.0
 
 MARK_RADIUS = 200
+
+
+# Where the two pictures stand on the sheet of the run.
+def _section(sheet):
+    return sheet.place(SECTION_DX, SECTION_DY)
+
+
+def _elevation(sheet):
+    return sheet.place(ELEVATION_DX, ELEVATION_DY)
 
 
 def _out():
@@ -63,7 +72,8 @@ def _offset(sheet):
 
 def _mark(sheet, x, y, mark, diameter):
     sheet.selectLayer("D-STR-HTXT")
-    sheet.drawBarMark(x, y, MARK_RADIUS, kMarkTextHeight, 0, mark,
+    k = sheet.paper
+    sheet.drawBarMark(x, y, MARK_RADIUS * k, kMarkTextHeight * k, 0, mark,
                       diameterText(diameter))
 
 
@@ -90,7 +100,8 @@ def _dimV(sheet, p1, p2, linex, text, tx, ty, script=True):
     if script:
         sheet.scriptDimVertical(p1[0], p1[1], p2[0], p2[1], linex, p1[1])
     sheet.drawDimVertical(p1[0], p1[1], p2[0], p2[1], linex, p1[1], tx, ty,
-                          kDimensionTextHeight, text, pen.thickness, pen.colour, dx, dy)
+                          kDimensionTextHeight * sheet.paper, text, pen.thickness,
+                          pen.colour, dx, dy)
 
 
 def _drawnV(sheet, p1, p2, linex, text, tx, ty):
@@ -104,19 +115,20 @@ def _dimH(sheet, p1, p2, liney, text, tx, ty, script=True):
     if script:
         sheet.scriptDimHorizontal(p1[0], p1[1], p2[0], p2[1], p1[0], liney)
     sheet.drawDimHorizontal(p1[0], p1[1], p2[0], p2[1], p1[0], liney, tx, ty,
-                            kDimensionTextHeight, text, pen.thickness, pen.colour, dx, dy)
+                            kDimensionTextHeight * sheet.paper, text, pen.thickness,
+                            pen.colour, dx, dy)
 
 
 def _drawnH(sheet, p1, p2, liney, text, tx, ty):
     _dimH(sheet, p1, p2, liney, text, tx, ty, script=False)
 
 
-def _half(text):
-    return _blen(text) * kDimensionTextHeight / 2
+def _half(sheet, text):
+    return _blen(text) * (kDimensionTextHeight * sheet.paper) / 2
 
 
-def _quarter(text):
-    return _blen(text) * kDimensionTextHeight / 4
+def _quarter(sheet, text):
+    return _blen(text) * (kDimensionTextHeight * sheet.paper) / 4
 
 
 def _rounded_anchorage(d):
@@ -189,7 +201,7 @@ def footingMainBarPolylines(design):
 def _section_outline(sheet, g):
     Bt, T, Bh, H, D, wL, wR, cb, ct, cf, ck, cte, che, ctop = wallSymbols(g)
     sheet.selectLayer("D-STR")
-    sheet.setViewOffset(SECTION_DX, SECTION_DY)
+    sheet.setViewOffset(*_section(sheet))
     pts = [(T / 2 + Bh, 0), (T / 2 + Bh, D), (T / 2, D), (T / 2, D + H),
            (T / 2, D + H), (T / 2, D + H), (-T / 2, D + H), (-T / 2, D),
            (-T / 2 - Bt, D), (-T / 2 - Bt, 0), (T / 2 + Bh, 0)]
@@ -198,120 +210,124 @@ def _section_outline(sheet, g):
 
 def _section_title(sheet, g):
     Bt, T, Bh, H, D, wL, wR, cb, ct, cf, ck, cte, che, ctop = wallSymbols(g)
+    k = sheet.paper
     sheet.selectLayer("D-STR-HTXT")
     dx, dy = _offset(sheet)
-    sheet.drawAlignedText(T / 2 - 2000, D + H + 2500, T / 2 - 1500,
-                          D + H + 2500, kTitleHeight, 0, "断　面　図　S=1;50", "KANJI",
+    sheet.drawAlignedText(T / 2 - 2000 * k, D + H + 2500 * k, T / 2 - 1500 * k,
+                          D + H + 2500 * k, kTitleHeight * k, 0, sectionTitle(k), "KANJI",
                           dx, dy)
 
 
-def _vdefault(p1, p2, linex, text):
-    return linex - 20, (p1[1] + p2[1]) / 2 - _half(text)
+def _vdefault(sheet, p1, p2, linex, text):
+    return linex - 20 * sheet.paper, (p1[1] + p2[1]) / 2 - _half(sheet, text)
 
 
-def _hdefault(p1, p2, liney, text):
-    return (p1[0] + p2[0]) / 2 - _half(text), liney + 20
+def _hdefault(sheet, p1, p2, liney, text):
+    return (p1[0] + p2[0]) / 2 - _half(sheet, text), liney + 20 * sheet.paper
 
 
 def _section_dimensions_1_to_10(sheet, g):
     Bt, T, Bh, H, D, wL, wR, cb, ct, cf, ck, cte, che, ctop = wallSymbols(g)
+    k = sheet.paper
     sheet.selectLayer("D-STR-DIM")
-    xt = -T / 2 - Bt - 200
+    xt = -T / 2 - Bt - 200 * k
 
     def vrow(p1, p2, linex, textpos=None):
         text = _fmt("%5.0f", math.fabs(p1[1] - p2[1]))
-        tx, ty = _vdefault(p1, p2, linex, text)
+        tx, ty = _vdefault(sheet, p1, p2, linex, text)
         if textpos is not None:
             tx, ty = textpos(linex, tx, ty)
         _dimV(sheet, p1, p2, linex, text, tx, ty)
 
     def hrow(p1, p2, liney, script, textpos=None):
         text = _fmt("%5.0f", math.fabs(p1[0] - p2[0]))
-        tx, ty = _hdefault(p1, p2, liney, text)
+        tx, ty = _hdefault(sheet, p1, p2, liney, text)
         if textpos is not None:
             tx, ty = textpos(liney, tx, ty)
         _dimH(sheet, p1, p2, liney, text, tx, ty, script=script)
 
     # 1 stem height, 2 footing thickness, 3 overall height
-    vrow((-T / 2 - 200, D + H), (xt, D), xt - 2500)
-    vrow((xt, D), (xt, 0), xt - 2500)
-    vrow((-T / 2 - 200, D + H), (xt, 0), xt - 3000)
+    vrow((-T / 2 - 200 * k, D + H), (xt, D), xt - 2500 * k)
+    vrow((xt, D), (xt, 0), xt - 2500 * k)
+    vrow((-T / 2 - 200 * k, D + H), (xt, 0), xt - 3000 * k)
     # 4 toe, 5 stem thickness, 6 heel, 7 overall width
-    hrow((-T / 2 - Bt, D + 200), (-T / 2, D + H + 200), D + H + 1700, False)
-    hrow((-T / 2, D + H + 200), (T / 2, D + H + 200), D + H + 1700, True,
-         lambda line, tx, ty: (tx, line + 50))
-    hrow((T / 2, D + H + 200), (T / 2 + Bh, D + 200), D + H + 1700, True)
-    hrow((-T / 2 - Bt, -200), (T / 2 + Bh, -200), -2200, True)
+    hrow((-T / 2 - Bt, D + 200 * k), (-T / 2, D + H + 200 * k), D + H + 1700 * k, False)
+    hrow((-T / 2, D + H + 200 * k), (T / 2, D + H + 200 * k), D + H + 1700 * k, True,
+         lambda line, tx, ty: (tx, line + 50 * k))
+    hrow((T / 2, D + H + 200 * k), (T / 2 + Bh, D + 200 * k), D + H + 1700 * k, True)
+    hrow((-T / 2 - Bt, -200 * k), (T / 2 + Bh, -200 * k), -2200 * k, True)
     # 8 top cover, 9 between the bar layers, 10 bottom cover of the footing
-    vrow((xt, D), (xt, D - ct), xt - 1500)
-    vrow((xt, D - ct), (xt, cb), xt - 1500,
-         lambda line, tx, ty: (line + 350, ty))
-    vrow((xt, cb), (xt, 0), xt - 1500)
+    vrow((xt, D), (xt, D - ct), xt - 1500 * k)
+    vrow((xt, D - ct), (xt, cb), xt - 1500 * k,
+         lambda line, tx, ty: (line + 350 * k, ty))
+    vrow((xt, cb), (xt, 0), xt - 1500 * k)
 
 
 def _section_stem_bars(sheet, g):
+    k = sheet.paper
     sb = stemBarPolylines(g)
     # W2, front face
     sheet.selectLayer("D-STR-STR1")
-    sheet.setViewOffset(SECTION_DX, SECTION_DY)
+    sheet.setViewOffset(*_section(sheet))
     _poly(sheet, sb["W2"])
     xa, ya, l2 = sb["xa"], sb["ya"], sb["L2"]
     sheet.selectLayer("D-STR-DIM")
-    _leader2(sheet, xa, ya + l2 / 2, xa - 2000, ya + l2 / 2)
-    _mark(sheet, xa - 2000, ya + l2 / 2, "W2", g.w2.diameter[1])
+    _leader2(sheet, xa, ya + l2 / 2, xa - 2000 * k, ya + l2 / 2)
+    _mark(sheet, xa - 2000 * k, ya + l2 / 2, "W2", g.w2.diameter[1])
     # W1, back face
     sheet.selectLayer("D-STR-STR1")
-    sheet.setViewOffset(SECTION_DX, SECTION_DY)
+    sheet.setViewOffset(*_section(sheet))
     _poly(sheet, sb["W1"])
     xb, yb, l1 = sb["xb"], sb["yb"], sb["L1"]
     sheet.selectLayer("D-STR-DIM")
-    _leader2(sheet, xb, yb + l1 / 2, xb + 2000, yb + l1 / 2)
-    _mark(sheet, xb + 700, yb + l1 / 2, "W1", g.w1.diameter[1])
+    _leader2(sheet, xb, yb + l1 / 2, xb + 2000 * k, yb + l1 / 2)
+    _mark(sheet, xb + 700 * k, yb + l1 / 2, "W1", g.w1.diameter[1])
     # W5, cap bar
     sheet.selectLayer("D-STR-STR1")
-    sheet.setViewOffset(SECTION_DX, SECTION_DY)
+    sheet.setViewOffset(*_section(sheet))
     _poly(sheet, sb["W5"])
     yt = sb["yt"]
     sheet.selectLayer("D-STR-DIM")
-    _leader3(sheet, 0, yt, 0, yt + 500, 1500, yt + 500)
-    _mark(sheet, 100, yt + 500, "W5", g.w5.diameter[1])
+    _leader3(sheet, 0, yt, 0, yt + 500 * k, 1500 * k, yt + 500 * k)
+    _mark(sheet, 100 * k, yt + 500 * k, "W5", g.w5.diameter[1])
 
 
 def _section_footing_bars(sheet, g):
     Bt, T, Bh, H, D, wL, wR, cb, ct, cf, ck, cte, che, ctop = wallSymbols(g)
+    k = sheet.paper
     fb = footingMainBarPolylines(g)
     # F1, top bar of the heel
     sheet.selectLayer("D-STR-STR1")
-    sheet.setViewOffset(SECTION_DX, SECTION_DY)
+    sheet.setViewOffset(*_section(sheet))
     _poly(sheet, fb["F1"])
     x1 = fb["x1"]
     sheet.selectLayer("D-STR-DIM")
-    _leader3(sheet, x1 / 2, D - ct, x1 / 2, D - ct + 500, x1 / 2 + 1500,
-             D - ct + 500)
-    _mark(sheet, x1 / 2, D - ct + 500, "F1", g.f1.diameter[1])
+    _leader3(sheet, x1 / 2, D - ct, x1 / 2, D - ct + 500 * k, x1 / 2 + 1500 * k,
+             D - ct + 500 * k)
+    _mark(sheet, x1 / 2, D - ct + 500 * k, "F1", g.f1.diameter[1])
     # F2, top bar of the toe
     sheet.selectLayer("D-STR-STR1")
-    sheet.setViewOffset(SECTION_DX, SECTION_DY)
+    sheet.setViewOffset(*_section(sheet))
     _poly(sheet, fb["F2"])
     x2, y2 = fb["x2"], fb["y2"]
     xm = x2 + fb["L2h"] / 2
     sheet.selectLayer("D-STR-DIM")
-    _leader3(sheet, xm, y2, xm, y2 + 500, xm - 1500, y2 + 500)
-    _mark(sheet, xm - 1500, y2 + 500, "F2", g.f2.diameter[1])
+    _leader3(sheet, xm, y2, xm, y2 + 500 * k, xm - 1500 * k, y2 + 500 * k)
+    _mark(sheet, xm - 1500 * k, y2 + 500 * k, "F2", g.f2.diameter[1])
     # F3, bottom bar
     sheet.selectLayer("D-STR-STR1")
-    sheet.setViewOffset(SECTION_DX, SECTION_DY)
+    sheet.setViewOffset(*_section(sheet))
     _poly(sheet, fb["F3"])
     x3 = fb["x3"]
     sheet.selectLayer("D-STR-DIM")
-    _leader3(sheet, x3 / 2, cb, x3 / 2, cb - 1000, x3 / 2 - 2000, cb - 1000)
-    _mark(sheet, x3 / 2 - 2000, cb - 1000, "F3", g.f3.diameter[1])
+    _leader3(sheet, x3 / 2, cb, x3 / 2, cb - 1000 * k, x3 / 2 - 2000 * k, cb - 1000 * k)
+    _mark(sheet, x3 / 2 - 2000 * k, cb - 1000 * k, "F3", g.f3.diameter[1])
 
 
 def _stem_dots(sheet, g):
     Bt, T, Bh, H, D, wL, wR, cb, ct, cf, ck, cte, che, ctop = wallSymbols(g)
     sheet.selectLayer("D-STR-STR1")
-    sheet.setViewOffset(SECTION_DX, SECTION_DY)
+    sheet.setViewOffset(*_section(sheet))
     faces = (
         (g.w4, -T / 2 + cte - g.w4.diameter[1]),
         (g.w3, T / 2 - che + _cdiv(g.w3.diameter[1], 2)),
@@ -320,11 +336,11 @@ def _stem_dots(sheet, g):
         y = (D - ct) + _cdiv(grp.diameter[1], 2)
         if grp.diameter[1] != 0:
             sheet.drawBarDots(x, y, grp.diameter[1], grp.pitch[1],
-                              grp.count[1], 0, 1, SECTION_DX, SECTION_DY)
+                              grp.count[1], 0, 1, *_section(sheet))
         y2 = y + grp.count[1] * grp.pitch[1]
         if grp.diameter[2] != 0:
             sheet.drawBarDots(x, y2, grp.diameter[2], grp.pitch[2],
-                              grp.count[2] + 1, 0, 1, SECTION_DX, SECTION_DY)
+                              grp.count[2] + 1, 0, 1, *_section(sheet))
 
 
 def _footing_dots(sheet, g):
@@ -341,7 +357,7 @@ def _footing_dots(sheet, g):
         x = x + f4.pitch[k]
         if f4.diameter[k] != 0:
             sheet.drawBarDots(x, y, f4.diameter[k], f4.pitch[k], f4.count[k],
-                              1, 0, SECTION_DX, SECTION_DY)
+                              1, 0, *_section(sheet))
     # F6, bottom layer: zones 1 to 5
     f6 = g.f6
     y = ct - f6.diameter[1]
@@ -358,27 +374,28 @@ def _footing_dots(sheet, g):
             n = f6.count[k] + 1 if k == 5 else f6.count[k]
         if f6.diameter[k] != 0:
             sheet.drawBarDots(x, y, f6.diameter[k], f6.pitch[k], n,
-                              1, 0, SECTION_DX, SECTION_DY)
+                              1, 0, *_section(sheet))
 
 
 def _stem_ties(sheet, g, bars):
     Bt, T, Bh, H, D, wL, wR, cb, ct, cf, ck, cte, che, ctop = wallSymbols(g)
     w3, w4 = g.w3, g.w4
+    k = sheet.paper
     sheet.selectLayer("D-STR-STR1")
-    sheet.setViewOffset(SECTION_DX, SECTION_DY)
+    sheet.setViewOffset(*_section(sheet))
     m1 = w3.count[1]
     m2 = w3.count[2]
-    k = 2
+    i = 2
     nth = 0
-    while k <= m1 + m2 - 2:
-        if k < m1:
-            y = (D - ct) + k * w4.pitch[1]
+    while i <= m1 + m2 - 2:
+        if i < m1:
+            y = (D - ct) + i * w4.pitch[1]
         else:
-            y = (D - ct) + m1 * w4.pitch[1] + (k - m1) * w4.pitch[2]
+            y = (D - ct) + m1 * w4.pitch[1] + (i - m1) * w4.pitch[2]
         nth += 1
         _poly(sheet, [(-T / 2 + cf, y), (T / 2 - ck, y)],
               "solid" if nth % 2 == 1 else "hidden")
-        k += 2
+        i += 2
     # pitch chain
     sheet.selectLayer("D-STR-DIM")
     even = (m1 % 2 == 0)
@@ -391,19 +408,20 @@ def _stem_ties(sheet, g, bars):
         n = _cdiv(m1 - 2, 2) + 1 if even else _cdiv(m1 - 3, 2) + 1
         second = (m2 == 3 and not even)
     if n is not None:
+        # the chain stands among the ties, just left of the axis
         sheet.drawPitchChainVertical(-20, (D - ct) + 2 * w3.pitch[1], 0, 0,
                                      2 * w3.pitch[1], n, 1,
-                                     SECTION_DX, SECTION_DY)
+                                     *_section(sheet))
         if second:
             ey = sheet.chainEnd[1]
             sheet.drawPitchChainVertical(-20, ey, 0, 0,
                                          w3.pitch[1] + w3.pitch[2], 1, 1,
-                                         SECTION_DX, SECTION_DY)
+                                         *_section(sheet))
     ye = sheet.chainEnd[1]
-    sheet.setViewOffset(SECTION_DX, SECTION_DY)
-    _poly(sheet, [(-20, ye), (-20, D + H + 1000), (-1500, D + H + 1000)])
+    sheet.setViewOffset(*_section(sheet))
+    _poly(sheet, [(-20, ye), (-20, D + H + 1000 * k), (-1500 * k, D + H + 1000 * k)])
     g.s1Diameter = 13
-    _mark(sheet, -1500, D + H + 1000, "S1", g.s1Diameter)
+    _mark(sheet, -1500 * k, D + H + 1000 * k, "S1", g.s1Diameter)
     # bar-list entry of the stem ties
     e = bars[12]
     e.mark = "S1"
@@ -430,24 +448,25 @@ def _tie_spacing(g):
 def _footing_ties(sheet, g):
     Bt, T, Bh, H, D, wL, wR, cb, ct, cf, ck, cte, che, ctop = wallSymbols(g)
     f4, f5 = g.f4, g.f5
+    k = sheet.paper
     # heel ties S2
     s = 0
     s = _tie_spacing(g)
     nh = math.floor((f4.count[4] + f4.count[5]) / 2)
     placed = []
     sheet.selectLayer("D-STR-STR1")
-    sheet.setViewOffset(SECTION_DX, SECTION_DY)
-    for k in range(1, nh + 1):
-        x = (T / 2 + Bh - che) - (2 * k - 1) * f4.pitch[5]
+    sheet.setViewOffset(*_section(sheet))
+    for i in range(1, nh + 1):
+        x = (T / 2 + Bh - che) - (2 * i - 1) * f4.pitch[5]
         _poly(sheet, [(x, D - ct), (x, cb)])
         placed.append(x)
     pos = list(reversed(placed)) + [0.0, 0.0]
     sheet.selectLayer("D-STR-DIM")
-    sheet.drawPitchChainHorizontal(pos[0], D / 2, 500, 0, pos[1] - pos[0], nh,
-                                   1, SECTION_DX, SECTION_DY)
+    sheet.drawPitchChainHorizontal(pos[0], D / 2, 500 * k, 0, pos[1] - pos[0], nh,
+                                   1, *_section(sheet))
     ex, ey = sheet.chainEnd
-    _poly(sheet, [(ex, ey), (ex, ey + 1000), (ex + 1500, ey + 1000)])
-    _mark(sheet, ex, ey + 1000, "S2", g.s2Diameter)
+    _poly(sheet, [(ex, ey), (ex, ey + 1000 * k), (ex + 1500 * k, ey + 1000 * k)])
+    _mark(sheet, ex, ey + 1000 * k, "S2", g.s2Diameter)
     # toe ties S3
     zone = 2 if f5.pitch[1] <= f5.pitch[2] else 1
     p = f5.pitch[zone]
@@ -455,43 +474,44 @@ def _footing_ties(sheet, g):
     s = _tie_spacing(g)
     placed = []
     sheet.selectLayer("D-STR-STR1")
-    sheet.setViewOffset(SECTION_DX, SECTION_DY)
-    for k in range(1, nt + 1):
-        x = (-T / 2 - Bt + che) + (2 * k - 1) * p
+    sheet.setViewOffset(*_section(sheet))
+    for i in range(1, nt + 1):
+        x = (-T / 2 - Bt + che) + (2 * i - 1) * p
         _poly(sheet, [(x, D - ct), (x, cb)])
         placed.append(x)
     pos = list(reversed(placed)) + [0.0, 0.0]
     sheet.selectLayer("D-STR-DIM")
-    sheet.drawPitchChainHorizontal(pos[0], D / 2, 1000, 0, s, nt, -1,
-                                   SECTION_DX, SECTION_DY)
+    sheet.drawPitchChainHorizontal(pos[0], D / 2, 1000 * k, 0, s, nt, -1,
+                                   *_section(sheet))
     ex, ey = sheet.chainEnd
-    _poly(sheet, [(ex, ey), (ex, ey - 1000), (ex - 1500, ey - 1000)])
-    _mark(sheet, ex - 1550, ey - 1000, "S3", g.s2Diameter)
+    _poly(sheet, [(ex, ey), (ex, ey - 1000 * k), (ex - 1500 * k, ey - 1000 * k)])
+    _mark(sheet, ex - 1550 * k, ey - 1000 * k, "S3", g.s2Diameter)
     return s
 
 
 def _section_dimensions_11_to_14(sheet, g):
     Bt, T, Bh, H, D, wL, wR, cb, ct, cf, ck, cte, che, ctop = wallSymbols(g)
+    k = sheet.paper
     sheet.selectLayer("D-STR-DIM")
-    sheet.setViewOffset(SECTION_DX, SECTION_DY)
+    sheet.setViewOffset(*_section(sheet))
     ys = D + H - ctop - 2.5 * g.w3.pitch[1]
     xe = T / 2 + Bh - che - 2.5 * g.f3.pitch[2]
     # 11 front cover of the stem
     text = _fmt("%5.0f", cf)
-    line = ys + 10
+    line = ys + 10 * k
     _dimH(sheet, (-T / 2, ys), (-T / 2 + cf, ys), line, text,
-          -T / 2 - _half(text), line + 20)
+          -T / 2 - _half(sheet, text), line + 20 * k)
     # 12 back cover of the stem
     text = _fmt("%5.0f", ck)
-    _dimH(sheet, (T / 2, ys), (T / 2 - ck, ys), line, text, T / 2, line + 20)
+    _dimH(sheet, (T / 2, ys), (T / 2 - ck, ys), line, text, T / 2, line + 20 * k)
     # 13 top cover at the heel end
     text = _fmt("%5.0f", ct)
-    linex = xe - 10
-    _drawnV(sheet, (xe, D), (xe, D - ct), linex, text, linex - 20, D)
+    linex = xe - 10 * k
+    _drawnV(sheet, (xe, D), (xe, D - ct), linex, text, linex - 20 * k, D)
     # 14 bottom cover at the heel end
     text = _fmt("%5.0f", cb)
     p1, p2 = (xe, cb), (xe, 0)
-    tx, ty = _vdefault(p1, p2, linex, text)
+    tx, ty = _vdefault(sheet, p1, p2, linex, text)
     _drawnV(sheet, p1, p2, linex, text, tx, ty)
 
 
@@ -509,7 +529,7 @@ def _zones(D, ct, grp):
 def _elevation_frame(sheet, g):
     Bt, T, Bh, H, D, wL, wR, cb, ct, cf, ck, cte, che, ctop = wallSymbols(g)
     sheet.selectLayer("D-STR")
-    sheet.setViewOffset(ELEVATION_DX, ELEVATION_DY)
+    sheet.setViewOffset(*_elevation(sheet))
     _poly(sheet, [(-wL, 0), (wR, 0), (wR, D + H), (-wL, D + H), (-wL, 0)])
 
 
@@ -523,8 +543,9 @@ def _zone_texts(count, pitch):
 
 def _elevation_dimensions(sheet, g):
     Bt, T, Bh, H, D, wL, wR, cb, ct, cf, ck, cte, che, ctop = wallSymbols(g)
+    k = sheet.paper
     sheet.selectLayer("D-STR-DIM")
-    sheet.setViewOffset(ELEVATION_DX, ELEVATION_DY)
+    sheet.setViewOffset(*_elevation(sheet))
 
     def vdim(p1, p2, linex, texts):
         """texts: list of (text, tx, ty) drawn one after the other."""
@@ -533,11 +554,11 @@ def _elevation_dimensions(sheet, g):
         sheet.scriptDimVertical(p1[0], p1[1], p2[0], p2[1], linex, p1[1])
         for text, tx, ty in texts:
             sheet.drawDimVertical(p1[0], p1[1], p2[0], p2[1], linex, p1[1],
-                                  tx, ty, kDimensionTextHeight, text, pen.thickness,
+                                  tx, ty, kDimensionTextHeight * k, text, pen.thickness,
                                   pen.colour, dx, dy)
 
     def default(p1, p2, linex, text):
-        return (text, linex - 50, (p1[1] + p2[1]) / 2 - _half(text))
+        return (text, linex - 50 * k, (p1[1] + p2[1]) / 2 - _half(sheet, text))
 
     def side(x, outer, inner, grp, front):
         z0, z1, z2 = _zones(D, ct, grp)
@@ -552,12 +573,12 @@ def _elevation_dimensions(sheet, g):
         # bottom cover
         p1, p2 = (x, 0), (x, cb)
         text = _fmt("%5.0f", cb)
-        vdim(p1, p2, inner, [(text, inner - 50, cb - _half(text))])
+        vdim(p1, p2, inner, [(text, inner - 50 * k, cb - _half(sheet, text))])
         # between the bar layers of the footing
         p1, p2 = (x, cb), (x, z0)
         text = _fmt("%5.0f", D - ct - cb)
         vdim(p1, p2, inner,
-             [(text, inner - 50, (p1[1] + p2[1]) / 2 - _quarter(text))])
+             [(text, inner - 50 * k, (p1[1] + p2[1]) / 2 - _quarter(sheet, text))])
         # zone 1
         p1, p2 = (x, z0), (x, z1)
         if grp.count[1] == 1:
@@ -570,73 +591,75 @@ def _elevation_dimensions(sheet, g):
         p1, p2 = (x, z1), (x, z2)
         middle = (p1[1] + p2[1]) / 2
         first, last, _ = _zone_texts(grp.count[2], grp.pitch[2])
+        shift = 5 * (kDimensionTextHeight * k) / 2.0
         if first is None:
-            vdim(p1, p2, inner, [(last, inner - 50, middle - 5 * kDimensionTextHeight / 2.0)])
+            vdim(p1, p2, inner, [(last, inner - 50 * k, middle - shift)])
         else:
-            vdim(p1, p2, inner, [(first, inner - 200, middle - 5 * kDimensionTextHeight / 2.0),
-                                 (last, inner - 50, middle - 5 * kDimensionTextHeight / 2.0)])
+            vdim(p1, p2, inner, [(first, inner - 200 * k, middle - shift),
+                                 (last, inner - 50 * k, middle - shift)])
         # top cover of the stem
         p1, p2 = (x, z2), (x, z2 + ctop)
         text = _fmt("%5.0f", ctop)
-        vdim(p1, p2, inner, [(text, inner - 50, z2 + ctop - _quarter(text))])
+        vdim(p1, p2, inner, [(text, inner - 50 * k, z2 + ctop - _quarter(sheet, text))])
 
-    xl = -wL - 200
-    side(xl, xl - 2500, xl - 2000, g.w4, True)
-    xr = wR + 200
-    side(xr, xr + 3000, xr + 2000, g.w3, False)
+    xl = -wL - 200 * k
+    side(xl, xl - 2500 * k, xl - 2000 * k, g.w4, True)
+    xr = wR + 200 * k
+    side(xr, xr + 3000 * k, xr + 2000 * k, g.w3, False)
 
     # pitches of the vertical bars at the bottom
     for grp, sign in ((g.w2, -1), (g.w1, 1)):
-        p1 = (0, -200)
+        p1 = (0, -200 * k)
         if sign < 0:
-            p2 = (-grp.count[1] * grp.pitch[1], -200)
+            p2 = (-grp.count[1] * grp.pitch[1], -200 * k)
         else:
-            p2 = (grp.count[1] * grp.pitch[1], -200)
+            p2 = (grp.count[1] * grp.pitch[1], -200 * k)
         length = grp.count[1] * grp.pitch[1]
         script_text = _fmt("%d×%3.0f\\P=%5.0f", grp.count[1], grp.pitch[1],
                            length)
-        sheet.scriptDimWithText(p1[0], p1[1], p2[0], p2[1], p1[0], -2200,
+        sheet.scriptDimWithText(p1[0], p1[1], p2[0], p2[1], p1[0], -2200 * k,
                                 script_text)
         if grp.count[1] == 1:
-            texts = [(_fmt("%5.0f", length), -2150)]
+            texts = [(_fmt("%5.0f", length), -2150 * k)]
         else:
-            texts = [(_fmt("%d×%3.0f", grp.count[1], grp.pitch[1]), -1950),
-                     (_fmt("=%5.0f", length), -2150)]
+            texts = [(_fmt("%d×%3.0f", grp.count[1], grp.pitch[1]), -1950 * k),
+                     (_fmt("=%5.0f", length), -2150 * k)]
         for text, ty in texts:
-            tx = (p1[0] + p2[0]) / 2 - _half(text)
-            _drawnH(sheet, p1, p2, -2200, text, tx, ty)
+            tx = (p1[0] + p2[0]) / 2 - _half(sheet, text)
+            _drawnH(sheet, p1, p2, -2200 * k, text, tx, ty)
 
 
 def _elevation_labels(sheet, g):
     Bt, T, Bh, H, D, wL, wR, cb, ct, cf, ck, cte, che, ctop = wallSymbols(g)
-    ytop = D + H + 2000
+    k = sheet.paper
+    ytop = D + H + 2000 * k
     sheet.selectLayer("D-BMK")
-    sheet.setViewOffset(ELEVATION_DX, ELEVATION_DY)
-    _poly(sheet, [(0, -500), (0, ytop)], "center")
+    sheet.setViewOffset(*_elevation(sheet))
+    _poly(sheet, [(0, -500 * k), (0, ytop)], "center")
     sheet.selectLayer("D-STR-DIM")
-    _leader2(sheet, -2000, ytop, 0, ytop)
+    _leader2(sheet, -2000 * k, ytop, 0, ytop)
     sheet.selectLayer("D-STR-HTXT")
     dx, dy = _offset(sheet)
-    sheet.drawAlignedText(-1500, ytop + 100, -500, ytop + 100, kSubtitleHeight, 0, "前面",
-                          "KANJI", dx, dy)
+    sheet.drawAlignedText(-1500 * k, ytop + 100 * k, -500 * k, ytop + 100 * k,
+                          kSubtitleHeight * k, 0, "前面", "KANJI", dx, dy)
     sheet.selectLayer("D-STR-DIM")
-    _leader2(sheet, 2000, ytop, 0, ytop)
+    _leader2(sheet, 2000 * k, ytop, 0, ytop)
     sheet.selectLayer("D-STR-HTXT")
-    sheet.drawAlignedText(1300, ytop + 200, 1800, ytop + 200, kSubtitleHeight, 0, "背面",
-                          "KANJI", dx, dy)
-    sheet.drawAlignedText(-1000, ytop + 500, -500, ytop + 500, kTitleHeight, 0,
-                          "た　て　壁", "KANJI", dx, dy)
+    sheet.drawAlignedText(1300 * k, ytop + 200 * k, 1800 * k, ytop + 200 * k,
+                          kSubtitleHeight * k, 0, "背面", "KANJI", dx, dy)
+    sheet.drawAlignedText(-1000 * k, ytop + 500 * k, -500 * k, ytop + 500 * k,
+                          kTitleHeight * k, 0, "た　て　壁", "KANJI", dx, dy)
 
 
 def _row(sheet, p1, p2, pitch, copies, dirx, diry):
     xs = [0.0, p1[0], p2[0]]
     ys = [0.0, p1[1], p2[1]]
     sheet.drawLineRow(xs, ys, pitch, copies, dirx, diry,
-                      ELEVATION_DX, ELEVATION_DY)
+                      *_elevation(sheet))
 
 
 def _single(sheet, p1, p2):
-    sheet.setViewOffset(ELEVATION_DX, ELEVATION_DY)
+    sheet.setViewOffset(*_elevation(sheet))
     _poly(sheet, [p1, p2])
 
 
@@ -656,7 +679,7 @@ def _elevation_bars(sheet, g, bars):
     w1, w2, w3, w4, w5 = g.w1, g.w2, g.w3, g.w4, g.w5
     yt = D + H - ctop
     sheet.selectLayer("D-STR-STR1")
-    sheet.setViewOffset(ELEVATION_DX, ELEVATION_DY)
+    sheet.setViewOffset(*_elevation(sheet))
     _row(sheet, (wR, cb), (wR, yt), w1.pitch[1], w1.count[1] + 1, -1, 0)
     _row(sheet, (-wL, cb), (-wL, yt), w2.pitch[1], w2.count[1], 1, 0)
     _single(sheet, (-wL, cb), (0, cb))
@@ -683,9 +706,10 @@ def _elevation_bars(sheet, g, bars):
 def _elevation_tie_marks(sheet, g, bars, s):
     Bt, T, Bh, H, D, wL, wR, cb, ct, cf, ck, cte, che, ctop = wallSymbols(g)
     w2, w4 = g.w2, g.w4
+    k = sheet.paper
     z0, z1, _ = _zones(D, ct, w4)
     sheet.selectLayer("D-STR-STR1")
-    sheet.setViewOffset(ELEVATION_DX, ELEVATION_DY)
+    sheet.setViewOffset(*_elevation(sheet))
     m1 = w2.count[1]
     m2 = max(w2.count[2] - 1, 0)
     x = 0.0
@@ -707,81 +731,84 @@ def _elevation_tie_marks(sheet, g, bars, s):
             y = y0 + 2 * (j - 1) * s
             if y > z1:
                 y = z1 + w4.pitch[2]
-            _poly(sheet, [(x - 50, y - 50), (x, y), (x + 50, y + 50)])
+            _poly(sheet, [(x - 50 * k, y - 50 * k), (x, y), (x + 50 * k, y + 50 * k)])
             strokes += 1
             if j == 2 and f == 2:
                 a = (x, y)
             if j == 2 and f == 4:
                 bp = (x, y)
     # label
-    q = (a[0] - 1500, a[1] + 1000)
+    q = (a[0] - 1500 * k, a[1] + 1000 * k)
     sheet.selectLayer("D-STR-DIM")
     _leader2(sheet, a[0], a[1], q[0], q[1])
     _leader2(sheet, bp[0], bp[1], q[0], q[1])
-    _poly(sheet, [q, (q[0] - 1000, q[1])])
+    _poly(sheet, [q, (q[0] - 1000 * k, q[1])])
     g.s1Diameter = 13
     bars[12].count = strokes
-    _mark(sheet, q[0] - 1000, q[1], "S1", 13)
+    _mark(sheet, q[0] - 1000 * k, q[1], "S1", 13)
 
 
 def _elevation_chains(sheet, g):
     Bt, T, Bh, H, D, wL, wR, cb, ct, cf, ck, cte, che, ctop = wallSymbols(g)
     w1, w2, w3, w4, w5 = g.w1, g.w2, g.w3, g.w4, g.w5
-    odx, ody = ELEVATION_DX, ELEVATION_DY
+    odx, ody = _elevation(sheet)
+    k = sheet.paper
 
     def dimlayer():
         sheet.selectLayer("D-STR-DIM")
         sheet.setViewOffset(odx, ody)
 
+    # The chains cross the bars at levels among the bars (the wall's); their
+    # tails and marks are the paper's.
     # W1
     dimlayer()
-    sheet.drawPitchChainHorizontal(w1.pitch[1], 5 * w3.pitch[1] + 100, 1000,
+    sheet.drawPitchChainHorizontal(w1.pitch[1], 5 * w3.pitch[1] + 100, 1000 * k,
                                    0, w1.pitch[1], w1.count[1], 1, odx, ody)
     ex, ey = sheet.chainEnd
-    _mark(sheet, ex - 550, ey, "W1", w1.diameter[1])
+    _mark(sheet, ex - 550 * k, ey, "W1", w1.diameter[1])
     # W2
     dimlayer()
-    sheet.drawPitchChainHorizontal(-w2.pitch[1], 5 * w4.pitch[1] + 100, 1000,
+    sheet.drawPitchChainHorizontal(-w2.pitch[1], 5 * w4.pitch[1] + 100, 1000 * k,
                                    0, w2.pitch[1], w2.count[1], -1, odx, ody)
     ex, ey = sheet.chainEnd
-    _mark(sheet, ex - 50, ey, "W2", w2.diameter[1])
+    _mark(sheet, ex - 50 * k, ey, "W2", w2.diameter[1])
     # W4
     z0, z1, _ = _zones(D, ct, w4)
     dimlayer()
-    sheet.drawPitchChainVertical(-wL / 2.2, z0, 1000, 0, w4.pitch[1],
+    sheet.drawPitchChainVertical(-wL / 2.2, z0, 1000 * k, 0, w4.pitch[1],
                                  w4.count[1] + 1, 1, odx, ody)
-    sheet.drawPitchChainVertical(-wL / 2.2, z1 + w4.pitch[2], 1000, 0,
+    sheet.drawPitchChainVertical(-wL / 2.2, z1 + w4.pitch[2], 1000 * k, 0,
                                  w4.pitch[2], w4.count[2], 1, odx, ody)
     ex, ey = sheet.chainEnd
-    _mark(sheet, ex - 1500, ey, "W4", w4.diameter[1])
+    _mark(sheet, ex - 1500 * k, ey, "W4", w4.diameter[1])
     dimlayer()
-    _poly(sheet, [(ex, ey), (ex - 1500, ey)])
+    _poly(sheet, [(ex, ey), (ex - 1500 * k, ey)])
     # W3
     z0, z1, _ = _zones(D, ct, w3)
     dimlayer()
-    sheet.drawPitchChainVertical(wR / 2.2, z0, 1000, 0, w3.pitch[1],
+    sheet.drawPitchChainVertical(wR / 2.2, z0, 1000 * k, 0, w3.pitch[1],
                                  w3.count[1] + 1, 1, odx, ody)
-    sheet.drawPitchChainVertical(wR / 2.2, z1 + w3.pitch[2], 1000, 0,
+    sheet.drawPitchChainVertical(wR / 2.2, z1 + w3.pitch[2], 1000 * k, 0,
                                  w3.pitch[2], w3.count[2], 1, odx, ody)
     ex, ey = sheet.chainEnd
     _mark(sheet, ex, ey, "W3", w3.diameter[1])
     dimlayer()
-    _poly(sheet, [(ex, ey), (ex + 1500, ey)])
+    _poly(sheet, [(ex, ey), (ex + 1500 * k, ey)])
     # W5, front half
     yc = D + H - 100 - 1.5 * w4.pitch[2]
     dimlayer()
-    sheet.drawPitchChainHorizontal(-w5.pitch[1], yc, 500, 0, w5.pitch[1],
+    sheet.drawPitchChainHorizontal(-w5.pitch[1], yc, 500 * k, 0, w5.pitch[1],
                                    w5.count[1], -1, odx, ody)
     ex, ey = sheet.chainEnd
-    _poly(sheet, [(ex, ey), (ex, ey + 800), (ex - 1500, ey + 800)])
-    _mark(sheet, ex - 1450, ey + 800, "W5", w5.diameter[1])
+    _poly(sheet, [(ex, ey), (ex, ey + 800 * k), (ex - 1500 * k, ey + 800 * k)])
+    _mark(sheet, ex - 1450 * k, ey + 800 * k, "W5", w5.diameter[1])
     # W5, back half
     dimlayer()
-    sheet.drawPitchChainHorizontal(w5.pitch[1], yc, 500, 0, w5.pitch[1],
+    sheet.drawPitchChainHorizontal(w5.pitch[1], yc, 500 * k, 0, w5.pitch[1],
                                    w5.count[1], 1, odx, ody)
     ex, ey = sheet.chainEnd
-    _poly(sheet, [(ex, ey), (ex, ey + 800), (ex + 1500, ey + 800)])
-    _mark(sheet, ex + 50, ey + 800, "W5", w5.diameter[1])
+    _poly(sheet, [(ex, ey), (ex, ey + 800 * k), (ex + 1500 * k, ey + 800 * k)])
+    _mark(sheet, ex + 50 * k, ey + 800 * k, "W5", w5.diameter[1])
 
 
 def _footing_top_line(sheet, g):
