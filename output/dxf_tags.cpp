@@ -75,7 +75,7 @@ void DxfTags::formatHead(Entity entity, const Pen& pen, const char* linetype) {
     head.tag(62, pen.colour);
   }
   if (linetype != nullptr) {
-    head.tag(48, 10.0);
+    head.tag(48, linetypeScale_);
     head.tag(6, linetype);
   }
   buffer.flush();

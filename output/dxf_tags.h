@@ -68,8 +68,14 @@ class DxfTags {
 
   // The head of an entity's record: its name, which the code 0 before it
   // opened, the layer, then colour and thickness in that entity's order;
-  // a line with a linetype adds its scale 10 and the linetype's name.
+  // a line with a linetype adds its linetype scale and the linetype's name.
   void entityHead(Entity entity, const Pen& pen, const char* linetype = nullptr);
+  // The linetype scale of the lines drawn with a linetype: 10 on the sheet
+  // at 1:50; the dashes belong to the paper, so twice that at 1:100.
+  void setLinetypeScale(double scale) {
+    linetypeScale_ = scale;
+    headKept_ = false;
+  }
   // The name of the record the last endRecord() opened.
   // Names are the program's own: a few bytes each.
   void recordName(std::string_view name) {
@@ -134,6 +140,7 @@ class DxfTags {
   double headThickness_ = 0.0;
   const char* headLinetype_ = nullptr;
   bool headKept_ = false;
+  double linetypeScale_ = 10.0;
 };
 
 }  // namespace twall

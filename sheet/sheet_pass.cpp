@@ -43,6 +43,7 @@ void drawWholeSheet(Sheet& sheet, const WallDesign& read, const LayerTable& laye
   pass.tablesWritten = true;
   sheet.paper = paperFactor(options.scale, read);
   pass.paper = sheet.paper;
+  dxf.setLinetypeScale(10.0 * sheet.paper);
   pass.refusal = limitRefusal(read, layers, sheet.paper);
   if (pass.refusal != Refusal::None) return;
 

@@ -290,6 +290,13 @@ class Sheets(unittest.TestCase):
                              (b.dxf.start.x, b.dxf.start.y))
             self.assertEqual((a.dxf.end.x + shift[0], a.dxf.end.y + shift[1]),
                              (b.dxf.end.x, b.dxf.end.y))
+        # The dashes of hidden and centre lines are the paper's: their
+        # linetype scale 10 at 1:50, 20 at 1:100.
+        for scale, ltscale in (("1:50", 10), ("1:100", 20)):
+            dashed = [e for view in sheets[scale].values() for e in view
+                      if e.dxftype() == "LINE" and e.dxf.hasattr("linetype")]
+            self.assertTrue(dashed, scale)
+            self.assertEqual({e.dxf.ltscale for e in dashed}, {ltscale}, scale)
 
     def run_in(self, folder, *args):
         return subprocess.run([TWALL, *args[:1], folder, *args[1:]], capture_output=True)

@@ -689,7 +689,7 @@ class Sheet:
         self._r(thickness)
         if ltype is not None:
             self._s("48")
-            self._r(10.0)
+            self._r(10.0 * self.paper)
             self._lines("6", ltype)
         self._s("10")
         self._r(x1)
