@@ -436,6 +436,54 @@ TEST(Check, ARelationIsReportedAtTheValueToChange) {
   }
 }
 
+// The horizontal stem bars are judged at the heights the elevation draws
+// them, from the footing's top layer at 400, against the stem top at 3300.
+struct StemTopCase {
+  const char* name;
+  int line;             // the count line edited (41 for W3, 45 for W4), after its pitches
+  const char* pitches;
+  const char* counts;
+  int column;           // of the count the finding is told at
+  const char* text;     // "" when the bars stay within the stem
+};
+
+TEST(Check, TheStemBarsAreJudgedWhereTheElevationDrawsThem) {
+  const StemTopCase cases[] = {
+      // Zone 1 ends at 400 + 9 x 250 = 2650, zone 2 at 2650 + 2 x 275 =
+      // 3200; zone 3 starts on that last bar, so its three bars reach
+      // 3200 + 2 x 300.
+      {"W4 zone 3 from zone 2's last bar", 45, "250,275,300,0,0", "9,2,3,0,0", 5,
+       "in the stem elevation, W4 bars up to zone 3 reach a height of 3800, 500 above the top "
+       "of the stem at 3300: bars are drawn above the concrete"},
+      // Zone 2 has no spacings: zone 3 starts on zone 1's last bar at 2650,
+      // and three bars reach 3250, four 3550.
+      {"W3 zone 3 of three on zone 1's last bar", 41, "250,275,300,0,0", "9,0,3,0,0", 0, ""},
+      {"W3 zone 3 of four on zone 1's last bar", 41, "250,275,300,0,0", "9,0,4,0,0", 5,
+       "in the stem elevation, W3 bars up to zone 3 reach a height of 3550, 250 above the top "
+       "of the stem at 3300: bars are drawn above the concrete"},
+      // A negative zone 1 has its own finding; zone 2 is judged from where
+      // zone 1 starts: 400 + 12 x 275.
+      {"W4 zone 1 negative", 45, "250,275,0,0,0", "-3,12,0,0,0", 4,
+       "in the stem elevation, W4 bars up to zone 2 reach a height of 3700, 400 above the top "
+       "of the stem at 3300: bars are drawn above the concrete"},
+  };
+  for (const StemTopCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::vector<Finding> found = checkInputs(
+        exampleWith({{c.line - 1, c.pitches}, {c.line, c.counts}}), exampleLayersText());
+    const auto above = std::find_if(found.begin(), found.end(),
+                                    [](const Finding& f) { return f.code == "zone-above-stem"; });
+    if (*c.text == '\0') {
+      EXPECT_EQ(above, found.end()) << describe(found);
+      continue;
+    }
+    ASSERT_NE(above, found.end()) << describe(found);
+    EXPECT_EQ(above->line, c.line);
+    EXPECT_EQ(above->column, c.column);
+    EXPECT_EQ(findingText(*above, Language::English), c.text);
+  }
+}
+
 // A fault whose reading is lost yields the one reading finding, not also
 // the faults of the zeros it leaves (F4's diameters of 0, its zone count 0).
 TEST(Check, NothingFollowsFromTheZerosOfAStoppedReading) {
