@@ -397,6 +397,20 @@ class DesignChecks {
     return (b.count[z] - lessSpacings) * b.pitch[z];
   }
 
+  // Which of the first "zones" zones lay bars onwards ("laid"), the last
+  // of them with one spacing fewer, and the group with the count of each
+  // other zone taken as 0. Such a zone has no spacings, or a pitch not
+  // above 0, which has a finding of its own: the zones after it are judged
+  // from where it starts, as the drafter meant them.
+  using Laid = NumberedArray<bool, BarGroup::kZones + 1>;
+  static BarGroup asMeant(BarGroup b, int zones, int lessInLast, Laid& laid) {
+    for (int k = 1; k <= zones; ++k) {
+      laid[k] = zoneLength(b, k, k == zones ? lessInLast : 0) > 0;
+      if (!laid[k]) b.count[k] = 0;
+    }
+    return b;
+  }
+
   // Where a zone's bars reach, and whether it lays any bars onwards.
   struct ZoneReach {
     int zone;
@@ -473,11 +487,21 @@ class DesignChecks {
                  {"room", writtenValue(strip)}});
   }
 
-  // Bars that run along the wall, laid across the footing plan from its
-  // first line, up to the heel end.
-  void withinFooting(int g, const std::vector<ZoneStep>& steps) {
-    const double room = (d_.stemThickness / 2 + d_.heelLength) - footingPlanWalkStart(d_);
-    zonesWithin(g, laidFrom(0, steps), room,
+  // Bars that run along the wall, at the lines the footing plan draws
+  // across it from its first line, against the heel end; the zones past the
+  // zone count are not drawn.
+  void withinFooting(int g) {
+    Laid laid{};
+    const BarGroup meant = asMeant(barGroup(d_, g), BarGroup::kZones, 0, laid);
+    const double first = footingPlanWalkStart(d_);
+    NumberedArray<double, BarGroup::kZones + 1> last{};
+    walkZones(meant, first, meant.zonesInUse(), [&](double x, int zone) { last[zone] = x; });
+    std::vector<ZoneReach> zones;
+    for (int k = 1; k <= BarGroup::kZones; ++k) {
+      zones.push_back({k, last[k] - first, laid[k], k <= meant.zonesInUse()});
+    }
+    const double room = (d_.stemThickness / 2 + d_.heelLength) - first;
+    zonesWithin(g, zones, room,
                 {kFieldToeLength, kFieldStemThickness, kFieldHeelLength, kFieldStemBackCover},
                 MessageKey::ZonePastFooting, {});
   }
@@ -539,20 +563,15 @@ class DesignChecks {
         std::move(fields));
   }
 
-  // Horizontal stem bars at the heights the elevation lays them. A zone
-  // that lays no bars upwards (no spacings, or a pitch not above 0, which
-  // has a finding of its own) is taken as one of no spacings, so that the
-  // zones after it are judged from where it starts.
+  // Horizontal stem bars at the heights the elevation lays them; zone 3
+  // starts on the last bar of zone 2, so its bars reach one spacing less
+  // than its count.
   void withinStem(int g) {
     const bool front = g == kGroupW4;
     WallDesign meant = d_;
+    Laid laid{};
     BarGroup& b = front ? meant.w4 : meant.w3;
-    NumberedArray<bool, 4> laid{};
-    for (int k = 1; k <= 3; ++k) {
-      // Zone 3 starts on the last bar of zone 2: one spacing fewer.
-      laid[k] = zoneLength(b, k, k == 3 ? 1 : 0) > 0;
-      if (!laid[k]) b.count[k] = 0;
-    }
+    b = asMeant(b, 3, 1, laid);
     std::vector<ZoneReach> zones;
     for (const LineZone& z : stemElevationBarZones(meant, front)) {
       zones.push_back({z.zone, z.end, laid[z.zone], true});
@@ -573,12 +592,7 @@ class DesignChecks {
     // Distribution bars across the footing: the plan walks the zones up to
     // the zone count; the section draws its own rows of dots.
     for (int g : {kGroupF4, kGroupF6}) {
-      const BarGroup& b = barGroup(d, g);
-      std::vector<ZoneStep> steps;
-      for (int k = 1; k <= BarGroup::kZones; ++k) {
-        steps.push_back({k, zoneLength(b, k), k <= b.zonesInUse()});
-      }
-      withinFooting(g, steps);
+      withinFooting(g);
       sectionRow(g);
     }
     toeBarsWithinFooting();
