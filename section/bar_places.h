@@ -1,9 +1,10 @@
 #pragma once
 
 // Where the cross-section and the stem elevation put the bars they draw as
-// dots and strokes, in the section's coordinates (x = 0 on the stem axis,
+// dots, lines and strokes, in the section's coordinates (x = 0 on the stem axis,
 // y = 0 under the footing) and the elevation's (x along the wall, 0 on its
-// centre line). The drawing and the model of the wall both read them.
+// centre line). The drawing, the model of the wall and the checker read
+// them.
 
 #include <array>
 #include <functional>
