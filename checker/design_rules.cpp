@@ -11,6 +11,7 @@
 #include "checker/fix.h"
 #include "arrangement/rebar_arrangement.h"
 #include "design/rebar_rules.h"
+#include "section/bar_places.h"
 #include "section/cross_section.h"
 #include "output/number_format.h"
 
@@ -396,30 +397,58 @@ class DesignChecks {
     return (b.count[z] - lessSpacings) * b.pitch[z];
   }
 
-  // The zones laid one after another from "start": the first drawn zone
-  // whose end passes "limit" is reported at its count, the value the
-  // drafter would change. Falling short is no fault.
-  void zonesWithin(int g, const std::vector<ZoneStep>& steps, double start, double limit,
-                   std::vector<int> placeFields, MessageKey key, MessageValues values,
-                   bool reachFromStart) {
+  // Which of the first "zones" zones lay bars onwards ("laid"), the last
+  // of them with one spacing fewer, and the group with the count of each
+  // other zone taken as 0. Such a zone has no spacings, or a pitch not
+  // above 0, which has a finding of its own: the zones after it are judged
+  // from where it starts, as the drafter meant them.
+  using Laid = NumberedArray<bool, BarGroup::kZones + 1>;
+  static BarGroup asMeant(BarGroup b, int zones, int lessInLast, Laid& laid) {
+    for (int k = 1; k <= zones; ++k) {
+      laid[k] = zoneLength(b, k, k == zones ? lessInLast : 0) > 0;
+      if (!laid[k]) b.count[k] = 0;
+    }
+    return b;
+  }
+
+  // Where a zone's bars reach, and whether it lays any bars onwards.
+  struct ZoneReach {
+    int zone;
+    double end;  // the place of its last bar
+    bool laid;   // whether its spacings have a length
+    bool drawn;  // whether bars of this zone appear
+  };
+
+  // The zones laid one after another from "start", each from where the one
+  // before ends.
+  static std::vector<ZoneReach> laidFrom(double start, const std::vector<ZoneStep>& steps) {
+    std::vector<ZoneReach> zones;
     double end = start;
-    std::vector<int> fields = std::move(placeFields);
     for (const ZoneStep& step : steps) {
-      if (step.length > 0) {
-        end += step.length;
-        fields.push_back(countField(g, step.zone));
-        fields.push_back(pitchField(g, step.zone));
+      if (step.length > 0) end += step.length;
+      zones.push_back({step.zone, end, step.length > 0, step.drawn});
+    }
+    return zones;
+  }
+
+  // The first drawn zone whose bars pass "limit" is reported at its count,
+  // the value the drafter would change. Falling short is no fault.
+  void zonesWithin(int g, const std::vector<ZoneReach>& zones, double limit,
+                   std::vector<int> placeFields, MessageKey key, MessageValues values) {
+    std::vector<int> fields = std::move(placeFields);
+    for (const ZoneReach& z : zones) {
+      if (z.laid) {
+        fields.push_back(countField(g, z.zone));
+        fields.push_back(pitchField(g, z.zone));
       }
-      if (!step.drawn || !(step.length > 0) || !(end - limit > kTolerance)) continue;
+      if (!z.drawn || !z.laid || !(z.end - limit > kTolerance)) continue;
       values.push_back({"mark", MessageValue::plain(barMark(g))});
-      values.push_back({"zone", MessageValue::plain(std::to_string(step.zone))});
-      values.push_back(
-          {"reach", MessageValue::plain(numberText(reachFromStart ? end - start : end))});
-      values.push_back({"over", MessageValue::plain(numberText(end - limit))});
+      values.push_back({"zone", MessageValue::plain(std::to_string(z.zone))});
+      values.push_back({"reach", MessageValue::plain(numberText(z.end))});
+      values.push_back({"over", MessageValue::plain(numberText(z.end - limit))});
       // The other drawings of the group follow from the same count.
-      if (add(key, countField(g, step.zone), std::move(values),
-              std::move(fields))) {
-        faulty(countField(g, step.zone));
+      if (add(key, countField(g, z.zone), std::move(values), std::move(fields))) {
+        faulty(countField(g, z.zone));
       }
       return;
     }
@@ -452,20 +481,29 @@ class DesignChecks {
 
   void withinStrip(int g, const std::vector<ZoneStep>& steps, bool front) {
     const int strip = front ? kFieldWallLengthLeft : kFieldWallLengthRight;
-    zonesWithin(g, steps, 0, v(strip), {strip}, MessageKey::ZonePastStrip,
+    zonesWithin(g, laidFrom(0, steps), v(strip), {strip}, MessageKey::ZonePastStrip,
                 {{"side",
                   MessageValue::message(front ? MessageKey::SideFront : MessageKey::SideBack)},
-                 {"room", writtenValue(strip)}},
-                true);
+                 {"room", writtenValue(strip)}});
   }
 
-  // Bars that run along the wall, laid across the footing plan from its
-  // first line, up to the heel end.
-  void withinFooting(int g, const std::vector<ZoneStep>& steps) {
-    const double room = (d_.stemThickness / 2 + d_.heelLength) - footingPlanWalkStart(d_);
-    zonesWithin(g, steps, 0, room,
+  // Bars that run along the wall, at the lines the footing plan draws
+  // across it from its first line, against the heel end; the zones past the
+  // zone count are not drawn.
+  void withinFooting(int g) {
+    Laid laid{};
+    const BarGroup meant = asMeant(barGroup(d_, g), BarGroup::kZones, 0, laid);
+    const double first = footingPlanWalkStart(d_);
+    NumberedArray<double, BarGroup::kZones + 1> last{};
+    walkZones(meant, first, meant.zonesInUse(), [&](double x, int zone) { last[zone] = x; });
+    std::vector<ZoneReach> zones;
+    for (int k = 1; k <= BarGroup::kZones; ++k) {
+      zones.push_back({k, last[k] - first, laid[k], k <= meant.zonesInUse()});
+    }
+    const double room = (d_.stemThickness / 2 + d_.heelLength) - first;
+    zonesWithin(g, zones, room,
                 {kFieldToeLength, kFieldStemThickness, kFieldHeelLength, kFieldStemBackCover},
-                MessageKey::ZonePastFooting, {}, true);
+                MessageKey::ZonePastFooting, {});
   }
 
   // F5, which the plan marks with pitch lines only: its bars, each zone's
@@ -525,19 +563,22 @@ class DesignChecks {
         std::move(fields));
   }
 
-  // Horizontal stem bars in the elevation, from the top bar layer of the
-  // footing upwards.
+  // Horizontal stem bars at the heights the elevation lays them; zone 3
+  // starts on the last bar of zone 2, so its bars reach one spacing less
+  // than its count.
   void withinStem(int g) {
-    const BarGroup& b = barGroup(d_, g);
+    const bool front = g == kGroupW4;
+    WallDesign meant = d_;
+    Laid laid{};
+    BarGroup& b = front ? meant.w4 : meant.w3;
+    b = asMeant(b, 3, 1, laid);
+    std::vector<ZoneReach> zones;
+    for (const LineZone& z : stemElevationBarZones(meant, front)) {
+      zones.push_back({z.zone, z.end, laid[z.zone], true});
+    }
     const double top = d_.footingThickness + d_.stemHeight;
-    // Zone 3 starts on the last bar of zone 2.
-    zonesWithin(
-        g,
-        {{1, zoneLength(b, 1), true}, {2, zoneLength(b, 2), true}, {3, zoneLength(b, 3, 1), true}},
-        d_.footingThickness - d_.footingTopCover, top,
-        {kFieldFootingThickness, kFieldFootingTopCover, kFieldStemHeight},
-        MessageKey::ZoneAboveStem,
-        {{"top", MessageValue::plain(numberText(top))}}, false);
+    zonesWithin(g, zones, top, {kFieldFootingThickness, kFieldFootingTopCover, kFieldStemHeight},
+                MessageKey::ZoneAboveStem, {{"top", MessageValue::plain(numberText(top))}});
   }
 
   void zoneExtents() {
@@ -551,12 +592,7 @@ class DesignChecks {
     // Distribution bars across the footing: the plan walks the zones up to
     // the zone count; the section draws its own rows of dots.
     for (int g : {kGroupF4, kGroupF6}) {
-      const BarGroup& b = barGroup(d, g);
-      std::vector<ZoneStep> steps;
-      for (int k = 1; k <= BarGroup::kZones; ++k) {
-        steps.push_back({k, zoneLength(b, k), k <= b.zonesInUse()});
-      }
-      withinFooting(g, steps);
+      withinFooting(g);
       sectionRow(g);
     }
     toeBarsWithinFooting();

@@ -1,10 +1,12 @@
 #pragma once
 
 // Where the cross-section and the stem elevation put the bars they draw as
-// dots and strokes, in the section's coordinates (x = 0 on the stem axis,
+// dots, lines and strokes, in the section's coordinates (x = 0 on the stem axis,
 // y = 0 under the footing) and the elevation's (x along the wall, 0 on its
-// centre line). The drawing and the model of the wall both read them.
+// centre line). The drawing, the model of the wall and the checker read
+// them.
 
+#include <array>
 #include <functional>
 #include <vector>
 
@@ -36,6 +38,25 @@ struct DotZone {
 // zone 2 starts count[1] × pitch[1] above the first dot whether or not
 // zone 1 is drawn, and has one dot more than its spacings.
 std::vector<DotZone> stemHorizontalBarZones(const WallDesign& design, bool front);
+
+// One zone of a face's horizontal stem bars as the stem elevation draws
+// them, by height: its first line, the pitch and the number of lines, and
+// "end", the height its spacings reach from where the zone before ended,
+// which is where the next zone is laid from.
+struct LineZone {
+  int zone = 0;
+  double first = 0;
+  double pitch = 0;
+  long long lines = 0;
+  double end = 0;
+};
+
+// A face's horizontal stem bars in the elevation, the front (W4) or the
+// back (W3), zones 1 to 3 upwards from the footing's top layer: zone 1 one
+// line more than its spacings, zone 2 from one pitch above the last line of
+// zone 1, zone 3 from the last line of zone 2, which is then drawn twice.
+// The tie strokes stand on the same heights.
+std::array<LineZone, 3> stemElevationBarZones(const WallDesign& design, bool front);
 
 // The section's row of the footing's distribution bars, to the right: the
 // top row (F4) shows zones 2 to 4 and starts from the front face of the

@@ -11,15 +11,29 @@
 
 namespace twall {
 
+std::array<LineZone, 3> stemElevationBarZones(const WallDesign& design, bool front) {
+  const auto [Bt, T, Bh, H, D, wL, wR, cb, ct, cf, ck, cte, che, ctop] = wallSymbols(design);
+  const BarGroup& g = front ? design.w4 : design.w3;
+  const double z0 = D - ct;
+  const double z1 = z0 + g.count[1] * g.pitch[1];
+  const double z2 = z1 + g.count[2] * g.pitch[2];
+  return {{
+      {1, z0, g.pitch[1], g.count[1] + 1LL, z1},
+      {2, z1 + g.pitch[2], g.pitch[2], g.count[2], z2},
+      {3, z2, g.pitch[3], g.count[3], z2 + (g.count[3] - 1) * g.pitch[3]},
+  }};
+}
+
 long long placeStemTieStrokes(
     const WallDesign& design,
     const std::function<void(const Point& at, long long column, long long row)>& place) {
-  const auto [Bt, T, Bh, H, D, wL, wR, cb, ct, cf, ck, cte, che, ctop] = wallSymbols(design);
   const BarGroup& w2 = design.w2;
   const BarGroup& w4 = design.w4;
   const double s = section::tieSpacing(design);
-  const double z0 = D - ct;
-  const double z1 = z0 + w4.count[1] * w4.pitch[1];
+  // The ties stand on the front bars of zone 1 and the first of zone 2.
+  const LineZone zone1 = stemElevationBarZones(design, true)[0];
+  const double z0 = zone1.first;
+  const double z1 = zone1.end;
 
   // The tie strokes follow the front bars from the centre line to the left,
   // staggered between even and odd columns.
@@ -94,31 +108,26 @@ void drawElevationBars(Sheet& sheet, const WallDesign& design, BarList& bars) {
   const BarGroup& w5 = design.w5;
 
   const double yt = D + H - ctop;
-  const double z0 = D - ct;
-  const double z1f = z0 + w4.count[1] * w4.pitch[1];
-  const double z2f = z1f + w4.count[2] * w4.pitch[2];
-  const double z1b = z0 + w3.count[1] * w3.pitch[1];
-  const double z2b = z1b + w3.count[2] * w3.pitch[2];
+  const std::array<LineZone, 3> front = stemElevationBarZones(design, true);
+  const std::array<LineZone, 3> back = stemElevationBarZones(design, false);
 
   sheet.selectLayer("D-STR-STR1");
-  // Zone 2 starts one pitch above the last bar of zone 1; zone 3 starts on
-  // the last bar of zone 2, which is then drawn twice.
   const std::array<LineRow, 7> frontRows = {{
       {{wR, cb}, {wR, yt}, w1.pitch[1], w1.count[1] + 1LL, -1, 0},
       {{-wL, cb}, {-wL, yt}, w2.pitch[1], w2.count[1], 1, 0},
       {{-wL, cb}, {0, cb}, 0, 1, 0, 0},
-      {{-wL, z0}, {0, z0}, w4.pitch[1], w4.count[1] + 1LL, 0, 1},
+      {{-wL, front[0].first}, {0, front[0].first}, front[0].pitch, front[0].lines, 0, 1},
       {{0, cb}, {wR, cb}, 0, 1, 0, 0},
-      {{-wL, z1f + w4.pitch[2]}, {0, z1f + w4.pitch[2]}, w4.pitch[2], w4.count[2], 0, 1},
-      {{-wL, z2f}, {0, z2f}, w4.pitch[3], w4.count[3], 0, 1},
+      {{-wL, front[1].first}, {0, front[1].first}, front[1].pitch, front[1].lines, 0, 1},
+      {{-wL, front[2].first}, {0, front[2].first}, front[2].pitch, front[2].lines, 0, 1},
   }};
   drawLineRows(sheet, frontRows);
   fillHorizontalBarEntry(bars[kW4], "W4", w4, wL, wR);
 
   const std::array<LineRow, 3> backRows = {{
-      {{wR, z0}, {0, z0}, w3.pitch[1], w3.count[1] + 1LL, 0, 1},
-      {{wR, z1b + w3.pitch[2]}, {0, z1b + w3.pitch[2]}, w3.pitch[2], w3.count[2], 0, 1},
-      {{wR, z2b}, {0, z2b}, w3.pitch[3], w3.count[3], 0, 1},
+      {{wR, back[0].first}, {0, back[0].first}, back[0].pitch, back[0].lines, 0, 1},
+      {{wR, back[1].first}, {0, back[1].first}, back[1].pitch, back[1].lines, 0, 1},
+      {{wR, back[2].first}, {0, back[2].first}, back[2].pitch, back[2].lines, 0, 1},
   }};
   drawLineRows(sheet, backRows);
   fillHorizontalBarEntry(bars[kW3], "W3", w3, wL, wR);
@@ -168,9 +177,8 @@ void drawElevationPitchChains(Sheet& sheet, const WallDesign& design) {
   const BarGroup& w3 = design.w3;
   const BarGroup& w4 = design.w4;
   const BarGroup& w5 = design.w5;
-  const double z0 = D - ct;
-  const double z1f = z0 + w4.count[1] * w4.pitch[1];
-  const double z1b = z0 + w3.count[1] * w3.pitch[1];
+  const std::array<LineZone, 3> front = stemElevationBarZones(design, true);
+  const std::array<LineZone, 3> back = stemElevationBarZones(design, false);
   const ViewOffset at = sheet.wallView(layout::kStemElevation);
   const double k = sheet.paper;
 
@@ -193,18 +201,18 @@ void drawElevationPitchChains(Sheet& sheet, const WallDesign& design) {
   drawMark(sheet, e.x - k * 50, e.y, "W2", w2.diameter[1]);
 
   sheet.selectLayer("D-STR-DIM");
-  sheet.drawPitchChainVertical({-wL / 2.2, z0}, {k * 1000, w4.pitch[1], w4.count[1] + 1LL, 1},
-                               at);
-  sheet.drawPitchChainVertical({-wL / 2.2, z1f + w4.pitch[2]},
-                               {k * 1000, w4.pitch[2], w4.count[2], 1}, at);
+  // Zones 1 and 2 are chained, one tick a line.
+  for (const LineZone& z : {front[0], front[1]}) {
+    sheet.drawPitchChainVertical({-wL / 2.2, z.first}, {k * 1000, z.pitch, z.lines, 1}, at);
+  }
   e = sheet.chainEnd;
   drawMark(sheet, e.x - k * 1500, e.y, "W4", w4.diameter[1]);
   dimLine({e, {e.x - k * 1500, e.y}});
 
   sheet.selectLayer("D-STR-DIM");
-  sheet.drawPitchChainVertical({wR / 2.2, z0}, {k * 1000, w3.pitch[1], w3.count[1] + 1LL, 1}, at);
-  sheet.drawPitchChainVertical({wR / 2.2, z1b + w3.pitch[2]}, {k * 1000, w3.pitch[2], w3.count[2], 1},
-                               at);
+  for (const LineZone& z : {back[0], back[1]}) {
+    sheet.drawPitchChainVertical({wR / 2.2, z.first}, {k * 1000, z.pitch, z.lines, 1}, at);
+  }
   e = sheet.chainEnd;
   drawMark(sheet, e.x, e.y, "W3", w3.diameter[1]);
   dimLine({e, {e.x + k * 1500, e.y}});

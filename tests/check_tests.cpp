@@ -436,6 +436,72 @@ TEST(Check, ARelationIsReportedAtTheValueToChange) {
   }
 }
 
+// Zones are judged where the drawings lay them: the horizontal stem bars at
+// the heights of the elevation's rows, from the footing's top layer at 400
+// against the stem top at 3300; the distribution bars at the plan's lines,
+// from the first at -200 - 600 + 70 = -730 against the heel end at 1600,
+// 2330 further on.
+struct ZoneCase {
+  const char* name;
+  std::vector<std::pair<int, std::string>> edits;
+  const char* code;
+  int line;            // where the finding is told
+  int column;
+  const char* text;    // "" when the bars stay within the concrete
+};
+
+TEST(Check, ZonesAreJudgedWhereTheDrawingsLayThem) {
+  const ZoneCase cases[] = {
+      // Zone 1 ends at 400 + 9 x 250 = 2650, zone 2 at 2650 + 2 x 275 =
+      // 3200; zone 3 starts on that last bar, so its three bars reach
+      // 3200 + 2 x 300.
+      {"W4 zone 3 from zone 2's last bar", {{44, "250,275,300,0,0"}, {45, "9,2,3,0,0"}},
+       "zone-above-stem", 45, 5,
+       "in the stem elevation, W4 bars up to zone 3 reach a height of 3800, 500 above the top "
+       "of the stem at 3300: bars are drawn above the concrete"},
+      // Zone 2 has no spacings: zone 3 starts on zone 1's last bar at 2650,
+      // and three bars reach 3250, four 3550.
+      {"W3 zone 3 of three on zone 1's last bar", {{40, "250,275,300,0,0"}, {41, "9,0,3,0,0"}},
+       "zone-above-stem", 0, 0, ""},
+      {"W3 zone 3 of four on zone 1's last bar", {{40, "250,275,300,0,0"}, {41, "9,0,4,0,0"}},
+       "zone-above-stem", 41, 5,
+       "in the stem elevation, W3 bars up to zone 3 reach a height of 3550, 250 above the top "
+       "of the stem at 3300: bars are drawn above the concrete"},
+      // A negative zone 1 has its own finding; zone 2 is judged from where
+      // zone 1 starts: 400 + 12 x 275.
+      {"W4 zone 1 negative", {{45, "-3,12,0,0,0"}}, "zone-above-stem", 45, 4,
+       "in the stem elevation, W4 bars up to zone 2 reach a height of 3700, 400 above the top "
+       "of the stem at 3300: bars are drawn above the concrete"},
+      // 400 + 500 + 250 + 500 + 4 x 200 = 2450 from the first line.
+      {"F4 zone 5 past the heel end", {{21, "2,2,1,2,4"}}, "zone-past-footing", 21, 9,
+       "in the footing plan, F4 bars up to zone 5 take 2450 from the first bar, 120 past the "
+       "heel end: bars are drawn outside the concrete"},
+      // With a zone count of 3 the plan draws 400 + 500 + 250 and no more.
+      {"F4 zones past its zone count", {{18, "3"}, {21, "2,2,1,2,4"}}, "zone-past-footing", 0, 0,
+       ""},
+      // F6's zone 2 of a pitch below 0 has its own finding; the zones after
+      // it are laid on from zone 1's last line: 400 + 250 + 1500 + 400.
+      {"F6 zone 2 of a negative pitch", {{28, "200,-250,250,250,200"}, {29, "2,2,1,6,2"}},
+       "zone-past-footing", 29, 9,
+       "in the footing plan, F6 bars up to zone 5 take 2550 from the first bar, 220 past the "
+       "heel end: bars are drawn outside the concrete"},
+  };
+  for (const ZoneCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::vector<Finding> found = checkInputs(exampleWith(c.edits), exampleLayersText());
+    const auto at = std::find_if(found.begin(), found.end(),
+                                 [&](const Finding& f) { return f.code == c.code; });
+    if (*c.text == '\0') {
+      EXPECT_EQ(at, found.end()) << describe(found);
+      continue;
+    }
+    ASSERT_NE(at, found.end()) << describe(found);
+    EXPECT_EQ(at->line, c.line);
+    EXPECT_EQ(at->column, c.column);
+    EXPECT_EQ(findingText(*at, Language::English), c.text);
+  }
+}
+
 // A fault whose reading is lost yields the one reading finding, not also
 // the faults of the zeros it leaves (F4's diameters of 0, its zone count 0).
 TEST(Check, NothingFollowsFromTheZerosOfAStoppedReading) {

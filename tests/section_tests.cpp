@@ -4,12 +4,14 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cstdio>
 #include <string>
 #include <vector>
 
 #include "output/cp932.h"
 #include "output/number_format.h"
+#include "section/bar_places.h"
 #include "section/cross_section.h"
 #include "section/section_steps.h"
 #include "sheet_fixture.h"
@@ -221,6 +223,59 @@ TEST(ElevationTieMarks, StrokesAreLiftedAndTheLabelHangsFromColumnsTwoAndFour) {
   EXPECT_EQ(mark->real("10"), kElevation.dx - 3000);
   EXPECT_EQ(mark->real("20"), kElevation.dy + 2250 + 125);
   EXPECT_EQ(diameter->real("10"), kElevation.dx - 3000 + 600);
+}
+
+// ---- horizontal stem bars in the elevation ----
+
+// The heights of the horizontal lines drawn from "fromX" to "toX" on the
+// bar layer of the elevation, in the order they are drawn.
+std::vector<double> elevationRowHeights(const MemorySheet& m, double fromX, double toX) {
+  std::vector<double> out;
+  for (const Entity& e : linesOn(m, "D-STR-STR1")) {
+    if (e.real("20") != e.real("21")) continue;
+    if (e.real("10") != kElevation.dx + fromX || e.real("11") != kElevation.dx + toX) continue;
+    out.push_back(e.real("20") - kElevation.dy);
+  }
+  return out;
+}
+
+// From the footing's top layer at 500 - 100 = 400. Front: zone 1 three
+// spacings of 100 (four lines, up to 700), zone 2 two of 50 from 750 (to
+// 800), zone 3 two lines of 80 from 800, so 800 is drawn twice; the line
+// at the bottom cover (100) runs across the front half too. Back: zone 1
+// one spacing of 200 (400, 600), zone 2 none, and zone 3's one line on
+// zone 1's last, at 600 again.
+TEST(ElevationBars, HorizontalRowsStandWhereTheirZonesPutThem) {
+  WallDesign d = smallWall();
+  d.w4.pitch = {0, 100, 50, 80, 0, 0};
+  d.w4.count = {0, 3, 2, 2, 0, 0};
+  d.w3.pitch = {0, 200, 60, 0, 0, 0};
+  d.w3.count = {0, 1, 0, 1, 0, 0};
+  MemorySheet m;
+  BarList bars;
+  section::drawElevationBars(m.sheet, d, bars);
+  EXPECT_EQ(elevationRowHeights(m, -1000, 0),
+            (std::vector<double>{100, 400, 500, 600, 700, 750, 800, 800, 880}));
+  EXPECT_EQ(elevationRowHeights(m, 1000, 0), (std::vector<double>{400, 600, 600}));
+
+  struct Expected {
+    double first;
+    long long lines;
+    double end;
+  };
+  const Expected front[] = {{400, 4, 700}, {750, 2, 800}, {800, 2, 880}};
+  const Expected back[] = {{400, 2, 600}, {660, 0, 600}, {600, 1, 600}};
+  for (const bool isFront : {true, false}) {
+    const std::array<LineZone, 3> zones = stemElevationBarZones(d, isFront);
+    for (std::size_t i = 0; i < zones.size(); ++i) {
+      const Expected& x = isFront ? front[i] : back[i];
+      SCOPED_TRACE((isFront ? "front zone " : "back zone ") + std::to_string(i + 1));
+      EXPECT_EQ(zones[i].zone, static_cast<int>(i) + 1);
+      EXPECT_EQ(zones[i].first, x.first);
+      EXPECT_EQ(zones[i].lines, x.lines);
+      EXPECT_EQ(zones[i].end, x.end);
+    }
+  }
 }
 
 // ---- text centring ----
