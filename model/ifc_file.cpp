@@ -474,11 +474,34 @@ struct Structure {
 // Returns the wall's spatial element, 0 when the file grew past "limit".
 long long writeWall(StepWriter& w, const Structure& s, const IfcWallPart& part,
                     const IfcOptions& options, std::string& out, std::uint64_t limit) {
-  const WallModel& model = *part.model;
   const BarList& bars = *part.bars;
   const TableValues& tables = *part.tables;
   const bool onTheRoad = part.onTheRoad;
   const double length = onTheRoad ? part.lengthMetres * 1000 : kStripLength;
+  // The cage sets a few bars a little before the strip's start (a footing
+  // tie beside the bars it crosses). On the road the wall begins there, so
+  // the metre's bars all move that far into the wall where the wall is long
+  // enough to hold them, and the metre keeps every bar the tables count.
+  WallModel moved;
+  const WallModel* laid = part.model;
+  if (onTheRoad && length >= kStripLength) {
+    double from = 0, to = 0;
+    for (const MarkBars& m : part.model->marks) {
+      for (const Point3& at : m.places) {
+        const Reach reach = reachAlongTheWall(m, at);
+        from = std::min(from, reach.from);
+        to = std::max(to, reach.to);
+      }
+    }
+    if (from < 0 && to - from <= length) {
+      moved = *part.model;
+      for (MarkBars& m : moved.marks) {
+        for (Point3& at : m.places) at.y -= from;
+      }
+      laid = &moved;
+    }
+  }
+  const WallModel& model = *laid;
   const double metres = onTheRoad ? part.lengthMetres : kStripLength / 1000;
   // The bars the model lays over its first metre, or over the whole wall
   // where it is shorter.

@@ -211,12 +211,13 @@ TEST(IfcRoad, WallsOneAfterAnotherInTheLengthsFilesOrderOrAtTheirStation) {
   EXPECT_NE(ifc.find("=IFCQUANTITYVOLUME('NetVolume',$,$,14.,$);"), std::string::npos);
   EXPECT_NE(ifc.find("=IFCQUANTITYVOLUME('NetVolume',$,$,2.24,$);"), std::string::npos);
   EXPECT_NE(ifc.find(",12500.);"), std::string::npos);
-  // The bars of each wall's first metre that lie within it: of the
-  // example's 76, the S2 hoop the plan draws from the metre's start reaches
-  // 21 before it and is left out of every wall; the 1 m wall of w3 also
-  // leaves out the bars at its far end that reach past it (F1, F3 and S1 at
-  // 1000, F2 at 1010, W5 at 997, the other S2 hoop).
-  EXPECT_EQ(count(ifc, "=IFCREINFORCINGBAR("), 75u + 75u + 68u);
+  // The bars of each wall's first metre that lie within it: the S2 hoop
+  // the plan draws from the metre's start reaches 21 before it, so walls
+  // of 12.5 and 2 m hold the metre moved 21 into them, all the example's
+  // 76; the 1 m wall of w3 cannot, and leaves out that hoop and the bars at
+  // its far end that reach past it (F1, F3 and S1 at 1000, F2 at 1010, W5
+  // at 997, the other S2 hoop).
+  EXPECT_EQ(count(ifc, "=IFCREINFORCINGBAR("), 76u + 76u + 68u);
   EXPECT_NE(ifc.find("IFCPROPERTYSINGLEVALUE('RepresentativeLength',$,IFCLENGTHMEASURE(1000.),$);"),
             std::string::npos);
   const std::vector<std::string> ids = guidsOf(ifc);

@@ -358,12 +358,13 @@ function checkRoad(api, walls, schema) {
 const SHORT = [0.3, 0.999, 1, 2.5];
 // The example, as the guide counts it: the bars of the table's metre less
 // those that reach past the wall's ends (the first S2 hoop, drawn from the
-// metre's start, reaches 21 before it).
+// metre's start, reaches 21 before it), or all of them where the wall
+// holds the metre moved 21 into it.
 const EXAMPLE_SHORT = {
   0.3: { W1: 1, W2: 1, W3: 12, W4: 12, W5: 1, F1: 1, F2: 1, F3: 1, F4: 4, F5: 3, F6: 10, S1: 2, S2: 0, S3: 0 },
   0.999: { W1: 4, W2: 4, W3: 12, W4: 12, W5: 3, F1: 3, F2: 3, F3: 3, F4: 4, F5: 3, F6: 10, S1: 6, S2: 0, S3: 1 },
   1: { W1: 4, W2: 4, W3: 12, W4: 12, W5: 3, F1: 3, F2: 3, F3: 3, F4: 4, F5: 3, F6: 10, S1: 6, S2: 0, S3: 1 },
-  2.5: { W1: 4, W2: 4, W3: 12, W4: 12, W5: 4, F1: 4, F2: 4, F3: 4, F4: 4, F5: 3, F6: 10, S1: 8, S2: 1, S3: 1 },
+  2.5: { W1: 4, W2: 4, W3: 12, W4: 12, W5: 4, F1: 4, F2: 4, F3: 4, F4: 4, F5: 3, F6: 10, S1: 8, S2: 2, S3: 1 },
 };
 function barsOfModel(api, id) {
   const all = (type) => { const v = api.GetLineIDsWithType(id, type); const out = []; for (let i = 0; i < v.size(); i++) out.push(v.get(i)); return out; };
@@ -439,14 +440,20 @@ function checkShortRoad(api, walls, schema, tablesOf) {
         if (b.from !== null && (b.from < start - TOLERANCE || b.to > end + TOLERANCE) && !out.has(b.mark)) out.set(b.mark, b);
       }
       for (const [mark, b] of out) fail(name, `${mark} reaches out of the concrete, ${b.from - start} to ${b.to - start} mm`);
+      // A wall long enough to hold the whole metre has the metre's bars
+      // moved into it by as much as any reached before its start.
+      const reaching = metre.filter((b) => b.from !== null);
+      const lo = Math.min(0, ...reaching.map((b) => b.from));
+      const hi = Math.max(0, ...reaching.map((b) => b.to));
+      const shift = L >= 1 && lo < 0 && hi - lo <= L * 1000 ? -lo : 0;
       const counts = {};
       for (const mark of Object.keys(table.bars)) {
         const along = !MAIN.has(mark) && !TIES.has(mark);
         const ours = bars.filter((b) => b.mark === mark);
         counts[mark] = ours.length;
         const within = (b, slack) => b.from === null || (along
-          ? Math.min(b.to, L * 1000) - Math.max(b.from, 0) > -slack
-          : b.from >= -slack && b.to <= L * 1000 + slack);
+          ? Math.min(b.to + shift, L * 1000) - Math.max(b.from + shift, 0) > -slack
+          : b.from + shift >= -slack && b.to + shift <= L * 1000 + slack);
         const most = metre.filter((b) => b.mark === mark && within(b, TOLERANCE)).length;
         const least = metre.filter((b) => b.mark === mark && within(b, -TOLERANCE)).length;
         if (ours.length < least || ours.length > most) fail(name, `${mark}: ${ours.length} bars, of the metre's ${least} to ${most}`);
