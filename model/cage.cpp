@@ -16,6 +16,7 @@
 #include <cmath>
 #include <limits>
 #include <optional>
+#include <tuple>
 #include <vector>
 
 namespace twall {
@@ -501,6 +502,7 @@ void fixCage(WallModel& model, const BarList& bars) {
       }
     };
     const std::vector<Point3> drawn = m.places;
+    const std::vector<Point3> drawnLine = m.centreLine;
     settleRow();
     if (l.mark == kW5 && m.centreLine.size() == 4 && overlaps(unitOf(m.places), laid)) {
       // Where the horizontal bars stand outside the vertical ones, the
@@ -521,6 +523,38 @@ void fixCage(WallModel& model, const BarList& bars) {
       }
       m.centreLine[0].x = m.centreLine[1].x = a;
       m.centreLine[2].x = m.centreLine[3].x = b;
+      settleRow();
+    }
+    if (l.mark == kW5 && m.centreLine.size() == 4 && overlaps(unitOf(m.places), laid)) {
+      // Where the horizontal bars of the two faces leave no room for a leg
+      // between them (a thin stem, large bars), the cap goes round them:
+      // each leg, from where the section draws it, moves outwards off the
+      // bars along the wall by as little as clears them, or inwards where
+      // outwards would take it out of the stem.
+      m.places = drawn;
+      m.centreLine = drawnLine;
+      moved[kW5] = {};
+      const double r5 = m.diameter / 2.0;
+      for (const auto& [top, bottom, outwards] : {std::tuple{1, 0, -1}, std::tuple{2, 3, +1}}) {
+        std::vector<LaidBar> legs;
+        for (const Point3& at : m.places) {
+          LaidBar leg;
+          leg.run = l.run;
+          leg.pieces.push_back({plus(m.centreLine[static_cast<std::size_t>(top)], at),
+                                plus(m.centreLine[static_cast<std::size_t>(bottom)], at), r5});
+          bound(leg);
+          legs.push_back(leg);
+        }
+        auto within = [&](double s) {
+          const double x = m.centreLine[static_cast<std::size_t>(top)].x + s;
+          return x - r5 >= model.stem.x0 && x + r5 <= model.stem.x1;
+        };
+        std::optional<double> s = leastMove(legs, kX, outwards, 0, laid, Against::AlongBars, reach);
+        if (!s || !within(*s)) s = leastMove(legs, kX, -outwards, 0, laid, Against::AlongBars, reach);
+        if (!s || !within(*s)) continue;
+        m.centreLine[static_cast<std::size_t>(top)].x += *s;
+        m.centreLine[static_cast<std::size_t>(bottom)].x += *s;
+      }
       settleRow();
     }
     for (const Point3& at : m.places) laid.push_back(lay(m, l.run, at));
