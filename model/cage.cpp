@@ -205,7 +205,8 @@ bool accepts(Against against, Run run) {
 // that blocks every move within reach is left to another way); none when
 // no move within reach does.
 std::optional<double> leastMove(const std::vector<LaidBar>& unit, const Point3& axis, int sign, double from,
-                                const std::vector<LaidBar>& laid, Against against, double reach) {
+                                const std::vector<LaidBar>& laid, Against against, double reach,
+                                std::vector<double>* edges = nullptr) {
   std::vector<std::pair<double, double>> blocks;
   for (const LaidBar& u : unit) {
     for (const LaidBar& b : laid) {
@@ -257,6 +258,13 @@ std::optional<double> leastMove(const std::vector<LaidBar>& unit, const Point3& 
   for (const auto& [lo, hi] : blocks) {
     consider(lo);
     consider(hi);
+    // Every end of a blocked stretch, free or not, where the caller looks
+    // for a second move to clear what this one cannot.
+    if (edges) {
+      for (const double s : {lo, hi}) {
+        if (std::isfinite(s) && std::fabs(s) <= reach && sign * s >= 0) edges->push_back(std::round(s * 1000) / 1000);
+      }
+    }
   }
   // To the micrometre, so that a move the bars' radii make whole reads whole.
   if (best) best = std::round(*best * 1000) / 1000;
@@ -485,6 +493,37 @@ void fixCage(WallModel& model, const BarList& bars) {
           if (otherClear != clear ? otherClear : otherDistance < distance) {
             places = other;
             by = otherBy;
+          }
+        }
+        if (l.eitherOrder && l.count == 2 && overlaps(unitOf(places), laid)) {
+          // Neither order clears it: the least move one way runs into a bar
+          // the other way would have cleared (a horizontal bar caught
+          // between a vertical bar and the end of a footing bar over it).
+          // The first way then moves to an end of any stretch it finds
+          // blocked, the second way clears from there, and of the pairs of
+          // moves that clear the bar the shortest is kept.
+          std::optional<double> shortest;
+          for (const int* sequence : {kInOrder, kSwapped}) {
+            const Way& one = l.ways[sequence[0]];
+            const Way& two = l.ways[sequence[1]];
+            auto start = [&](const Way& way) { return way.axis.y != 0 && l.follows != 0 ? moved[l.follows].y : 0.0; };
+            std::vector<double> firsts{0};
+            leastMove(unitOf(drawn), one.axis, one.sign, start(one), laid, one.against, reach, &firsts);
+            std::sort(firsts.begin(), firsts.end());
+            firsts.erase(std::unique(firsts.begin(), firsts.end()), firsts.end());
+            for (const double s1 : firsts) {
+              std::vector<Point3> tried = drawn;
+              for (Point3& at : tried) at = plus(at, times(one.axis, s1));
+              const std::optional<double> s2 =
+                  leastMove(unitOf(tried), two.axis, two.sign, start(two), laid, two.against, reach);
+              if (!s2) continue;
+              for (Point3& at : tried) at = plus(at, times(two.axis, *s2));
+              const double distance = std::fabs(s1) + std::fabs(*s2);
+              if ((shortest && distance >= *shortest) || overlaps(unitOf(tried), laid)) continue;
+              shortest = distance;
+              places = tried;
+              by = plus(times(one.axis, s1), times(two.axis, *s2));
+            }
           }
         }
         std::copy(places.begin(), places.end(), m.places.begin() + static_cast<std::ptrdiff_t>(first));
