@@ -316,7 +316,7 @@ constexpr Way kUpOrDown{kZ, 0, Against::AlongBars};
 constexpr Way kSideways{kX, 0, Against::AlongBars};
 constexpr Way kToTheToe{kX, -1, Against::AlongBars};
 constexpr Way kToTheHeel{kX, +1, Against::AlongBars};
-constexpr Way kAlongTheWall{kY, 0, Against::AcrossBars};
+constexpr Way kAlongTheWall{kY, 0, Against::AllBars};
 // A bar along the wall gives way to every bar laid, and so do the hoops
 // sideways.
 constexpr Way kEachUp{kZ, +1, Against::AllBars};
