@@ -495,7 +495,7 @@ void fixCage(WallModel& model, const BarList& bars) {
             by = otherBy;
           }
         }
-        if (l.eitherOrder && l.count == 2 && overlaps(unitOf(places), laid)) {
+        if (l.eitherOrder && overlaps(unitOf(places), laid)) {
           // Neither order clears it: the least move one way runs into a bar
           // the other way would have cleared (a horizontal bar caught
           // between a vertical bar and the end of a footing bar over it).
@@ -518,11 +518,22 @@ void fixCage(WallModel& model, const BarList& bars) {
                   leastMove(unitOf(tried), two.axis, two.sign, start(two), laid, two.against, reach);
               if (!s2) continue;
               for (Point3& at : tried) at = plus(at, times(two.axis, *s2));
-              const double distance = std::fabs(s1) + std::fabs(*s2);
+              double distance = std::fabs(s1) + std::fabs(*s2);
+              Point3 total = plus(times(one.axis, s1), times(two.axis, *s2));
+              // Then the third way, along the wall, as the walk takes it.
+              for (int k = 2; k < l.count; ++k) {
+                const Way& way = l.ways[k];
+                const std::optional<double> s3 =
+                    leastMove(unitOf(tried), way.axis, way.sign, start(way), laid, way.against, reach);
+                if (!s3) continue;
+                for (Point3& at : tried) at = plus(at, times(way.axis, *s3));
+                distance += std::fabs(*s3);
+                total = plus(total, times(way.axis, *s3));
+              }
               if ((shortest && distance >= *shortest) || overlaps(unitOf(tried), laid)) continue;
               shortest = distance;
               places = tried;
-              by = plus(times(one.axis, s1), times(two.axis, *s2));
+              by = total;
             }
           }
         }
