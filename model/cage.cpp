@@ -333,7 +333,7 @@ constexpr Way kEachToTheHeel{kX, +1, Against::AllBars};
 // bottom cover and a diameter).
 constexpr Laying kLayings[] = {
     {kF6, Run::Along, true, {kEachUp, kEachSideways}, 2, true, 0},
-    {kF2, Run::Across, false, {kAlongTheWall}, 1, false, 0},
+    {kF2, Run::Across, false, {kUp, kAlongTheWall}, 2, false, 0},
     {kF3, Run::Across, false, {kUp, kAlongTheWall}, 2, false, 0},
     {kF4, Run::Along, true, {kEachDown, kEachSideways}, 2, true, 0},
     {kF5, Run::Along, true, {kEachDown, kEachSideways}, 2, true, 0},
