@@ -105,12 +105,28 @@ ENGINEER_WALLS = [
 # Walls of the same kind with lines of the design changed (line: values):
 # back vertical bars of D25 at 150 among footing bars at 250, which no one
 # move of the row clears (a toe long enough for F1 of D25); a top cover over the bottom cover and a diameter,
-# which puts F6 over F3.
+# which puts F6 over F3; a stem of 250 with covers of 120 and D29
+# horizontal bars, which stand outside the vertical bars 10 apart and leave
+# a D22 cap bar no room for a leg between them.
 CHANGED_WALLS = [
     ("w1-at-150", (2600, 70, 25, 40),
      {1: [650, 300, 750], 31: [25, 0, 0, 0, 0], 32: [150, 0, 0, 0, 0], 33: [6, 0, 0, 0, 0]}),
     ("f6-over-f3", (2400, 70, 19, 30), {4: [70, 90, 70, 70, 100, 100]}),
+    ("thin-stem", (2000, 70, 16, 50),
+     {1: [500, 250, 650], 4: [70, 100, 120, 120, 120, 120], 39: [29, 29, 0, 0, 0], 43: [29, 29, 0, 0, 0],
+      47: [22, 22, 0, 0, 0]}),
 ]
+
+# Random walls past the seeds' range whose crowded cages take more than one
+# move per way, fitted: a bar caught between two others, which neither
+# order of its two moves clears (751 and 1858: a horizontal bar between a
+# vertical bar and the end of F2; 977, 980, 1348, 1641, 1883); a vertical
+# bar that must clear a bottom bar under its anchored leg and a top bar
+# beside it (662); a vertical bar stepping along the wall onto the end of a
+# horizontal bar (1007, 1178, 1944); horizontal bars of the two faces that
+# leave the cap bar no room between them (629, 1696); F2's hook on a bottom
+# bar (1504).
+HARD_SEEDS = [629, 662, 751, 977, 980, 1007, 1178, 1348, 1504, 1641, 1696, 1858, 1883, 1944]
 
 
 def fitted(design):
@@ -173,7 +189,7 @@ def main():
         shutil.copy(layers, folder)
         walls.append((name, folder, True))
     first, last = (int(v) for v in a.seeds.split(":"))
-    for seed in range(first, last):
+    for seed in list(range(first, last)) + [s for s in HARD_SEEDS if not first <= s < last]:
         folder = os.path.join(a.work, "seed%d" % seed)
         shutil.rmtree(folder, ignore_errors=True)
         subprocess.run(["/usr/bin/python3", os.path.join(ROOT, "tools", "random_wall.py"),
