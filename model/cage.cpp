@@ -8,8 +8,11 @@
 // wall it crosses; a bar along the wall moves in the section's plane only,
 // each bar on its own. Where a mark has two ways to move in the section,
 // both orders are tried and the one that clears its bars kept, of two the
-// shorter; a mark moves as one row where one move clears all its bars,
-// else bar by bar.
+// shorter, and where neither clears, the first way's move to each end of
+// what blocks it, followed by the others' least moves; a mark moves as one
+// row where one move clears all its bars, else bar by bar. Along the wall a
+// bar gives way to the bars across the wall and to the ends of the bars
+// along it.
 #include "model/cage.h"
 
 #include <algorithm>
@@ -188,12 +191,11 @@ std::optional<std::pair<double, double>> blocked(const Piece& u, const Piece& v,
 }
 
 // Which of the laid bars a move gives way to.
-enum class Against { AlongBars, AllBars, AcrossBars };
+enum class Against { AlongBars, AllBars };
 
 bool accepts(Against against, Run run) {
   switch (against) {
     case Against::AlongBars: return run == Run::Along;
-    case Against::AcrossBars: return run != Run::Along;
     case Against::AllBars: return true;
   }
   return true;
@@ -330,7 +332,8 @@ constexpr Way kEachToTheHeel{kX, +1, Against::AllBars};
 // stem from its faces inwards, the ties last around what they tie. Across
 // the wall the bar the section draws inside moves inwards: F3 up off F6,
 // or F6 up off F3 where F6 lies over it (a top cover larger than the
-// bottom cover and a diameter).
+// bottom cover and a diameter), F2 up off F6 where its hook comes down
+// onto it.
 constexpr Laying kLayings[] = {
     {kF6, Run::Along, true, {kEachUp, kEachSideways}, 2, true, 0},
     {kF2, Run::Across, false, {kUp, kAlongTheWall}, 2, false, 0},
