@@ -521,7 +521,7 @@ void fixCage(WallModel& model, const BarList& bars) {
                   leastMove(unitOf(tried), two.axis, two.sign, start(two), laid, two.against, reach);
               if (!s2) continue;
               for (Point3& at : tried) at = plus(at, times(two.axis, *s2));
-              double distance = std::fabs(s1) + std::fabs(*s2);
+              double travelled = std::fabs(s1) + std::fabs(*s2);
               Point3 total = plus(times(one.axis, s1), times(two.axis, *s2));
               // Then the third way, along the wall, as the walk takes it.
               for (int k = 2; k < l.count; ++k) {
@@ -530,11 +530,11 @@ void fixCage(WallModel& model, const BarList& bars) {
                     leastMove(unitOf(tried), way.axis, way.sign, start(way), laid, way.against, reach);
                 if (!s3) continue;
                 for (Point3& at : tried) at = plus(at, times(way.axis, *s3));
-                distance += std::fabs(*s3);
+                travelled += std::fabs(*s3);
                 total = plus(total, times(way.axis, *s3));
               }
-              if ((shortest && distance >= *shortest) || overlaps(unitOf(tried), laid)) continue;
-              shortest = distance;
+              if ((shortest && travelled >= *shortest) || overlaps(unitOf(tried), laid)) continue;
+              shortest = travelled;
               places = tried;
               by = total;
             }
