@@ -19,7 +19,6 @@
 #include <cmath>
 #include <limits>
 #include <optional>
-#include <tuple>
 #include <vector>
 
 namespace twall {
@@ -588,25 +587,27 @@ void fixCage(WallModel& model, const BarList& bars) {
       m.centreLine = drawnLine;
       moved[kW5] = {};
       const double r5 = m.diameter / 2.0;
-      for (const auto& [top, bottom, outwards] : {std::tuple{1, 0, -1}, std::tuple{2, 3, +1}}) {
+      struct Leg {
+        std::size_t top;
+        std::size_t bottom;
+        int outwards;
+      };
+      for (const Leg& g : {Leg{1, 0, -1}, Leg{2, 3, +1}}) {
         std::vector<LaidBar> legs;
         for (const Point3& at : m.places) {
           LaidBar leg;
           leg.run = l.run;
-          leg.pieces.push_back({plus(m.centreLine[static_cast<std::size_t>(top)], at),
-                                plus(m.centreLine[static_cast<std::size_t>(bottom)], at), r5});
+          leg.pieces.push_back({plus(m.centreLine[g.top], at), plus(m.centreLine[g.bottom], at), r5});
           bound(leg);
           legs.push_back(leg);
         }
-        auto within = [&](double s) {
-          const double x = m.centreLine[static_cast<std::size_t>(top)].x + s;
-          return x - r5 >= model.stem.x0 && x + r5 <= model.stem.x1;
-        };
-        std::optional<double> s = leastMove(legs, kX, outwards, 0, laid, Against::AlongBars, reach);
-        if (!s || !within(*s)) s = leastMove(legs, kX, -outwards, 0, laid, Against::AlongBars, reach);
+        const double x = m.centreLine[g.top].x;
+        auto within = [&](double s) { return x + s - r5 >= model.stem.x0 && x + s + r5 <= model.stem.x1; };
+        std::optional<double> s = leastMove(legs, kX, g.outwards, 0, laid, Against::AlongBars, reach);
+        if (!s || !within(*s)) s = leastMove(legs, kX, -g.outwards, 0, laid, Against::AlongBars, reach);
         if (!s || !within(*s)) continue;
-        m.centreLine[static_cast<std::size_t>(top)].x += *s;
-        m.centreLine[static_cast<std::size_t>(bottom)].x += *s;
+        m.centreLine[g.top].x += *s;
+        m.centreLine[g.bottom].x += *s;
       }
       settleRow();
     }
