@@ -473,6 +473,10 @@ void fixCage(WallModel& model, const BarList& bars) {
       }
       return distance;
     };
+    // Bar by bar, each also gives way to the bars of its mark laid before
+    // it (horizontal bars close above one another), and only while the
+    // mark settles.
+    const std::size_t laidBefore = laid.size();
     auto settle = [&](bool oneByOne) {
       const std::size_t n = m.places.size();
       const std::size_t step = oneByOne ? 1 : n;
@@ -541,7 +545,11 @@ void fixCage(WallModel& model, const BarList& bars) {
         }
         std::copy(places.begin(), places.end(), m.places.begin() + static_cast<std::ptrdiff_t>(first));
         if (!oneByOne) moved[l.mark] = by;
+        if (oneByOne) {
+          for (const Point3& at : places) laid.push_back(lay(m, l.run, at));
+        }
       }
+      laid.resize(laidBefore);
     };
     // A mark moves as one row where one move clears it, else bar by bar.
     auto settleRow = [&]() {
