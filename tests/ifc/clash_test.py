@@ -5,7 +5,10 @@ proportion, covers 50 to 100) and the random walls on which `twall check`
 finds no error, no two bars' swept disks overlap by more than 0.5 mm, and
 every mark has as many bars as the fabrication table counts.
 
-    clash_test.py --twall TWALL --work DIR [--seeds A:B] [--report]
+    clash_test.py --twall TWALL --work DIR [--seeds A:B] [--crowded A:B] [--report]
+
+--crowded fits the random walls of those seeds at a pitch of 50 whatever
+check says of them as drawn: horizontal bars close above one another.
 
 --report prints the clashes of every wall (and passes), for measuring a
 build that still has them.
@@ -129,8 +132,8 @@ CHANGED_WALLS = [
 HARD_SEEDS = [629, 662, 751, 977, 980, 1007, 1178, 1348, 1504, 1641, 1696, 1858, 1883, 1944]
 
 
-def fitted(design):
-    """The design with one spacing of 100 in every zone in use (F1 keeps
+def fitted(design, spacing=100):
+    """The design with one spacing of "spacing" (100) in every zone in use (F1 keeps
     its pitch, which the heel ties need) and D13 ties: random_wall.py draws
     each zone's spacings at random, so that nearly all its walls put bars
     past their strip, their footing or the top of their stem. Fitted, most
@@ -143,7 +146,7 @@ def fitted(design):
             values = lines[line - 1].split(",")
             for k, v in enumerate(values):
                 if float(v) != 0 and not (g == 0 and pitch and k == 0):
-                    values[k] = "100" if pitch else "1"
+                    values[k] = str(spacing) if pitch else "1"
             lines[line - 1] = ",".join(values)
     ties = lines[49].split(",")
     lines[49] = ",".join(["13", "13"] + ties[2:])
@@ -167,6 +170,7 @@ def main():
     p.add_argument("--twall", required=True)
     p.add_argument("--work", required=True)
     p.add_argument("--seeds", default="0:40")
+    p.add_argument("--crowded", default="0:0")
     p.add_argument("--report", action="store_true")
     a = p.parse_args()
     os.makedirs(a.work, exist_ok=True)
@@ -178,7 +182,7 @@ def main():
     os.makedirs(example)
     for f in ("tempoT.dat", "GasouT.dat"):
         shutil.copy(os.path.join(ROOT, "examples", "basic", f), example)
-    walls.append(("example", example, True))
+    walls.append(("example", example, True, None))
     engineer = [("wall%d-c%d-d%d" % w[:3], w, None) for w in ENGINEER_WALLS] + CHANGED_WALLS
     for name, (height, cover, main_d, ends), change in engineer:
         folder = os.path.join(a.work, name)
@@ -187,7 +191,7 @@ def main():
         with open(os.path.join(folder, "tempoT.dat"), "w", newline="") as f:
             f.write(engineer_wall(height, cover, main_d, ends, change))
         shutil.copy(layers, folder)
-        walls.append((name, folder, True))
+        walls.append((name, folder, True, None))
     first, last = (int(v) for v in a.seeds.split(":"))
     for seed in list(range(first, last)) + [s for s in HARD_SEEDS if not first <= s < last]:
         folder = os.path.join(a.work, "seed%d" % seed)
@@ -195,18 +199,26 @@ def main():
         subprocess.run(["/usr/bin/python3", os.path.join(ROOT, "tools", "random_wall.py"),
                         "--seed", str(seed), "--out", folder], check=True,
                        stdout=subprocess.DEVNULL)
-        walls.append(("seed%d" % seed, folder, False))
+        walls.append(("seed%d" % seed, folder, False, None))
+    first, last = (int(v) for v in a.crowded.split(":"))
+    for seed in range(first, last):
+        folder = os.path.join(a.work, "crowded%d" % seed)
+        shutil.rmtree(folder, ignore_errors=True)
+        subprocess.run(["/usr/bin/python3", os.path.join(ROOT, "tools", "random_wall.py"),
+                        "--seed", str(seed), "--out", folder], check=True,
+                       stdout=subprocess.DEVNULL)
+        walls.append(("crowded%d" % seed, folder, False, 50))
 
     failures = 0
     checked = 0
-    for name, folder, must in walls:
-        errors = check_errors(a.twall, folder)
+    for name, folder, must, spacing in walls:
+        errors = check_errors(a.twall, folder) if spacing is None else ["fit"]
         if errors and not must:
             design = os.path.join(folder, "tempoT.dat")
             with open(design, newline="") as f:
                 text = f.read()
             with open(design, "w", newline="") as f:
-                f.write(fitted(text))
+                f.write(fitted(text, spacing or 100))
             errors = check_errors(a.twall, folder)
         if errors:
             # A wall an engineer would draw is one the checker accepts.
