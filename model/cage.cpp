@@ -6,7 +6,7 @@
 // the bars along the wall it lies on (inwards: the bar the section draws
 // inside gives way), then along the wall, away from the bars across the
 // wall it crosses; a bar along the wall moves in the section's plane only,
-// each bar on its own. Where a mark has two ways to move in the section,
+// each bar on its own, also off the bars of its mark laid before it. Where a mark has two ways to move in the section,
 // both orders are tried and the one that clears its bars kept, of two the
 // shorter, and where neither clears, the first way's move to each end of
 // what blocks it, followed by the others' least moves; a mark moves as one
