@@ -6,10 +6,13 @@
 // the bars along the wall it lies on (inwards: the bar the section draws
 // inside gives way), then along the wall, away from the bars across the
 // wall it crosses; a bar along the wall moves in the section's plane only,
-// each bar on its own. Where a mark has two ways to move in the section,
+// each bar on its own, also off the bars of its mark laid before it. Where a mark has two ways to move in the section,
 // both orders are tried and the one that clears its bars kept, of two the
-// shorter; a mark moves as one row where one move clears all its bars,
-// else bar by bar.
+// shorter, and where neither clears, the first way's move to each end of
+// what blocks it, followed by the others' least moves; a mark moves as one
+// row where one move clears all its bars, else bar by bar. Along the wall a
+// bar gives way to the bars across the wall and to the ends of the bars
+// along it.
 #include "model/cage.h"
 
 #include <algorithm>
@@ -187,12 +190,11 @@ std::optional<std::pair<double, double>> blocked(const Piece& u, const Piece& v,
 }
 
 // Which of the laid bars a move gives way to.
-enum class Against { AlongBars, AllBars, AcrossBars };
+enum class Against { AlongBars, AllBars };
 
 bool accepts(Against against, Run run) {
   switch (against) {
     case Against::AlongBars: return run == Run::Along;
-    case Against::AcrossBars: return run != Run::Along;
     case Against::AllBars: return true;
   }
   return true;
@@ -204,7 +206,8 @@ bool accepts(Against against, Run run) {
 // that blocks every move within reach is left to another way); none when
 // no move within reach does.
 std::optional<double> leastMove(const std::vector<LaidBar>& unit, const Point3& axis, int sign, double from,
-                                const std::vector<LaidBar>& laid, Against against, double reach) {
+                                const std::vector<LaidBar>& laid, Against against, double reach,
+                                std::vector<double>* edges = nullptr) {
   std::vector<std::pair<double, double>> blocks;
   for (const LaidBar& u : unit) {
     for (const LaidBar& b : laid) {
@@ -256,6 +259,13 @@ std::optional<double> leastMove(const std::vector<LaidBar>& unit, const Point3& 
   for (const auto& [lo, hi] : blocks) {
     consider(lo);
     consider(hi);
+    // Every end of a blocked stretch, free or not, where the caller looks
+    // for a second move to clear what this one cannot.
+    if (edges) {
+      for (const double s : {lo, hi}) {
+        if (std::isfinite(s) && std::fabs(s) <= reach && sign * s >= 0) edges->push_back(std::round(s * 1000) / 1000);
+      }
+    }
   }
   // To the micrometre, so that a move the bars' radii make whole reads whole.
   if (best) best = std::round(*best * 1000) / 1000;
@@ -307,7 +317,7 @@ constexpr Way kUpOrDown{kZ, 0, Against::AlongBars};
 constexpr Way kSideways{kX, 0, Against::AlongBars};
 constexpr Way kToTheToe{kX, -1, Against::AlongBars};
 constexpr Way kToTheHeel{kX, +1, Against::AlongBars};
-constexpr Way kAlongTheWall{kY, 0, Against::AcrossBars};
+constexpr Way kAlongTheWall{kY, 0, Against::AllBars};
 // A bar along the wall gives way to every bar laid, and so do the hoops
 // sideways.
 constexpr Way kEachUp{kZ, +1, Against::AllBars};
@@ -321,10 +331,11 @@ constexpr Way kEachToTheHeel{kX, +1, Against::AllBars};
 // stem from its faces inwards, the ties last around what they tie. Across
 // the wall the bar the section draws inside moves inwards: F3 up off F6,
 // or F6 up off F3 where F6 lies over it (a top cover larger than the
-// bottom cover and a diameter).
+// bottom cover and a diameter), F2 up off F6 where its hook comes down
+// onto it.
 constexpr Laying kLayings[] = {
     {kF6, Run::Along, true, {kEachUp, kEachSideways}, 2, true, 0},
-    {kF2, Run::Across, false, {kAlongTheWall}, 1, false, 0},
+    {kF2, Run::Across, false, {kUp, kAlongTheWall}, 2, false, 0},
     {kF3, Run::Across, false, {kUp, kAlongTheWall}, 2, false, 0},
     {kF4, Run::Along, true, {kEachDown, kEachSideways}, 2, true, 0},
     {kF5, Run::Along, true, {kEachDown, kEachSideways}, 2, true, 0},
@@ -462,6 +473,10 @@ void fixCage(WallModel& model, const BarList& bars) {
       }
       return distance;
     };
+    // Bar by bar, each also gives way to the bars of its mark laid before
+    // it (horizontal bars close above one another), and only while the
+    // mark settles.
+    const std::size_t laidBefore = laid.size();
     auto settle = [&](bool oneByOne) {
       const std::size_t n = m.places.size();
       const std::size_t step = oneByOne ? 1 : n;
@@ -486,9 +501,55 @@ void fixCage(WallModel& model, const BarList& bars) {
             by = otherBy;
           }
         }
+        if (l.eitherOrder && overlaps(unitOf(places), laid)) {
+          // Neither order clears it: the least move one way runs into a bar
+          // the other way would have cleared (a horizontal bar caught
+          // between a vertical bar and the end of a footing bar over it).
+          // The first way then moves to an end of any stretch it finds
+          // blocked, the second way clears from there, and of the pairs of
+          // moves that clear the bar the shortest is kept.
+          std::optional<double> shortest;
+          for (const int* sequence : {kInOrder, kSwapped}) {
+            const Way& one = l.ways[sequence[0]];
+            const Way& two = l.ways[sequence[1]];
+            auto start = [&](const Way& way) { return way.axis.y != 0 && l.follows != 0 ? moved[l.follows].y : 0.0; };
+            std::vector<double> firsts{0};
+            leastMove(unitOf(drawn), one.axis, one.sign, start(one), laid, one.against, reach, &firsts);
+            std::sort(firsts.begin(), firsts.end());
+            firsts.erase(std::unique(firsts.begin(), firsts.end()), firsts.end());
+            for (const double s1 : firsts) {
+              std::vector<Point3> tried = drawn;
+              for (Point3& at : tried) at = plus(at, times(one.axis, s1));
+              const std::optional<double> s2 =
+                  leastMove(unitOf(tried), two.axis, two.sign, start(two), laid, two.against, reach);
+              if (!s2) continue;
+              for (Point3& at : tried) at = plus(at, times(two.axis, *s2));
+              double travelled = std::fabs(s1) + std::fabs(*s2);
+              Point3 total = plus(times(one.axis, s1), times(two.axis, *s2));
+              // Then the third way, along the wall, as the walk takes it.
+              for (int k = 2; k < l.count; ++k) {
+                const Way& way = l.ways[k];
+                const std::optional<double> s3 =
+                    leastMove(unitOf(tried), way.axis, way.sign, start(way), laid, way.against, reach);
+                if (!s3) continue;
+                for (Point3& at : tried) at = plus(at, times(way.axis, *s3));
+                travelled += std::fabs(*s3);
+                total = plus(total, times(way.axis, *s3));
+              }
+              if ((shortest && travelled >= *shortest) || overlaps(unitOf(tried), laid)) continue;
+              shortest = travelled;
+              places = tried;
+              by = total;
+            }
+          }
+        }
         std::copy(places.begin(), places.end(), m.places.begin() + static_cast<std::ptrdiff_t>(first));
         if (!oneByOne) moved[l.mark] = by;
+        if (oneByOne) {
+          for (const Point3& at : places) laid.push_back(lay(m, l.run, at));
+        }
       }
+      laid.resize(laidBefore);
     };
     // A mark moves as one row where one move clears it, else bar by bar.
     auto settleRow = [&]() {
@@ -501,6 +562,7 @@ void fixCage(WallModel& model, const BarList& bars) {
       }
     };
     const std::vector<Point3> drawn = m.places;
+    const std::vector<Point3> drawnLine = m.centreLine;
     settleRow();
     if (l.mark == kW5 && m.centreLine.size() == 4 && overlaps(unitOf(m.places), laid)) {
       // Where the horizontal bars stand outside the vertical ones, the
@@ -521,6 +583,40 @@ void fixCage(WallModel& model, const BarList& bars) {
       }
       m.centreLine[0].x = m.centreLine[1].x = a;
       m.centreLine[2].x = m.centreLine[3].x = b;
+      settleRow();
+    }
+    if (l.mark == kW5 && m.centreLine.size() == 4 && overlaps(unitOf(m.places), laid)) {
+      // Where the horizontal bars of the two faces leave no room for a leg
+      // between them (a thin stem, large bars), the cap goes round them:
+      // each leg, from where the section draws it, moves outwards off the
+      // bars along the wall by as little as clears them, or inwards where
+      // outwards would take it out of the stem.
+      m.places = drawn;
+      m.centreLine = drawnLine;
+      moved[kW5] = {};
+      const double r5 = m.diameter / 2.0;
+      struct Leg {
+        std::size_t top;
+        std::size_t bottom;
+        int outwards;
+      };
+      for (const Leg& g : {Leg{1, 0, -1}, Leg{2, 3, +1}}) {
+        std::vector<LaidBar> legs;
+        for (const Point3& at : m.places) {
+          LaidBar leg;
+          leg.run = l.run;
+          leg.pieces.push_back({plus(m.centreLine[g.top], at), plus(m.centreLine[g.bottom], at), r5});
+          bound(leg);
+          legs.push_back(leg);
+        }
+        const double x = m.centreLine[g.top].x;
+        auto within = [&](double s) { return x + s - r5 >= model.stem.x0 && x + s + r5 <= model.stem.x1; };
+        std::optional<double> s = leastMove(legs, kX, g.outwards, 0, laid, Against::AlongBars, reach);
+        if (!s || !within(*s)) s = leastMove(legs, kX, -g.outwards, 0, laid, Against::AlongBars, reach);
+        if (!s || !within(*s)) continue;
+        m.centreLine[g.top].x += *s;
+        m.centreLine[g.bottom].x += *s;
+      }
       settleRow();
     }
     for (const Point3& at : m.places) laid.push_back(lay(m, l.run, at));

@@ -308,6 +308,42 @@ TEST(Cage, CapBarComesDownBesideTheVerticalBarsWhenTheHorizontalOnesStandOutside
   EXPECT_NEAR(w5.places[0].x + w5.centreLine[3].x, 121.5, 1e-6);
 }
 
+// A stem of 250 with covers of 120 puts the vertical bars 10 apart (W2 at
+// -5, W1 at 5) and the D29 horizontal bars outside them: W4 at
+// -125 + 120 - 29 = -34, W3 at 125 - 120 + 14 = 19. W1 (D16) moves in off
+// W3 to 19 - 14.5 - 8 = -3.5. A D22 cap leg needs 14.5 + 11 = 25.5 from
+// either horizontal bar: W4 keeps it out of -59.5 ... -8.5 and W3 out of
+// -6.5 ... 44.5, which leaves no room between them. So the cap goes round
+// both: its legs, drawn at -15 and 15, come down at -59.5 and 44.5.
+TEST(Cage, CapBarGoesRoundTheHorizontalBarsWhereNoLegFitsBetweenThem) {
+  WallDesign design = testing::exampleDesign();
+  design.stemThickness = 250;
+  design.stemFrontCover = design.stemBackCover = 120;
+  design.toeEndCover = design.heelEndCover = 120;
+  for (BarGroup* g : {&design.w3, &design.w4}) g->diameter[1] = g->diameter[2] = 29;
+  design.w5.diameter[1] = 22;
+  MemorySheet sheet;
+  const SheetPass pass = drawSheet(design, testing::exampleLayers(), sheet.dxf.buffer(), sheet.script.buffer());
+  ASSERT_EQ(pass.refusal, Refusal::None);
+  const WallModel drawn = wallModelAsDrawn(pass.drawn, pass.bars);
+  const WallModel fixed = buildWallModel(pass.drawn, pass.bars);
+  const MarkBars& w5drawn = drawn.marks[kW5 - 1];
+  ASSERT_EQ(w5drawn.centreLine.size(), 4u);
+  EXPECT_NEAR(w5drawn.places[0].x + w5drawn.centreLine[0].x, -15, 1e-6);
+  EXPECT_NEAR(w5drawn.places[0].x + w5drawn.centreLine[3].x, 15, 1e-6);
+  EXPECT_NEAR(fixed.marks[kW1 - 1].places[0].x - drawn.marks[kW1 - 1].places[0].x, -8.5, 1e-6);
+  const MarkBars& w5 = fixed.marks[kW5 - 1];
+  ASSERT_EQ(w5.centreLine.size(), 4u);
+  for (const Point3& at : w5.places) {
+    EXPECT_NEAR(at.x + w5.centreLine[0].x, -59.5, 1e-6);
+    EXPECT_NEAR(at.x + w5.centreLine[1].x, -59.5, 1e-6);
+    EXPECT_NEAR(at.x + w5.centreLine[2].x, 44.5, 1e-6);
+    EXPECT_NEAR(at.x + w5.centreLine[3].x, 44.5, 1e-6);
+  }
+  // The legs keep their drawn length; the listed cut length is the table's.
+  EXPECT_NEAR(w5.centreLine[1].z - w5.centreLine[0].z, w5drawn.centreLine[1].z - w5drawn.centreLine[0].z, 1e-9);
+}
+
 // The bar the section draws inside gives way inwards, whichever of the two
 // that is: with a bottom cover of 80, F6 (at 100 - 13 = 87) lies 7 over F3
 // (at 80) where their radii need 14.5, so F6 rises 7.5 and F3 stays; with

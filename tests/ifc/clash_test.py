@@ -5,7 +5,10 @@ proportion, covers 50 to 100) and the random walls on which `twall check`
 finds no error, no two bars' swept disks overlap by more than 0.5 mm, and
 every mark has as many bars as the fabrication table counts.
 
-    clash_test.py --twall TWALL --work DIR [--seeds A:B] [--report]
+    clash_test.py --twall TWALL --work DIR [--seeds A:B] [--crowded A:B] [--report]
+
+--crowded fits the random walls of those seeds at a pitch of 50 whatever
+check says of them as drawn: horizontal bars close above one another.
 
 --report prints the clashes of every wall (and passes), for measuring a
 build that still has them.
@@ -105,16 +108,32 @@ ENGINEER_WALLS = [
 # Walls of the same kind with lines of the design changed (line: values):
 # back vertical bars of D25 at 150 among footing bars at 250, which no one
 # move of the row clears (a toe long enough for F1 of D25); a top cover over the bottom cover and a diameter,
-# which puts F6 over F3.
+# which puts F6 over F3; a stem of 250 with covers of 120 and D29
+# horizontal bars, which stand outside the vertical bars 10 apart and leave
+# a D22 cap bar no room for a leg between them.
 CHANGED_WALLS = [
     ("w1-at-150", (2600, 70, 25, 40),
      {1: [650, 300, 750], 31: [25, 0, 0, 0, 0], 32: [150, 0, 0, 0, 0], 33: [6, 0, 0, 0, 0]}),
     ("f6-over-f3", (2400, 70, 19, 30), {4: [70, 90, 70, 70, 100, 100]}),
+    ("thin-stem", (2000, 70, 16, 50),
+     {1: [500, 250, 650], 4: [70, 100, 120, 120, 120, 120], 39: [29, 29, 0, 0, 0], 43: [29, 29, 0, 0, 0],
+      47: [22, 22, 0, 0, 0]}),
 ]
 
+# Random walls past the seeds' range whose crowded cages take more than one
+# move per way, fitted: a bar caught between two others, which neither
+# order of its two moves clears (751 and 1858: a horizontal bar between a
+# vertical bar and the end of F2; 977, 980, 1348, 1641, 1883); a vertical
+# bar that must clear a bottom bar under its anchored leg and a top bar
+# beside it (662); a vertical bar stepping along the wall onto the end of a
+# horizontal bar (1007, 1178, 1944); horizontal bars of the two faces that
+# leave the cap bar no room between them (629, 1696); F2's hook on a bottom
+# bar (1504).
+HARD_SEEDS = [629, 662, 751, 977, 980, 1007, 1178, 1348, 1504, 1641, 1696, 1858, 1883, 1944]
 
-def fitted(design):
-    """The design with one spacing of 100 in every zone in use (F1 keeps
+
+def fitted(design, spacing=100):
+    """The design with one spacing of "spacing" (100) in every zone in use (F1 keeps
     its pitch, which the heel ties need) and D13 ties: random_wall.py draws
     each zone's spacings at random, so that nearly all its walls put bars
     past their strip, their footing or the top of their stem. Fitted, most
@@ -127,7 +146,7 @@ def fitted(design):
             values = lines[line - 1].split(",")
             for k, v in enumerate(values):
                 if float(v) != 0 and not (g == 0 and pitch and k == 0):
-                    values[k] = "100" if pitch else "1"
+                    values[k] = str(spacing) if pitch else "1"
             lines[line - 1] = ",".join(values)
     ties = lines[49].split(",")
     lines[49] = ",".join(["13", "13"] + ties[2:])
@@ -151,6 +170,7 @@ def main():
     p.add_argument("--twall", required=True)
     p.add_argument("--work", required=True)
     p.add_argument("--seeds", default="0:40")
+    p.add_argument("--crowded", default="0:0")
     p.add_argument("--report", action="store_true")
     a = p.parse_args()
     os.makedirs(a.work, exist_ok=True)
@@ -162,7 +182,7 @@ def main():
     os.makedirs(example)
     for f in ("tempoT.dat", "GasouT.dat"):
         shutil.copy(os.path.join(ROOT, "examples", "basic", f), example)
-    walls.append(("example", example, True))
+    walls.append(("example", example, True, None))
     engineer = [("wall%d-c%d-d%d" % w[:3], w, None) for w in ENGINEER_WALLS] + CHANGED_WALLS
     for name, (height, cover, main_d, ends), change in engineer:
         folder = os.path.join(a.work, name)
@@ -171,26 +191,34 @@ def main():
         with open(os.path.join(folder, "tempoT.dat"), "w", newline="") as f:
             f.write(engineer_wall(height, cover, main_d, ends, change))
         shutil.copy(layers, folder)
-        walls.append((name, folder, True))
+        walls.append((name, folder, True, None))
     first, last = (int(v) for v in a.seeds.split(":"))
-    for seed in range(first, last):
+    for seed in list(range(first, last)) + [s for s in HARD_SEEDS if not first <= s < last]:
         folder = os.path.join(a.work, "seed%d" % seed)
         shutil.rmtree(folder, ignore_errors=True)
         subprocess.run(["/usr/bin/python3", os.path.join(ROOT, "tools", "random_wall.py"),
                         "--seed", str(seed), "--out", folder], check=True,
                        stdout=subprocess.DEVNULL)
-        walls.append(("seed%d" % seed, folder, False))
+        walls.append(("seed%d" % seed, folder, False, None))
+    first, last = (int(v) for v in a.crowded.split(":"))
+    for seed in range(first, last):
+        folder = os.path.join(a.work, "crowded%d" % seed)
+        shutil.rmtree(folder, ignore_errors=True)
+        subprocess.run(["/usr/bin/python3", os.path.join(ROOT, "tools", "random_wall.py"),
+                        "--seed", str(seed), "--out", folder], check=True,
+                       stdout=subprocess.DEVNULL)
+        walls.append(("crowded%d" % seed, folder, False, 50))
 
     failures = 0
     checked = 0
-    for name, folder, must in walls:
-        errors = check_errors(a.twall, folder)
+    for name, folder, must, spacing in walls:
+        errors = check_errors(a.twall, folder) if spacing is None else ["fit"]
         if errors and not must:
             design = os.path.join(folder, "tempoT.dat")
             with open(design, newline="") as f:
                 text = f.read()
             with open(design, "w", newline="") as f:
-                f.write(fitted(text))
+                f.write(fitted(text, spacing or 100))
             errors = check_errors(a.twall, folder)
         if errors:
             # A wall an engineer would draw is one the checker accepts.
