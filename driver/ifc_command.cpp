@@ -31,6 +31,17 @@ struct RoadWall {
   WallModel model;
 };
 
+// The wall as the file takes it, named "name".
+IfcWallPart partOf(const RoadWall& wall, const std::string& name) {
+  IfcWallPart part;
+  part.model = &wall.model;
+  part.drawn = &wall.pass.drawn;
+  part.bars = &wall.pass.bars;
+  part.tables = &wall.pass.tables;
+  part.name = name;
+  return part;
+}
+
 }  // namespace
 
 std::string wallNameOf(const std::string& dir) {
@@ -61,12 +72,7 @@ int runIfc(const Invocation& call) {
     call.report->product = std::shared_ptr<const RoadWall>(wall);
     return kExitOk;
   }
-  IfcWallPart part;
-  part.model = &wall->model;
-  part.drawn = &pass.drawn;
-  part.bars = &pass.bars;
-  part.tables = &pass.tables;
-  part.name = wallNameOf(call.dir);
+  const IfcWallPart part = partOf(*wall, wallNameOf(call.dir));
   std::string ifc;
   if (!writeIfcFile({part}, part.name, ifcOptionsOf(call), ifc, kOutputLimit)) {
     return refuseDesign(call, refusalMessage(Refusal::Output));
@@ -98,7 +104,6 @@ int gatherRoad(const Invocation& call, const std::vector<FolderRun>& runs, const
   std::vector<IfcWallPart> parts;
   std::vector<std::string> left;
   double next = 0;
-  std::size_t bound = 0;
   for (const std::size_t i : order) {
     const WallOnRoad& w = road[i];
     const double station = w.stationGiven ? w.stationMetres : next;
@@ -108,17 +113,11 @@ int gatherRoad(const Invocation& call, const std::vector<FolderRun>& runs, const
       left.push_back(runs[i].dir);
       continue;
     }
-    IfcWallPart part;
-    part.model = &(*wall)->model;
-    part.drawn = &(*wall)->pass.drawn;
-    part.bars = &(*wall)->pass.bars;
-    part.tables = &(*wall)->pass.tables;
-    part.name = w.name;
+    IfcWallPart part = partOf(**wall, w.name);
     part.onTheRoad = true;
     part.lengthMetres = w.lengthMetres;
     part.stationMetres = station;
     parts.push_back(part);
-    bound += 1;
   }
   note = "the road holds " + std::to_string(parts.size()) + (parts.size() == 1 ? " wall" : " walls");
   // Each wall left out has had its own line; the note names the first few.
@@ -129,7 +128,7 @@ int gatherRoad(const Invocation& call, const std::vector<FolderRun>& runs, const
     if (left.size() > kNamed) note += " and " + std::to_string(left.size() - kNamed) + " more";
   }
   // Each wall may take what one wall's file may.
-  const std::uint64_t limit = kOutputLimit * std::max<std::uint64_t>(1, bound);
+  const std::uint64_t limit = kOutputLimit * std::max<std::uint64_t>(1, parts.size());
   std::string ifc;
   // The road's own objects are known by its lengths file and that file's folder.
   const std::filesystem::path file(lengthsFileOf(state));

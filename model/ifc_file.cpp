@@ -510,37 +510,26 @@ long long writeWall(StepWriter& w, const Structure& s, const IfcWallPart& part,
 
   const long long wallPlace =
       placement(w, s.site, part.stationMetres != 0 ? point3(w, 0, part.stationMetres * 1000, 0) : s.origin);
-  long long wall = 0;
   const std::string description =
       onTheRoad ? "Retaining wall; its bars over its first metre, the representative one"
                 : "Retaining wall, one metre of it";
-  if (options.schema == IfcSchema::Ifc4x3) {
-    wall = w.begin("IFCFACILITY");
-    w.guid("wall");
-    w.unset();
-    w.text("擁壁");
-    w.text(description);
-    w.text("RETAININGWALL");
-    w.ref(wallPlace);
-    w.unset();
-    w.unset();
-    w.enumeration("ELEMENT");
-    w.end();
-  } else {
-    // IFC4 has no facility: the wall is a part of the site.
-    wall = w.begin("IFCSITE");
-    w.guid("wall");
-    w.unset();
-    w.text("擁壁");
-    w.text(description);
-    w.text("RETAININGWALL");
-    w.ref(wallPlace);
-    w.unset();
-    w.unset();
-    w.enumeration("PARTIAL");
-    for (int i = 0; i < 5; ++i) w.unset();
-    w.end();
-  }
+  // IFC4 has no facility: there the wall is a part of the site. Both
+  // begin alike, up to the composition type.
+  const bool facility = options.schema == IfcSchema::Ifc4x3;
+  const long long wall = w.begin(facility ? "IFCFACILITY" : "IFCSITE");
+  w.guid("wall");
+  w.unset();
+  w.text("擁壁");
+  w.text(description);
+  w.text("RETAININGWALL");
+  w.ref(wallPlace);
+  w.unset();
+  w.unset();
+  w.enumeration(facility ? "ELEMENT" : "PARTIAL");
+  // The site's reference latitude, longitude, elevation, land title and
+  // address.
+  for (int i = 0; !facility && i < 5; ++i) w.unset();
+  w.end();
   if (onTheRoad) {
     const long long set = propertySet(
         w, "road", "Twall_RoadWall",
