@@ -1122,47 +1122,22 @@ TEST(CheckValuesNotDrawn, AValuePastTheDrawnZonesIsToldAndNoOtherIs) {
 // ---- random walls ----
 
 // The wall random_wall.py makes for a seed, or "" when that wall carries
-// edge values (faults on purpose).
-std::string randomPlausibleWall(int seed) {
+// edge values (faults on purpose). random_wall.py draws each zone's
+// spacings at random, 1 to 10 of 100 to 300 mm, whatever the member: its
+// walls nearly all put bars past their strip, their footing or the top of
+// their stem, and the checker says so. Given one spacing of 100 in every
+// zone in use (its --fitted 100), the same walls fit and must be found
+// sound.
+std::string randomPlausibleWall(int seed, bool fitted = false) {
   Scratch s;
   const std::string tool = std::string(TWALL_SOURCE_DIR) + "/tools/random_wall.py";
   const std::string describe = s.dir + "/describe.txt";
   const std::string command = "/usr/bin/python3 " + tool + " --seed " + std::to_string(seed) +
-                              " --out " + s.dir + " --describe > " + describe;
+                              (fitted ? " --fitted 100" : "") + " --out " + s.dir +
+                              " --describe > " + describe;
   if (std::system(command.c_str()) != 0) return {};
   if (readFile(describe).find("edges []") == std::string::npos) return {};
   return readFile(s.dir + "/tempoT.dat");
-}
-
-// random_wall.py draws each zone's spacings at random, 1 to 10 of 100 to
-// 300 mm, whatever the member: its walls nearly all put bars past their
-// strip, their footing or the top of their stem, and the checker says so.
-// Given one spacing of 100 in every zone in use (F1 keeps its pitch, which
-// the heel ties need), the same walls fit and must be found sound.
-std::string withFittedSpacings(const std::string& wall) {
-  std::vector<std::string> lines = splitLines(wall);
-  for (int g = 0; g < 11; ++g) {
-    for (int line : {8 + 4 * g, 9 + 4 * g}) {
-      std::string& text = lines.at(static_cast<std::size_t>(line - 1));
-      std::string fitted;
-      std::size_t start = 0;
-      for (int k = 1; start <= text.size(); ++k) {
-        std::size_t end = text.find(',', start);
-        if (end == std::string::npos) end = text.size();
-        const std::string value = text.substr(start, end - start);
-        const bool pitch = line == 8 + 4 * g;
-        const bool keep = value == "0" || value == "0.0" || (g == 0 && pitch && k == 1);
-        fitted += (k > 1 ? "," : "") + (keep ? value : std::string(pitch ? "100" : "1"));
-        start = end + 1;
-      }
-      text = fitted;
-    }
-  }
-  // The ties as the plan and the tables draw them, D13, so that the section
-  // agrees.
-  std::string& ties = lines.at(49);
-  ties = "13,13" + ties.substr(std::min(ties.size(), ties.find(',', ties.find(',') + 1)));
-  return joinLines(lines);
 }
 
 TEST(CheckRandomWalls, FittedPlausibleWallsAreSound) {
@@ -1186,7 +1161,8 @@ TEST(CheckRandomWalls, FittedPlausibleWallsAreSound) {
     // A bar the drawing puts outside the concrete whatever the spacings
     // (an anchored leg longer than a short heel, say) is a real fault of
     // that wall, which the agreement with the model below shows.
-    const std::vector<Finding> fitted = checkInputs(withFittedSpacings(wall), exampleLayersText());
+    const std::vector<Finding> fitted =
+        checkInputs(randomPlausibleWall(seed, true), exampleLayersText());
     if (std::any_of(fitted.begin(), fitted.end(),
                     [](const Finding& f) { return f.code == "bar-outside"; })) {
       continue;

@@ -5,6 +5,7 @@
     random_wall.py --largest --out DIR       the largest wall this generator makes
     random_wall.py --seed 7 --describe       what wall seed 7 is, without writing
     random_wall.py --seed 7 --runaway --out DIR   a wall that asks for too much
+    random_wall.py --seed 7 --fitted 100 --out DIR  the wall, its spacings fitted
 
 Dimensions, covers, zones, diameters, pitches and counts lie in the ranges
 real walls use, and no value stands in a zone the drawing never draws (W1
@@ -435,15 +436,37 @@ def runaway_wall(seed):
     return w
 
 
-def write_wall(w, out_dir):
+def write_wall(w, out_dir, text=None):
     os.makedirs(out_dir, exist_ok=True)
     with open(os.path.join(out_dir, "tempoT.dat"), "w", newline="") as f:
-        f.write(w.text())
+        f.write(w.text() if text is None else text)
     if w.layers is None:
         shutil.copyfile(EXAMPLE_LAYERS, os.path.join(out_dir, "GasouT.dat"))
     else:
         with open(os.path.join(out_dir, "GasouT.dat"), "wb") as f:
             f.write(w.layers)
+
+
+def fitted_text(text, spacing=100):
+    """The design text with one spacing of "spacing" in every zone in use
+    (F1 keeps its pitch, which the heel ties need) and ties of D13, as the
+    plan and the tables draw them. The zones' spacings are drawn at random,
+    1 to 10 of 100 to 300 mm whatever the member, so that nearly every wall
+    puts bars past its strip, its footing or the top of its stem; fitted,
+    most of them are walls the checker accepts, their bars as crowded as
+    their diameters and the spacing make them."""
+    lines = text.split("\r\n")
+    for g in range(11):
+        for line in (8 + 4 * g, 9 + 4 * g):
+            pitch = line == 8 + 4 * g
+            values = lines[line - 1].split(",")
+            for k, v in enumerate(values):
+                if float(v) != 0 and not (g == 0 and pitch and k == 0):
+                    values[k] = str(spacing) if pitch else "1"
+            lines[line - 1] = ",".join(values)
+    ties = lines[49].split(",")
+    lines[49] = ",".join(["13", "13"] + ties[2:])
+    return "\r\n".join(lines)
 
 
 def wall_of(seed, wild=False, runaway=False):
@@ -463,13 +486,15 @@ def main(argv):
                    help="a wall past the value bound or the output bound")
     p.add_argument("--out", help="folder to write tempoT.dat and GasouT.dat into")
     p.add_argument("--describe", action="store_true", help="print what the wall is")
+    p.add_argument("--fitted", type=int, metavar="SPACING",
+                   help="one spacing of SPACING mm in every zone in use, and D13 ties")
     args = p.parse_args(argv)
     if args.largest:
         w = largest_wall()
     else:
         w = wall_of(args.seed, args.wild, args.runaway)
     if args.out:
-        write_wall(w, args.out)
+        write_wall(w, args.out, fitted_text(w.text(), args.fitted) if args.fitted else None)
     if args.describe or not args.out:
         print(w.describe())
     return 0

@@ -24,7 +24,9 @@ import sys
 HERE = os.path.dirname(os.path.abspath(__file__))
 ROOT = os.path.dirname(os.path.dirname(HERE))
 sys.path.insert(0, HERE)
+sys.path.insert(0, os.path.join(ROOT, "tools"))
 import clash_check  # noqa: E402
+import random_wall  # noqa: E402
 
 TOLERANCE = 0.5
 
@@ -132,27 +134,6 @@ CHANGED_WALLS = [
 HARD_SEEDS = [629, 662, 751, 977, 980, 1007, 1178, 1348, 1504, 1641, 1696, 1858, 1883, 1944]
 
 
-def fitted(design, spacing=100):
-    """The design with one spacing of "spacing" (100) in every zone in use (F1 keeps
-    its pitch, which the heel ties need) and D13 ties: random_wall.py draws
-    each zone's spacings at random, so that nearly all its walls put bars
-    past their strip, their footing or the top of their stem. Fitted, most
-    of them are walls check accepts, with bars as crowded as the random
-    diameters make them."""
-    lines = design.split("\r\n")
-    for g in range(11):
-        for line in (8 + 4 * g, 9 + 4 * g):
-            pitch = line == 8 + 4 * g
-            values = lines[line - 1].split(",")
-            for k, v in enumerate(values):
-                if float(v) != 0 and not (g == 0 and pitch and k == 0):
-                    values[k] = str(spacing) if pitch else "1"
-            lines[line - 1] = ",".join(values)
-    ties = lines[49].split(",")
-    lines[49] = ",".join(["13", "13"] + ties[2:])
-    return "\r\n".join(lines)
-
-
 def run(twall, *args):
     return subprocess.run([twall, *args], stdout=subprocess.PIPE, stderr=subprocess.PIPE)
 
@@ -218,7 +199,7 @@ def main():
             with open(design, newline="") as f:
                 text = f.read()
             with open(design, "w", newline="") as f:
-                f.write(fitted(text, spacing or 100))
+                f.write(random_wall.fitted_text(text, spacing or 100))
             errors = check_errors(a.twall, folder)
         if errors:
             # A wall an engineer would draw is one the checker accepts.
