@@ -137,13 +137,13 @@ void takeStyleSheet(std::string& svg, std::string& style) {
 
 extern "C" {
 
-// A buffer of "size" bytes for input slot "slot", for the page to fill.
 // 0 the sheet at 1:50, 1 at 1:100, 2 at 1:50 for a wall within its limits and
 // else at 1:100, for every call that follows, in this module.
 EMSCRIPTEN_KEEPALIVE void twall_scale(int scale) {
   chosenScale = scale == 1 ? SheetScale::OneTo100 : scale == 2 ? SheetScale::Fit : SheetScale::OneTo50;
 }
 
+// A buffer of "size" bytes for input slot "slot", for the page to fill.
 EMSCRIPTEN_KEEPALIVE char* twall_input(int slot, int size) {
   std::string& s = inputs[slot];
   s.assign(static_cast<std::size_t>(size), '\0');
