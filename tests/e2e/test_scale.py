@@ -338,7 +338,7 @@ class Sheets(unittest.TestCase):
         folder, done = self.draw((1500, 600, 2900, 6300, 700, 1000, 1000), "1:50")
         self.assertEqual((done.returncode, done.stdout.decode("cp932")),
                          (1, "幅の制限を超えています。\r\n"))
-        for command in (["ifc", "-o", "-"], ["quantities"], ["check"]):
+        for command in (["svg", "-o", "-"], ["ifc", "-o", "-"], ["quantities"], ["check"]):
             refused = self.run_in(folder, *command)
             self.assertEqual(refused.returncode, 1, command)
             drawn = self.run_in(folder, *command, "--scale", "1:100")
