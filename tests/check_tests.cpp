@@ -693,6 +693,44 @@ TEST(CheckMessages, EveryFindingMessageHasACaseAndRendersWhole) {
   }
 }
 
+// The findings the guide quotes, in its words: the first finding of each
+// design, whole, or up to where the guide cuts it short.
+TEST(CheckMessages, TheFindingsTheGuideQuotesReadAsQuoted) {
+  const std::string outside = " is drawn outside the concrete of the section: ";
+  const std::vector<std::pair<std::string, std::string>> cases = {
+      {slips::design({{8, "25 0,0,0,0,0"}}),
+       "D 8:3 error blank-in-number: a blank stands inside the number 25 0: write 250 if one "
+       "number is meant, or put a comma between two values; reading loses its place here, "},
+      {slips::design({{8, "25.0.0,0,0,0,0"}}),
+       "D 8:5 error second-point: the number 25.0.0 has a second point: a number holds one "
+       "point only; reading loses its place here, "},
+      {slips::design({{1, "600400,1400"}}),
+       "D 1:4 error comma-missing: 600400 looks like two values run together, and the line "
+       "holds one value too few: write 600,400 if two were meant; these are not drawn as "
+       "written: toe length, stem thickness, heel length\n"},
+      {slips::designWithLinesExchanged(48),
+       "D 48:1 warning pitches-counts-exchanged: the W5 pitch line 4,4,0,0,0 reads like counts "
+       "and its count line 250,250,0,0,0 like pitches in millimetres: were the two lines "
+       "exchanged? "},
+      {slips::design({{4, "100,100,70,70,0.07,100"}}),
+       "D 4:15 warning value-in-metres: front second cover is 0.07, which reads as 0.07 mm: if "
+       "metres were meant, write 70\n"},
+      {slips::design({{31, "16,16,0,0,0"}, {32, "250,250,0,0,0"}, {33, "4,4,0,0,0"}}),
+       "D 31:4 warning values-not-drawn: W1 draws zone 1 only; these values are not drawn: W1 "
+       "diameter of zone 2, W1 pitch of zone 2, W1 spacing count of zone 2\n"},
+      {slips::design({{31, "51,0,0,0,0"}}),
+       "D 31:1 error bar-outside: W1 (D51)" + outside +
+           "its anchored leg reaches 60 past the heel end (the bar's surface, its radius "
+           "counted)\n"},
+  };
+  for (const auto& [design, quoted] : cases) {
+    const std::vector<Finding> found = checkInputs(design, exampleLayersText());
+    ASSERT_FALSE(found.empty()) << quoted;
+    const std::string first = describe({found.front()});
+    EXPECT_EQ(first.substr(0, quoted.size()), quoted);
+  }
+}
+
 // ---- JSON ----
 
 // A strict reader of the JSON the checker writes: objects, arrays, strings,
@@ -1087,6 +1125,18 @@ TEST(CheckValuesNotDrawn, ValuesPastTheDrawnZonesChangeNoByte) {
     ++walls;
   }
   EXPECT_GE(walls, 10);
+}
+
+// A zone count above 5 is read as 5 (F4 and F6, lines 18 and 26), while
+// one below it does change the drawing.
+TEST(CheckValuesNotDrawn, AZoneCountAboveFiveDrawsAsFive) {
+  for (const int line : {18, 26}) {
+    SCOPED_TRACE(line);
+    const std::string five = drawnBytes(readDesign(slips::design({{line, "5"}})));
+    EXPECT_EQ(drawnBytes(readDesign(slips::design({{line, "6"}}))) == five, true);
+    EXPECT_EQ(drawnBytes(readDesign(slips::design({{line, "9"}}))) == five, true);
+    EXPECT_EQ(drawnBytes(readDesign(slips::design({{line, "4"}}))) == five, false);
+  }
 }
 
 // A spacing count in the first zone past those is told, at its place, and

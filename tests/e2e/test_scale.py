@@ -52,9 +52,13 @@ def on_sheet(place, paper):
             fx + paper * (x1 - fx), fy + paper * (y1 - fy))
 
 
-def example_rows():
-    with open(os.path.join(EXAMPLE, "tempoT.dat"), encoding="ascii") as f:
+def example_rows_of(folder):
+    with open(os.path.join(folder, "tempoT.dat"), encoding="ascii") as f:
         return [[float(v) for v in line.split(",")] for line in f.read().split()]
+
+
+def example_rows():
+    return example_rows_of(EXAMPLE)
 
 
 def wall_text(toe, stem, heel, height, footing, left, right):
@@ -248,6 +252,15 @@ class Sheets(unittest.TestCase):
                     said = {"elevation" if "stem elevation" in f["text"] else "footing plan"
                             for f in findings}
                     self.assertEqual(said, past, findings)
+                    # The widest strips the stem elevation takes, in whole
+                    # millimetres: 1625 on the left and 2786 on the right at
+                    # 1:50, 3250 and 5573 at 1:100.
+                    for f in findings:
+                        if "stem elevation" in f["text"]:
+                            front = f["text"].startswith("with the front")
+                            room = {(1, True): 1625, (1, False): 2786,
+                                    (2, True): 3250, (2, False): 5573}[(paper, front)]
+                            self.assertIn("(a strip up to %d fits)" % room, f["text"])
 
     def test_the_paper_doubles_about_the_frames_corner_and_the_wall_keeps_its_size(self):
         wall = (600, 400, 1400, 2800, 500, 1000, 1000)
@@ -298,6 +311,18 @@ class Sheets(unittest.TestCase):
             self.assertTrue(dashed, scale)
             self.assertEqual({e.dxf.ltscale for e in dashed}, {ltscale}, scale)
 
+    def test_the_tall_example_is_drawn_at_1_100_only(self):
+        # A 6 m wall: 1200 + 500 + 2600 wide, 600 + 5400 high.
+        tall = os.path.join(ROOT, "examples", "tall")
+        self.assertEqual(example_rows_of(tall)[:2], [[1200, 500, 2600], [5400, 600]])
+        for scale, status in (("1:50", 1), ("1:100", 0), ("fit", 0)):
+            folder = tempfile.mkdtemp(prefix="twall-tall-")
+            self.addCleanup(shutil.rmtree, folder)
+            for name in ("tempoT.dat", "GasouT.dat"):
+                shutil.copyfile(os.path.join(tall, name), os.path.join(folder, name))
+            done = subprocess.run([TWALL, "draw", folder, "--scale", scale], capture_output=True)
+            self.assertEqual(done.returncode, status, (scale, done.stdout, done.stderr))
+
     def run_in(self, folder, *args):
         return subprocess.run([TWALL, *args[:1], folder, *args[1:]], capture_output=True)
 
@@ -313,7 +338,7 @@ class Sheets(unittest.TestCase):
         folder, done = self.draw((1500, 600, 2900, 6300, 700, 1000, 1000), "1:50")
         self.assertEqual((done.returncode, done.stdout.decode("cp932")),
                          (1, "幅の制限を超えています。\r\n"))
-        for command in (["ifc", "-o", "-"], ["quantities"], ["check"]):
+        for command in (["svg", "-o", "-"], ["ifc", "-o", "-"], ["quantities"], ["check"]):
             refused = self.run_in(folder, *command)
             self.assertEqual(refused.returncode, 1, command)
             drawn = self.run_in(folder, *command, "--scale", "1:100")
