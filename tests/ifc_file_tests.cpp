@@ -289,6 +289,17 @@ TEST(IfcRoad, LeavesARefusedDesignOutAndNamesIt) {
   EXPECT_EQ(count(road.s.read("road.ifc"), "=IFCFACILITY("), 2u);
 }
 
+// A design the drawing refuses (too wide) gets the drawing's console line
+// in UTF-8 on standard error, status 1 and no model.
+TEST(IfcFile, ARefusedDesignGetsTheDrawingsLineAndNoFile) {
+  const Road road(true);
+  const CommandResult modelled = runCommand({"ifc", road.s.dir + "/w3"});
+  EXPECT_EQ(modelled.status, 1);
+  EXPECT_EQ(modelled.out, "");
+  EXPECT_EQ(modelled.err, "幅の制限を超えています。\n");
+  EXPECT_FALSE(std::filesystem::exists(road.s.dir + "/w3/Twall.ifc"));
+}
+
 TEST(IfcRoad, AsksForItsFileAndALengthForEveryFolder) {
   const Road road;
   const std::string lengths = road.s.dir + "/lengths.csv";
