@@ -289,6 +289,19 @@ TEST(IfcRoad, LeavesARefusedDesignOutAndNamesIt) {
   EXPECT_EQ(count(road.s.read("road.ifc"), "=IFCFACILITY("), 2u);
 }
 
+// In its folder the model is Twall.ifc, the bytes -o - gives; the drawing's
+// two files are not written.
+TEST(IfcFile, WritesTwallIfcAndNothingElse) {
+  const Scratch s;
+  exampleWall(s, "w1");
+  const CommandResult r = runCommand({"ifc", s.dir + "/w1"});
+  ASSERT_EQ(r.status, 0) << r.err;
+  std::set<std::string> files;
+  for (const auto& e : std::filesystem::directory_iterator(s.dir + "/w1")) files.insert(e.path().filename().string());
+  EXPECT_EQ(files, (std::set<std::string>{"GasouT.dat", "Twall.ifc", "tempoT.dat"}));
+  EXPECT_TRUE(s.read("w1/Twall.ifc") == ifcOf({s.dir + "/w1"}));
+}
+
 // A design the drawing refuses (too wide) gets the drawing's console line
 // in UTF-8 on standard error, status 1 and no model.
 TEST(IfcFile, ARefusedDesignGetsTheDrawingsLineAndNoFile) {
