@@ -89,8 +89,11 @@ TEST(IfcFile, IdentifiersComeFromTheFolderNotFromTheDesign) {
   exampleWall(s, "w1");
   exampleWall(s, "w2");
   const std::string a = ifcOf({s.dir + "/w1"});
-  // The folder however it is written, and a second run: the same bytes.
-  for (const std::string& same : {s.dir + "/w1", s.dir + "/./w1", s.dir + "/w1/", s.dir + "/w2/../w1"}) {
+  // The folder however it is written, through a link to it, and a second
+  // run: the same bytes.
+  std::filesystem::create_directory_symlink("w1", s.dir + "/link");
+  for (const std::string& same :
+       {s.dir + "/w1", s.dir + "/./w1", s.dir + "/w1/", s.dir + "/w2/../w1", s.dir + "/link"}) {
     EXPECT_TRUE(ifcOf({same}) == a) << same;
   }
   // The same design in another folder: the same model, no identifier shared.
