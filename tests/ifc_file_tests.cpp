@@ -245,6 +245,18 @@ TEST(IfcRoad, WallsOneAfterAnotherInTheLengthsFilesOrderOrAtTheirStation) {
   EXPECT_EQ(std::set<std::string>(ids.begin(), ids.end()).size(), ids.size());
 }
 
+// On a road a wall is its folder as seen from the lengths file's folder.
+TEST(IfcRoad, AWallIsNamedFromTheLengthsFilesFolder) {
+  const Scratch s;
+  exampleWall(s, "walls/w1");
+  s.write("lengths.csv", "walls/w1,2\n");
+  const CommandResult r = runCommand({"ifc", s.dir + "/walls/w1/", "--length", s.dir + "/lengths.csv", "-o",
+                                      s.dir + "/road.ifc"});
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_NE(s.read("road.ifc").find("=IFCPROPERTYSINGLEVALUE('Folder',$,IFCLABEL('walls/w1'),$);"),
+            std::string::npos);
+}
+
 TEST(IfcRoad, AStationMayBeBeforeTheRoadsStart) {
   const Road road;
   road.s.write("lengths.csv", "wall,length_m,station_m\nw1,3,-5\nw2,2,\nw3,1,\n");
