@@ -251,12 +251,15 @@ class Sheets(unittest.TestCase):
 
     def test_the_paper_doubles_about_the_frames_corner_and_the_wall_keeps_its_size(self):
         wall = (600, 400, 1400, 2800, 500, 1000, 1000)
-        sheets = {}
+        sheets, patterns = {}, {}
         for scale in ("1:50", "1:100"):
             folder, done = self.draw(wall, scale)
             self.assertEqual(done.returncode, 0, done.stderr)
-            sheets[scale] = split_views(list(ezdxf.readfile(
-                os.path.join(folder, "Twall.dxf"), encoding="cp932").modelspace()))
+            doc = ezdxf.readfile(os.path.join(folder, "Twall.dxf"), encoding="cp932")
+            sheets[scale] = split_views(list(doc.modelspace()))
+            patterns[scale] = {t.dxf.name: tuple(t.pattern_tags.tags) for t in doc.linetypes}
+        # The LTYPE table's patterns are as written at either scale.
+        self.assertEqual(patterns["1:50"], patterns["1:100"])
         fx, fy = FRAME
 
         def doubled(p):
