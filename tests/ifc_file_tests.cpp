@@ -75,7 +75,8 @@ TEST(IfcTimeStamp, FromTheSecondsOfSourceDateEpochElseAFixedDate) {
 }
 
 TEST(IfcGrades, StandInTheFileOnlyAsPlainText) {
-  for (const char* good : {"SD345", "24-8-20", "FC24 (N/mm2)", "C30/37", "B500B+"}) {
+  for (const std::string& good : std::vector<std::string>{"SD345", "24-8-20", "FC24 (N/mm2)", "C30/37", "B500B+",
+                                                         "A", std::string(32, 'A')}) {
     EXPECT_TRUE(isGradeText(good)) << good;
   }
   for (const std::string& bad : std::vector<std::string>{"", "a'b", "a\\b", "a,b", "SD345\n", "\xEF\xBC\xB3", std::string(33, 'A')}) {
@@ -88,8 +89,11 @@ TEST(IfcFile, IdentifiersComeFromTheFolderNotFromTheDesign) {
   exampleWall(s, "w1");
   exampleWall(s, "w2");
   const std::string a = ifcOf({s.dir + "/w1"});
-  // The folder however it is written, and a second run: the same bytes.
-  for (const std::string& same : {s.dir + "/w1", s.dir + "/./w1", s.dir + "/w1/", s.dir + "/w2/../w1"}) {
+  // The folder however it is written, through a link to it, and a second
+  // run: the same bytes.
+  std::filesystem::create_directory_symlink("w1", s.dir + "/link");
+  for (const std::string& same :
+       {s.dir + "/w1", s.dir + "/./w1", s.dir + "/w1/", s.dir + "/w2/../w1", s.dir + "/link"}) {
     EXPECT_TRUE(ifcOf({same}) == a) << same;
   }
   // The same design in another folder: the same model, no identifier shared.
@@ -124,6 +128,17 @@ TEST(IfcFile, Ifc4HasTheWallAsAPartOfTheSite) {
   EXPECT_NE(ifc4x3.find(",$,.RETAININGWALL.);"), std::string::npos);
   EXPECT_NE(ifc4.find("'Stem','RETAININGWALL',"), std::string::npos);
   EXPECT_NE(ifc4.find(",$,.USERDEFINED.);"), std::string::npos);
+  // The wall's object type: the facility's in IFC4X3_ADD2; in IFC4 the
+  // site's part and the stem's.
+  EXPECT_EQ(count(ifc4x3, ",'RETAININGWALL',#"), 1u);
+  EXPECT_EQ(count(ifc4, ",'RETAININGWALL',#"), 2u);
+  for (const std::string* ifc : {&ifc4x3, &ifc4}) {
+    // A strip footing; both volumes in their base quantities; one concrete.
+    EXPECT_EQ(count(*ifc, ",.STRIP_FOOTING.);"), 1u);
+    EXPECT_EQ(count(*ifc, "'Qto_WallBaseQuantities',$,$,(#"), 1u);
+    EXPECT_EQ(count(*ifc, "'Qto_FootingBaseQuantities',$,$,(#"), 1u);
+    EXPECT_EQ(count(*ifc, "=IFCMATERIAL('Concrete',$,'concrete');"), 1u);
+  }
   // The same objects in both, the same identifiers.
   EXPECT_EQ(guidsOf(ifc4x3), guidsOf(ifc4));
 }
@@ -134,6 +149,7 @@ TEST(IfcFile, EachMarkHasABarTypeWithItsFormAndLegs) {
   const std::string ifc = ifcOf({s.dir + "/w1"});
   EXPECT_EQ(count(ifc, "=IFCREINFORCINGBARTYPE("), 14u);
   EXPECT_EQ(count(ifc, "=IFCRELDEFINESBYTYPE("), 14u);
+  EXPECT_EQ(count(ifc, "'Twall_BarListEntry',$,(#"), 14u);
   // F3 of the example: form 2, legs 300, 2200 and 240, as the table lists
   // them; W1 form 1 with two legs; the distribution bars user-defined.
   EXPECT_NE(ifc.find(",'2',(IFCLENGTHMEASURE(300.),IFCLENGTHMEASURE(2200.),IFCLENGTHMEASURE(240.)));"),
@@ -220,8 +236,25 @@ TEST(IfcRoad, WallsOneAfterAnotherInTheLengthsFilesOrderOrAtTheirStation) {
   EXPECT_EQ(count(ifc, "=IFCREINFORCINGBAR("), 76u + 76u + 68u);
   EXPECT_NE(ifc.find("IFCPROPERTYSINGLEVALUE('RepresentativeLength',$,IFCLENGTHMEASURE(1000.),$);"),
             std::string::npos);
+  // Each wall says which folder it is, seen from the lengths file's, and
+  // how long.
+  EXPECT_EQ(count(ifc, "'Twall_RoadWall',$,(#"), 3u);
+  EXPECT_NE(ifc.find("=IFCPROPERTYSINGLEVALUE('Folder',$,IFCLABEL('w1'),$);"), std::string::npos);
+  EXPECT_NE(ifc.find("=IFCPROPERTYSINGLEVALUE('Length',$,IFCLENGTHMEASURE(12500.),$);"), std::string::npos);
   const std::vector<std::string> ids = guidsOf(ifc);
   EXPECT_EQ(std::set<std::string>(ids.begin(), ids.end()).size(), ids.size());
+}
+
+// On a road a wall is its folder as seen from the lengths file's folder.
+TEST(IfcRoad, AWallIsNamedFromTheLengthsFilesFolder) {
+  const Scratch s;
+  exampleWall(s, "walls/w1");
+  s.write("lengths.csv", "walls/w1,2\n");
+  const CommandResult r = runCommand({"ifc", s.dir + "/walls/w1/", "--length", s.dir + "/lengths.csv", "-o",
+                                      s.dir + "/road.ifc"});
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_NE(s.read("road.ifc").find("=IFCPROPERTYSINGLEVALUE('Folder',$,IFCLABEL('walls/w1'),$);"),
+            std::string::npos);
 }
 
 TEST(IfcRoad, AStationMayBeBeforeTheRoadsStart) {
@@ -271,6 +304,30 @@ TEST(IfcRoad, LeavesARefusedDesignOutAndNamesIt) {
   EXPECT_EQ(count(road.s.read("road.ifc"), "=IFCFACILITY("), 2u);
 }
 
+// In its folder the model is Twall.ifc, the bytes -o - gives; the drawing's
+// two files are not written.
+TEST(IfcFile, WritesTwallIfcAndNothingElse) {
+  const Scratch s;
+  exampleWall(s, "w1");
+  const CommandResult r = runCommand({"ifc", s.dir + "/w1"});
+  ASSERT_EQ(r.status, 0) << r.err;
+  std::set<std::string> files;
+  for (const auto& e : std::filesystem::directory_iterator(s.dir + "/w1")) files.insert(e.path().filename().string());
+  EXPECT_EQ(files, (std::set<std::string>{"GasouT.dat", "Twall.ifc", "tempoT.dat"}));
+  EXPECT_TRUE(s.read("w1/Twall.ifc") == ifcOf({s.dir + "/w1"}));
+}
+
+// A design the drawing refuses (too wide) gets the drawing's console line
+// in UTF-8 on standard error, status 1 and no model.
+TEST(IfcFile, ARefusedDesignGetsTheDrawingsLineAndNoFile) {
+  const Road road(true);
+  const CommandResult modelled = runCommand({"ifc", road.s.dir + "/w3"});
+  EXPECT_EQ(modelled.status, 1);
+  EXPECT_EQ(modelled.out, "");
+  EXPECT_EQ(modelled.err, "幅の制限を超えています。\n");
+  EXPECT_FALSE(std::filesystem::exists(road.s.dir + "/w3/Twall.ifc"));
+}
+
 TEST(IfcRoad, AsksForItsFileAndALengthForEveryFolder) {
   const Road road;
   const std::string lengths = road.s.dir + "/lengths.csv";
@@ -307,11 +364,26 @@ TEST(LengthsFile, MayGiveEachWallsStationWhichQuantitiesLeavesAside) {
   ASSERT_EQ(plain.status, 0) << plain.err;
   EXPECT_EQ(stations.status, 0) << stations.err;
   EXPECT_TRUE(stations.out == plain.out);
-  road.s.write("lengths.csv", "wall,length_m,station_m\nw1,12.5,x\nw2,2,\n");
-  const CommandResult bad = runCommand(args);
-  EXPECT_EQ(bad.status, 66);
-  EXPECT_EQ(bad.err, "twall quantities: " + road.s.dir + "/lengths.csv:2: the station of w1 is not a number "
-                     "of metres from -1000000 to 1000000 with at most six decimals: \"x\"\n");
+  // A station: an optional minus, at most six decimals, -1000000 to 1000000.
+  const struct {
+    const char* station;
+    bool read;
+  } cases[] = {{"x", false},          {"-1000000", true},       {"1000000", true},
+               {"1000000.000001", false}, {"-1000000.5", false}, {"-0.000001", true},
+               {"1.123456", true},    {"1.1234567", false},     {"+1", false},
+               {"--1", false},        {"1e3", false}};
+  for (const auto& c : cases) {
+    road.s.write("lengths.csv", std::string("wall,length_m,station_m\nw1,12.5,") + c.station + "\nw2,2,\n");
+    const CommandResult got = runCommand(args);
+    if (c.read) {
+      EXPECT_EQ(got.status, 0) << c.station << ": " << got.err;
+      EXPECT_TRUE(got.out == plain.out) << c.station;
+      continue;
+    }
+    EXPECT_EQ(got.status, 66) << c.station;
+    EXPECT_EQ(got.err, "twall quantities: " + road.s.dir + "/lengths.csv:2: the station of w1 is not a number "
+                       "of metres from -1000000 to 1000000 with at most six decimals: \"" + c.station + "\"\n");
+  }
 }
 
 }  // namespace

@@ -429,8 +429,12 @@ TEST(Cage, MarksWithoutBarsAndCrowdedBarsStayFinite) {
         const Point3& b = drawn.marks[i].places[k];
         EXPECT_LE(std::fabs(a.x - b.x), reach) << i;
         EXPECT_LE(std::fabs(a.y - b.y), reach) << i;
+        // Every move is a whole number of micrometres.
+        const auto whole = [](double move) { return std::fabs(move * 1000 - std::round(move * 1000)) < 1e-6; };
+        EXPECT_TRUE(whole(a.x - b.x) && whole(a.y - b.y)) << i << " bar " << k;
         if (!hoop) {
           EXPECT_LE(std::fabs(a.z - b.z), reach) << i;
+          EXPECT_TRUE(whole(a.z - b.z)) << i << " bar " << k;
         }
       }
       for (const Point3& p : fixed.marks[i].places) {

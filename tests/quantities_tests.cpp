@@ -301,6 +301,10 @@ TEST(LengthsFile, IsReadInEachWayASpreadsheetInJapanSavesACsv) {
       {"cp932", cp932},
       {"UTF-16LE with its byte-order mark", "\xFF\xFE" + utf16Bytes(utf16, true)},
       {"UTF-16BE with its byte-order mark", "\xFE\xFF" + utf16Bytes(utf16, false)},
+      // As a spreadsheet may write it: no header, LF, blank lines, blanks
+      // around the fields, fields in double quotes.
+      {"UTF-8 without a header, quoted and spaced",
+       "\n\"walls/1号擁壁\" , 12.5\n \n\twalls/2号擁壁 ,\"8\"\n\n"},
   };
   for (const auto& c : cases) {
     const testing::CommandResult got = road.withLengths(c.bytes);

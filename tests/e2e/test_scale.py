@@ -264,12 +264,15 @@ class Sheets(unittest.TestCase):
 
     def test_the_paper_doubles_about_the_frames_corner_and_the_wall_keeps_its_size(self):
         wall = (600, 400, 1400, 2800, 500, 1000, 1000)
-        sheets = {}
+        sheets, patterns = {}, {}
         for scale in ("1:50", "1:100"):
             folder, done = self.draw(wall, scale)
             self.assertEqual(done.returncode, 0, done.stderr)
-            sheets[scale] = split_views(list(ezdxf.readfile(
-                os.path.join(folder, "Twall.dxf"), encoding="cp932").modelspace()))
+            doc = ezdxf.readfile(os.path.join(folder, "Twall.dxf"), encoding="cp932")
+            sheets[scale] = split_views(list(doc.modelspace()))
+            patterns[scale] = {t.dxf.name: tuple(t.pattern_tags.tags) for t in doc.linetypes}
+        # The LTYPE table's patterns are as written at either scale.
+        self.assertEqual(patterns["1:50"], patterns["1:100"])
         fx, fy = FRAME
 
         def doubled(p):
@@ -303,6 +306,13 @@ class Sheets(unittest.TestCase):
                              (b.dxf.start.x, b.dxf.start.y))
             self.assertEqual((a.dxf.end.x + shift[0], a.dxf.end.y + shift[1]),
                              (b.dxf.end.x, b.dxf.end.y))
+        # In the views of the wall a mark's circle is the paper's (radius 200
+        # at 1:50, 400 at 1:100), a bar's dot the wall's (its radius).
+        for name in ("section", "elevation", "bar view", "footing plan"):
+            radii = {scale: sorted(e.dxf.radius for e in sheets[scale][name] if e.dxftype() == "CIRCLE")
+                     for scale in sheets}
+            self.assertIn(200, radii["1:50"], name)
+            self.assertEqual(sorted(400 if r == 200 else r for r in radii["1:50"]), radii["1:100"], name)
         # The dashes of hidden and centre lines are the paper's: their
         # linetype scale 10 at 1:50, 20 at 1:100.
         for scale, ltscale in (("1:50", 10), ("1:100", 20)):
